@@ -1,0 +1,18 @@
+// Number to text and text to number, as every part of the system uses them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// The decimal digits of v, a "-" first when negative, no padding.
+std::string numberToText(int64_t v);
+
+/// numberToText right-aligned: blanks in front up to width characters; a
+/// longer number keeps all its digits.
+std::string rightAligned(int64_t v, int width);
+
+/// The number a text writes: leading blanks skipped, one "+" or "-", then
+/// decimal digits, or "$" and hexadecimal digits. Anything else (a trailing
+/// blank included), no digits at all, or a value beyond 32 bits gives 0.
+int32_t textToNumber(std::string_view s);

@@ -1,0 +1,115 @@
+// The PC platform the system was made for, as free functions. Two
+// implementations exist and the linker picks one: platform/terminal.cpp (a
+// real terminal through curses, or plain text when standard input or output
+// is no terminal) and platform/virtual.cpp (for tests, controlled through
+// platform/virtual_control.h). Files, directories, the environment and
+// starting programs are shared by both (platform/posix.cpp).
+//
+// Columns and rows count from 1. Anything outside the 80 by 25 text page is
+// clipped: nothing outside the page is ever touched.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
+constexpr int kPageBytes = kColumns * kRows * 2;
+
+// ---- Console -------------------------------------------------------------
+
+/// Puts the console cursor at a cell.
+void gotoXY(int column, int row);
+int cursorColumn();
+int cursorRow();
+/// The attribute (background * 16 + foreground) of later console writes.
+void setTextAttr(uint8_t attribute);
+uint8_t textAttr();
+/// Writes one code page 437 byte at the cursor with the current attribute
+/// and advances the cursor (to the next row after column 80). Code 7 rings
+/// the bell and writes no cell; 13 and 10 move the cursor as on the PC.
+void writeChar(uint8_t c);
+/// Waits for one key: ordinary keys give their code, extended keys a 0 and
+/// then, on the next call, their scan code.
+uint8_t readKey();
+/// Fills the page with blanks in the current attribute; cursor to 1,1.
+void clearScreen();
+/// Pauses for ms milliseconds.
+void delayMs(int ms);
+
+// ---- Text page and video BIOS ------------------------------------------
+
+/// The 4000 bytes of the text page: character and attribute of each cell,
+/// row by row.
+uint8_t* textPage();
+/// The BIOS video-mode byte (3 for colour text, 7 for monochrome).
+uint8_t videoMode();
+/// Cursor shape as start scan line * 256 + end scan line.
+uint16_t cursorShape();
+void setCursorShape(uint8_t startLine, uint8_t endLine);
+/// True on a CGA adapter in colour text mode, where the page may only be
+/// touched during a retrace.
+bool snowCheck();
+/// The CGA status register (port 3DAh): bit 0 display disabled (retrace),
+/// bit 3 vertical retrace.
+uint8_t readCgaStatus();
+void disableInterrupts();
+void enableInterrupts();
+
+// ---- Printer -------------------------------------------------------------
+
+/// Writes bytes to the printer LPT1. A failure is a failed device operation
+/// and ends the process (run-time error 160).
+void printerWrite(std::string_view bytes);
+
+// ---- System date ---------------------------------------------------------
+
+struct SystemDate {
+  int day;    ///< 1 to 31, 0 when the platform has no date
+  int month;  ///< 1 to 12, 0 when the platform has no date
+  int year;   ///< full year, such as 2026
+};
+SystemDate systemDate();
+
+// ---- Files, directory, environment, programs (platform/posix.cpp) -------
+
+/// What a directory entry is.
+enum class EntryKind { missing, file, directory, other };
+
+/// The entry of the current directory that matches name without regard to
+/// ASCII case: the exact spelling wins, otherwise the first match in byte
+/// order. Gives name itself when nothing matches.
+std::string findEntry(std::string_view name);
+/// What the entry is; a link counts as what it points to.
+EntryKind entryKind(const std::string& path);
+
+/// The value of an environment variable, empty when unset.
+std::string environment(const char* name);
+
+/// Starts the program at path with the given arguments, directly (no shell),
+/// standard output and error to the null device, in the current directory,
+/// and waits for it to end. How it ended is not reported.
+void runProgram(const std::string& path, const std::vector<std::string>& args);
+
+/// Removes a file; a failure is not reported.
+void removeFile(const std::string& path);
+
+// ---- Process end ---------------------------------------------------------
+
+using ExitHook = void (*)(void* data);
+/// Puts a hook at the head of the chain of end-of-run hooks; at the end of
+/// the process the chain runs from its head, each hook then handing over to
+/// the one it displaced.
+void addExitHook(ExitHook hook, void* data);
+/// Runs the hook chain once, from the head (later calls do nothing), then
+/// restores the terminal. Called by endProcess and before fatal messages.
+void runExitHooks();
+/// Runs the hook chain (if not run yet) and ends the process.
+[[noreturn]] void endProcess(int exitCode);
+
+}  // namespace platform
