@@ -1,0 +1,126 @@
+// The run context: everything one run of TAVO works on, from program start
+// to the end of the process. It is passed to every operation as
+// RunContext& run; nothing of it survives the run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "common/bounded_text.h"
+#include "common/text_file.h"
+#include "screen/runtime/forms.h"
+
+/// Contest part, year, days, and what the listing's header says.
+struct ContestData {
+  BoundedText<14> callsign;    ///< the 14 characters after "CALLSIGN:"
+  BoundedText<4> mode;         ///< "CW" or "PH", from the system date
+  BoundedText<2> year;         ///< last two digits of the year
+  BoundedText<2> month;        ///< month of the system date, "01" to "12"
+  BoundedText<4> listingMode;  ///< the 4 characters after "MODE:", normalised
+  BoundedText<8> firstDay;     ///< Saturday of the contest, DD.MM.YY
+  BoundedText<8> secondDay;    ///< Sunday of the contest, DD.MM.YY
+};
+
+/// Where the country file reader stands between lines.
+struct CountryReadState {
+  int firstColon = 26;  ///< column of the first colon
+  int secondColon = 0;  ///< column of the second colon
+  int thirdColon = 0;   ///< column of the third colon
+  int separator = 0;    ///< column of the separator after the first prefix
+};
+
+using Prefix = BoundedText<6>;
+/// Prefixes in the order read; not sorted, not unique.
+using PrefixList = std::vector<Prefix>;
+
+/// One QSO of the band in work, its texts in the widths of the listing.
+struct QsoRow {
+  BoundedText<4> time;          ///< HHMM
+  BoundedText<13> call;         ///< call column and three blanks, or a long call
+  BoundedText<4> sentNumber;    ///< the QSO number
+  BoundedText<8> received;      ///< received exchange, possibly completed
+  BoundedText<6> multiplier;    ///< the 5 characters of the multiplier mark
+  BoundedText<1> points;        ///< "0", "2", "3", "4" or "6"
+  bool duplicate = false;       ///< marked "Duplicate QSO"
+  BoundedText<3> bandChangeTo;  ///< band of the next QSO after leaving this band
+};
+
+/// The QSOs of the band in work, in listing order.
+struct BandTable {
+  std::vector<QsoRow> rows;  ///< rows 1 to count at indexes 0 to count - 1
+  int count = 0;             ///< rows in use
+};
+
+/// Numbers keep all their digits, so number texts are as long as they must
+/// be; right-alignment widths are minimum widths.
+using NumberText = BoundedText<16>;
+
+/// The result of one band.
+struct BandSummary {
+  NumberText validText;        ///< QSOs without duplicates, right-aligned in 4
+  int32_t pointSum = 0;        ///< the band's points
+  NumberText pointsText;       ///< pointSum right-aligned in 4
+  NumberText multText;         ///< multipliers, right-aligned in 3
+  BoundedText<80> statusLine;  ///< the band's line on the status screen
+};
+
+/// A QSO whose received serial number has four or more digits.
+struct ExchangeFix {
+  BoundedText<4> qsoNumber;       ///< record number as the converter prints it
+  BoundedText<4> receivedNumber;  ///< first four characters of the number
+  BoundedText<13> call;           ///< the call, blank-filled to 13
+};
+using ExchangeFixList = std::vector<ExchangeFix>;
+
+constexpr int kBands = 6;
+
+struct RunContext {
+  FormRuntime forms;  ///< the screen-form runtime
+
+  ContestData contest;
+  bool filesPresent = false;   ///< all four input files were found
+  bool dateMissing = false;    ///< the system date counts as missing
+  bool modeMismatch = false;   ///< listing mode is not the mode of the date
+  bool listingFaulty = false;  ///< a QSO is marked "NOT EUROPE"
+
+  BoundedText<30> listingFileName;  ///< FD<mode><yy>.ALL
+  TextInput listingFile;            ///< open from the header to the pre-check
+  BoundedText<30> countryFileName;  ///< FD.CTY
+
+  CountryReadState countryRead;
+  PrefixList europePrefixes;     ///< prefixes of European countries
+  PrefixList lookAlikePrefixes;  ///< non-European prefixes that win over them
+
+  std::vector<BoundedText<13>> longCalls;  ///< calls of more than 10 characters
+  std::array<ExchangeFixList, kBands> exchangeFixes;  ///< per band, 10 to 160
+  int columnShift = 0;  ///< 3 on a converter line with the band "(null)"
+
+  BandTable bandTable;                        ///< the band in work
+  std::array<BandSummary, kBands> summaries;  ///< per band, 10 to 160
+  BoundedText<14> workingCall;    ///< call of the listing line in work
+  bool isEuropean = false;        ///< classification of workingCall
+  BoundedText<3> bandChangeWatch; ///< band in work until a change is noted
+
+  BoundedText<8> rowDate;  ///< date printed in log sheet rows, run-wide
+  BoundedText<64> statusText;  ///< what is being done, on the status screen
+
+  int32_t totalQsos = 0;
+  int32_t totalPoints = 0;
+  int32_t totalMult = 0;
+  int64_t score = 0;
+  NumberText totalQsosText;
+  NumberText totalPointsText;
+  NumberText totalMultText;
+  NumberText scoreText;
+};
+
+/// The band list in the run's order: as the listing's band column writes
+/// it, and as file names and sheet headers write it.
+struct BandName {
+  const char* listing;  ///< "10 " ... "160"
+  const char* sheet;    ///< "10" ... "160"
+};
+constexpr BandName kBandList[kBands] = {{"10 ", "10"}, {"15 ", "15"},
+                                        {"20 ", "20"}, {"40 ", "40"},
+                                        {"80 ", "80"}, {"160", "160"}};

@@ -1,0 +1,96 @@
+#include "common/text_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "common/fatal.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr size_t kChunk = 1 << 16;
+constexpr char kCtrlZ = '\x1A';
+
+// Makes at least one unread byte available; false at the physical end.
+bool fill(TextInput& in) {
+  if (in.next < in.buffer.size()) return true;
+  if (in.file == nullptr) return false;
+  in.buffer.resize(kChunk);
+  size_t n = std::fread(in.buffer.data(), 1, kChunk, in.file);
+  if (n < kChunk && std::ferror(in.file)) fatalIoError(kDiskReadError, in.name);
+  in.buffer.resize(n);
+  in.next = 0;
+  return n > 0;
+}
+
+// The next byte of the content, or -1 when the content has ended.
+int peek(TextInput& in) {
+  if (in.ended) return -1;
+  if (!fill(in) || in.buffer[in.next] == kCtrlZ) {
+    in.ended = true;
+    return -1;
+  }
+  return static_cast<unsigned char>(in.buffer[in.next]);
+}
+
+}  // namespace
+
+void openInput(TextInput& in, std::string_view name) {
+  if (in.file != nullptr) std::fclose(in.file);
+  in = TextInput{};
+  in.name = std::string(name);
+  std::string path = platform::findEntry(name);
+  in.file = std::fopen(path.c_str(), "rb");
+  if (in.file == nullptr) fatalIoError(openErrorCode(errno), in.name);
+  struct stat st;
+  if (fstat(fileno(in.file), &st) != 0 || S_ISDIR(st.st_mode)) {
+    std::fclose(in.file);
+    in.file = nullptr;
+    fatalIoError(kFileAccessDenied, in.name);
+  }
+}
+
+bool atEnd(TextInput& in) { return peek(in) < 0; }
+
+Line readLine(TextInput& in) {
+  std::string text;
+  for (int c; (c = peek(in)) >= 0;) {
+    ++in.next;
+    if (c == '\r') {
+      if (peek(in) == '\n') ++in.next;
+      break;
+    }
+    if (text.size() < static_cast<size_t>(Line::capacity())) {
+      text += static_cast<char>(c);
+    }
+  }
+  return Line(text);
+}
+
+void closeInput(TextInput& in) {
+  if (in.file == nullptr) return;
+  int rc = std::fclose(in.file);
+  in.file = nullptr;
+  if (rc != 0) fatalIoError(kDiskReadError, in.name);
+}
+
+void createOutput(TextOutput& out, std::string_view name) {
+  out.name = std::string(name);
+  out.file = std::fopen(out.name.c_str(), "wb");
+  if (out.file == nullptr) fatalIoError(openErrorCode(errno), out.name);
+}
+
+void writeLine(TextOutput& out, std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), out.file) != text.size() ||
+      std::fwrite("\r\n", 1, 2, out.file) != 2) {
+    fatalIoError(kDiskWriteError, out.name);
+  }
+}
+
+void closeOutput(TextOutput& out) {
+  if (out.file == nullptr) return;
+  int rc = std::fclose(out.file);
+  out.file = nullptr;
+  if (rc != 0) fatalIoError(kDiskWriteError, out.name);
+}

@@ -1,0 +1,50 @@
+// DOS text files. A line ends at a carriage return, a line feed right after
+// it belongs to the line end, and a line feed elsewhere is an ordinary
+// character. The rest of a line past 255 characters is skipped. The content
+// ends at the physical end or at the first Ctrl-Z; reading past the end gives
+// empty lines. Written lines end with CR LF. Every failed open, read, write
+// or close ends the process (common/fatal.h), naming the file as the system
+// forms its name.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "common/bounded_text.h"
+
+using Line = BoundedText<255>;
+
+/// A text file open for reading.
+struct TextInput {
+  std::FILE* file = nullptr;  ///< open stream, null when closed
+  std::string name;           ///< the name as the system forms it
+  std::string buffer;         ///< bytes read ahead
+  size_t next = 0;            ///< next unread byte of buffer
+  bool ended = false;         ///< the content has ended (end or Ctrl-Z)
+};
+
+/// Opens the file named name (looked up in the current directory without
+/// regard to case) for reading from its beginning.
+void openInput(TextInput& in, std::string_view name);
+/// True when the content has ended.
+bool atEnd(TextInput& in);
+/// The next line; an empty line once the content has ended.
+Line readLine(TextInput& in);
+void closeInput(TextInput& in);
+
+/// A text file open for writing.
+struct TextOutput {
+  std::FILE* file = nullptr;  ///< open stream, null when closed
+  std::string name;           ///< the name as the system forms it
+};
+
+/// Creates the file name anew (replacing one of that name) for writing.
+void createOutput(TextOutput& out, std::string_view name);
+/// Writes text followed by CR LF.
+void writeLine(TextOutput& out, std::string_view text);
+void closeOutput(TextOutput& out);
+
+/// The form feed that ends a printed page, as the last character of its
+/// last line.
+constexpr char kFormFeed = '\x0C';

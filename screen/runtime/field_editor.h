@@ -1,0 +1,36 @@
+// The keyboard side of the form runtime: a single-line editor for the active
+// fields of a form, navigation between them by row and column, the
+// validation protocol and the date check of type 'M' fields.
+//
+// Validation protocol: a field's validate procedure is called when the field
+// is entered (callbackEntry true) and when it is left (false); callbackText
+// carries the trimmed text both ways, callbackOk answers (at entry: typed
+// characters are accepted; at exit: the field may be left), and the entry
+// call may force a result letter through forcedResult.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "screen/runtime/forms.h"
+
+/// One key press as a code and the flag special (extended keys and control
+/// characters below 32).
+struct FormKey {
+  uint8_t code;
+  bool special;
+};
+FormKey readFormKey();
+
+/// Edits field i of a form of n fields; gives the result letter (E, T, B,
+/// U, D, H, N, F, S) and stores the edited text in the slot.
+char editField(FormRuntime& rt, int i, int n);
+
+/// The navigation phase of runForm: from startField over the active fields
+/// until a key ends the form. Gives the index in work at its end (above n
+/// when the form has no active field to begin with).
+int runNavigation(FormRuntime& rt, int n);
+
+/// True for a valid date or an empty text; a valid date is written back as
+/// DD.MM.YYYY.
+bool isValidDate(std::string& t);

@@ -1,0 +1,235 @@
+#include "screen/runtime/forms.h"
+
+#include "screen/runtime/field_editor.h"
+
+namespace {
+
+// Character sets that runForm gives to the typed fields.
+struct TypeSet {
+  char types[3];     // the type letters that use the set
+  const char* chars;  // the characters of the set
+};
+constexpr TypeSet kTypeSets[] = {
+    {"R", "+-.0123456789Ee"},
+    {"IL", "-0123456789"},
+    {"BW", "0123456789"},
+    {"M", ".0123456789"},
+};
+
+const TypeSet* typeSetOf(char fieldType) {
+  for (const TypeSet& t : kTypeSets) {
+    for (char c : std::string_view(t.types)) {
+      if (c == fieldType) return &t;
+    }
+  }
+  return nullptr;
+}
+
+void exitHook(void* data) { restoreAtExit(static_cast<FormRuntime*>(data)->screen); }
+
+bool rowIsBlank(int row) {
+  for (int column = 1; column <= platform::kColumns; ++column) {
+    if (getVideoChar(column, row) != ' ') return false;
+  }
+  return true;
+}
+
+// The screen as its characters to the printer, down to the last row that
+// holds anything but blanks, and at least two rows.
+void printScreen() {
+  int last = platform::kRows;
+  while (last > 1 && rowIsBlank(last)) --last;
+  if (last < 2) last = 2;
+  std::string out;
+  for (int row = 1; row <= last; ++row) {
+    for (int column = 1; column <= platform::kColumns; ++column) {
+      out += static_cast<char>(getVideoChar(column, row));
+    }
+    out += "\r\n";
+  }
+  platform::printerWrite(out);
+}
+
+// Text, then the part before the first "." cut to two characters and padded,
+// as one step of normaliseDate.
+std::string takeDatePart(std::string& t) {
+  size_t dot = t.find('.');
+  size_t p = dot == std::string::npos ? 0 : dot + 1;
+  std::string part = dot == std::string::npos ? "" : t.substr(0, std::min<size_t>(dot, 2));
+  padTwoDigits(part);
+  t.erase(0, p);
+  return part + ".";
+}
+
+}  // namespace
+
+CharSet charSetOf(std::string_view chars) {
+  CharSet set{};
+  for (char c : chars) addToSet(set, static_cast<uint8_t>(c));
+  return set;
+}
+
+void initForms(FormRuntime& rt) {
+  rt.screen.videoBaseMono = platform::videoMode() == 7;
+  for (FormField& f : rt.fields) f = FormField{};
+  rt.exitKeySet = CharSet{};
+  rt.printRequested = false;
+  rt.useExitSet = false;
+  rt.keepLayout = false;
+  rt.cursorStart = 1;
+  rt.startField = 1;
+  rt.screen.clockColumn = 0;
+  rt.screen.clockRow = 0;
+  for (FormField& f : rt.fields) {
+    f.attribute = static_cast<uint8_t>(rt.fieldBackground * 16 + rt.fieldForeground);
+    f.autoExit = rt.autoExitDefault;
+  }
+  rt.initMarker = "INIT";
+}
+
+void startForms(FormRuntime& rt) {
+  initForms(rt);
+  platform::addExitHook(exitHook, &rt);
+}
+
+void resetFields(FormRuntime& rt) {
+  for (FormField& f : rt.fields) f.active = false;
+}
+
+void setAllowedChars(FormRuntime& rt, int slot, const CharSet& set) {
+  if (slot < 1 || slot > kFieldSlots) return;
+  rt.fields[slot].allowedChars = set;
+  rt.fields[slot].restrictChars = true;
+}
+
+void alignDecimals(std::string& s, int decimals) {
+  size_t i = s.find_first_of(" .");
+  if (i == std::string::npos) return;
+  if (s[0] != ' ' && s[i] == ' ' && i + 1 < s.size()) s[i] = '.';
+  if (s[i] != '.') return;
+  for (size_t k = i + 1; k <= i + decimals && k < s.size(); ++k) {
+    if (s[k] == ' ') s[k] = '0';
+  }
+  size_t from = decimals == 0 ? i : i + decimals + 1;
+  for (size_t k = from; k < s.size(); ++k) s[k] = ' ';
+}
+
+void rightJustify(std::string& s) {
+  for (size_t n = 0; n < s.size() && s.back() == ' '; ++n) {
+    s.pop_back();
+    s.insert(s.begin(), ' ');
+  }
+}
+
+void leftJustify(std::string& s) {
+  if (s.find_first_not_of(' ') == std::string::npos) return;
+  while (s[0] == ' ') {
+    s.erase(s.begin());
+    s.push_back(' ');
+  }
+}
+
+void writeFieldText(FormRuntime& rt, std::string_view s) {
+  size_t first = s.find_first_not_of(' ');
+  size_t last = s.find_last_not_of(' ');
+  for (size_t i = 0; i < s.size(); ++i) {
+    bool outer = first == std::string_view::npos || i < first || i > last;
+    platform::writeChar(s[i] == ' ' && outer ? rt.fillChar
+                                             : static_cast<uint8_t>(s[i]));
+  }
+}
+
+void runForm(FormRuntime& rt, int n) {
+  if (!(rt.initMarker == "INIT")) formFatal(rt, 3);
+  if (n > kFieldSlots) n = kFieldSlots;
+  rt.savedCursorShape = readCursorShape();
+  rt.endedByChange = false;
+  platform::setCursorShape(15, 0);
+
+  for (int f = 1; f <= n; ++f) {
+    FormField& field = rt.fields[f];
+    platform::gotoXY(field.column, field.row);
+    platform::setTextAttr(field.attribute);
+    std::string s(field.text.take(1, field.length));
+    s.resize(field.length, ' ');
+    if (const TypeSet* set = typeSetOf(field.fieldType)) {
+      setAllowedChars(rt, f, charSetOf(set->chars));
+      if (field.fieldType == 'R') alignDecimals(s, field.decimals);
+    }
+    if (!rt.keepLayout) {
+      if (field.rightJustify) {
+        rightJustify(s);
+      } else {
+        leftJustify(s);
+      }
+    }
+    writeFieldText(rt, s);
+  }
+
+  if (platform::videoMode() == 7) {
+    platform::setCursorShape(11, 12);
+  } else {
+    platform::setCursorShape(6, 7);
+  }
+
+  int inWork = runNavigation(rt, n);
+
+  rt.currentField = static_cast<uint8_t>(inWork <= n ? inWork : 1);
+  if (rt.screen.clockColumn != 0) {
+    for (int k = 0; k <= 7; ++k) {
+      putVideoChar(rt.screen.clockColumn + k, rt.screen.clockRow, ' ');
+    }
+  }
+  if (rt.printRequested) {
+    printScreen();
+    rt.printRequested = false;
+  }
+  for (int f = 1; f <= n; ++f) rt.fields[f].text = trimText(rt.fields[f].text);
+  rt.startField = 1;
+  platform::setCursorShape(static_cast<uint8_t>(rt.savedCursorShape >> 8),
+                           static_cast<uint8_t>(rt.savedCursorShape & 0xFF));
+}
+
+FieldText trimText(std::string_view t) {
+  t = t.substr(0, 80);
+  size_t first = t.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  size_t last = t.find_last_not_of(' ');
+  return t.substr(first, last - first + 1);
+}
+
+std::string blankText(int n) { return blanks(n); }
+
+void formFatal(FormRuntime&, int reason) {
+  for (char c : std::string_view("FORMIX: ")) platform::writeChar(static_cast<uint8_t>(c));
+  if (reason == 3) {
+    for (char c : std::string_view("Initmaske missing\r\n")) {
+      platform::writeChar(static_cast<uint8_t>(c));
+    }
+  }
+  platform::endProcess(1);
+}
+
+void padTwoDigits(std::string& t) {
+  if (t.size() == 1) t.insert(t.begin(), '0');
+}
+
+void normaliseDate(std::string& t) {
+  std::string rest = t;
+  std::string result = takeDatePart(rest);
+  result += takeDatePart(rest);
+  padTwoDigits(rest);
+  if (rest.size() == 2) rest.insert(0, "19");
+  t = (result + rest).substr(0, 10);
+}
+
+std::string todayText() {
+  platform::SystemDate date = platform::systemDate();
+  std::string day = std::to_string(date.day);
+  std::string month = std::to_string(date.month);
+  padTwoDigits(day);
+  padTwoDigits(month);
+  std::string text = day + "." + month + "." + std::to_string(date.year);
+  normaliseDate(text);
+  return text;
+}
