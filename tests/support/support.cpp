@@ -1,0 +1,64 @@
+#include "tests/support/support.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+ContestDir::ContestDir() {
+  previous = fs::current_path().string();
+  std::string pattern = (fs::temp_directory_path() / "tavo-test-XXXXXX").string();
+  path = mkdtemp(pattern.data());
+  fs::current_path(path);
+}
+
+ContestDir::~ContestDir() {
+  std::error_code ec;
+  fs::current_path(previous, ec);
+  // Make everything removable again (tests may take rights away).
+  for (auto& entry : fs::recursive_directory_iterator(path, ec)) {
+    fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  }
+  fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(path, ec);
+}
+
+void writeFile(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool fileExists(const std::string& path) { return fs::exists(path); }
+
+std::string dosLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
+  return out;
+}
+
+void copyFixture(const std::string& name) {
+  fs::path from = fs::path(TAVO_SOURCE_DIR) / "tests" / "fixtures" / name;
+  for (auto& entry : fs::directory_iterator(from)) {
+    fs::copy(entry.path(), entry.path().filename(),
+             fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+  }
+}
+
+std::string builtProgram(const std::string& name) {
+  return (fs::path(TAVO_BINARY_DIR) / name).string();
+}
+
+void copyConverter() {
+  fs::copy_file(builtProgram("BZK.EXE"), "BZK.EXE",
+                fs::copy_options::overwrite_existing);
+}

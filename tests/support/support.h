@@ -1,0 +1,37 @@
+// Helpers shared by the tests: a temporary contest directory that is the
+// current directory while it lives, file contents, and fresh virtual
+// platform state.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/virtual_control.h"
+
+/// A fresh temporary directory, made the current directory; the previous
+/// current directory comes back and the directory is removed at the end.
+struct ContestDir {
+  ContestDir();
+  ~ContestDir();
+  ContestDir(const ContestDir&) = delete;
+  ContestDir& operator=(const ContestDir&) = delete;
+
+  std::string path;      ///< absolute path of the directory
+  std::string previous;  ///< the current directory before
+};
+
+/// Writes bytes to a file (created anew).
+void writeFile(const std::string& path, std::string_view bytes);
+/// The bytes of a file; empty when it cannot be read.
+std::string readFile(const std::string& path);
+bool fileExists(const std::string& path);
+/// Lines joined with CR LF, each line ended by CR LF.
+std::string dosLines(const std::vector<std::string>& lines);
+/// Copies a fixture directory's files (tests/fixtures/<name>) into the
+/// current directory.
+void copyFixture(const std::string& name);
+/// Copies the built converter into the current directory as BZK.EXE.
+void copyConverter();
+/// Absolute path of a file in the build directory.
+std::string builtProgram(const std::string& name);
