@@ -1,0 +1,169 @@
+#include "converter/bzk.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "converter/ct_record.h"
+#include "converter/file_names.h"
+#include "converter/res_line.h"
+
+namespace {
+
+// Input is read and output written in blocks of about this size, so that
+// neither side makes a system call per record and memory stays the same
+// whatever the size of the log.
+constexpr std::size_t kBlockSize = 1 << 16;
+
+// The output side: lines gather in `pending` and go out in blocks.
+struct OutputFile {
+  int fd;               // open descriptor of the output file
+  std::string pending;  // lines not yet written
+  bool failed;          // a write has failed; nothing more is written
+};
+
+// Writes all of `pending`; on failure marks the file failed.
+void flushOutput(OutputFile& out) {
+  const char* p = out.pending.data();
+  std::size_t left = out.pending.size();
+  while (left > 0 && !out.failed) {
+    ssize_t written = write(out.fd, p, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      out.failed = true;
+    } else if (written == 0) {
+      out.failed = true;
+    } else {
+      p += written;
+      left -= static_cast<std::size_t>(written);
+    }
+  }
+  out.pending.clear();
+}
+
+// Reads up to `size` bytes, fewer only at the end of the input; returns the
+// count, or -1 on a read error.
+ssize_t readFully(int fd, unsigned char* buffer, std::size_t size) {
+  std::size_t got = 0;
+  while (got < size) {
+    ssize_t n = read(fd, buffer + got, size - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+// Opens the input for reading; a directory counts as not openable.
+int openInput(const std::string& name) {
+  int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void printCount(const char* format, int64_t recordNumber) {
+  std::printf(format, static_cast<long long>(recordNumber));
+}
+
+}  // namespace
+
+void waitTicks(int ticks) {
+  const char* skip = std::getenv("BZK_NO_WAIT");
+  if (skip != nullptr && std::strcmp(skip, "1") == 0) return;
+  std::this_thread::sleep_for(
+      std::chrono::duration<double>(static_cast<double>(ticks) / 18.2));
+}
+
+int convertLog(const char* baseName) {
+  std::string inputName = resolveCaseVariant(std::string(baseName) + ".bin");
+  std::string outputName = resolveCaseVariant(std::string(baseName) + ".res");
+
+  int inputFd = openInput(inputName);
+  if (inputFd < 0) {
+    std::printf("cannot open %s\n", inputName.c_str());
+    std::fflush(stdout);
+    waitTicks(50);
+    return 1;
+  }
+  // An existing file is emptied and rewritten from its first byte.
+  int outputFd =
+      open(outputName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (outputFd < 0) {
+    close(inputFd);
+    std::printf("cannot open %s\n", outputName.c_str());
+    std::fflush(stdout);
+    waitTicks(50);
+    return 1;
+  }
+
+  OutputFile out{outputFd, std::string(), false};
+  out.pending.reserve(kBlockSize * 3);
+  // Whole records per block, so a record never straddles two reads; the
+  // header is read and dropped rather than sought past, so a pipe works too.
+  constexpr std::size_t kRecordsPerBlock = kBlockSize / kCtRecordSize;
+  static unsigned char block[kRecordsPerBlock * kCtRecordSize];
+  bool readFailed = readFully(inputFd, block, kCtHeaderSize) < 0;
+  int64_t recordNumber = 0;  // counts without wrapping
+  bool atEnd = false;
+  while (!readFailed && !atEnd && !out.failed) {
+    ssize_t got = readFully(inputFd, block, sizeof block);
+    if (got < 0) {
+      readFailed = true;
+      break;
+    }
+    std::size_t records = static_cast<std::size_t>(got) / kCtRecordSize;
+    atEnd = static_cast<std::size_t>(got) < sizeof block;  // rest is dropped
+    for (std::size_t i = 0; i < records; ++i) {
+      CtBinRecord record = decodeRecord(block + i * kCtRecordSize);
+      ++recordNumber;
+      appendResLine(out.pending, record, recordNumber);
+      if (recordNumber % 100 == 0) {
+        printCount("BZK: %4lld calls read\r", recordNumber);
+        std::fflush(stdout);
+      }
+    }
+    flushOutput(out);
+  }
+  close(inputFd);
+  flushOutput(out);
+  if (close(outputFd) != 0) out.failed = true;
+
+  if (readFailed) {
+    std::printf("cannot read %s\n", inputName.c_str());
+    unlink(outputName.c_str());
+    return 1;
+  }
+  if (out.failed) {
+    std::printf("cannot write %s\n", outputName.c_str());
+    unlink(outputName.c_str());
+    return 1;
+  }
+  printCount("BZK: %4lld calls read\n", recordNumber);
+  std::fflush(stdout);
+  return 0;
+}
+
+int runBzk(int argc, char** argv) {
+  if (argc < 2) {
+    std::printf("no file specified\n");
+    return 1;
+  }
+  return convertLog(argv[1]);
+}

@@ -1,0 +1,29 @@
+// The converter's output line: one fixed-column text line per record, with
+// the date and time of the record's time stamp taken as clock time itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "converter/ct_record.h"
+
+/// A moment of the Gregorian calendar, seconds dropped.
+struct CivilTime {
+  int year;    // full year, 1901 to 2038 for a 32-bit count
+  int month;   // 1 to 12
+  int day;     // 1 to 31
+  int hour;    // 0 to 23
+  int minute;  // 0 to 59
+};
+
+/// Breaks a signed count of seconds since 1970-01-01 00:00:00 down into its
+/// calendar date and clock time; no time zone, no daylight saving.
+CivilTime breakDownSeconds(int32_t seconds);
+
+/// The band name of a band index; "(null)" for any index outside 0 to 6.
+const char* bandName(int bandIndex);
+
+/// Appends the line of `record`, the `recordNumber`th record, to `out`,
+/// ended by CR LF. Minimum widths widen for values that need more room.
+void appendResLine(std::string& out, const CtBinRecord& record,
+                   int64_t recordNumber);

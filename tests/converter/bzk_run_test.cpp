@@ -1,0 +1,439 @@
+// Whole runs of the real BZK.EXE in a temporary directory: the files it
+// reads and leaves behind, its messages on standard output, its exit status.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kBzk = TAVO_BINARY_DIR "/BZK.EXE";
+
+// What one run of the program left.
+struct RunResult {
+  std::string out;  // all of standard output
+  int status;       // exit status, or -1 when it did not exit normally
+  double seconds;   // wall-clock time of the run
+};
+
+// Runs BZK.EXE in `dir` with `args`; with `noWait` the 50-tick wait is
+// skipped through BZK_NO_WAIT=1. TZ is set to a far-off zone so that any
+// use of local time would show.
+RunResult runProgram(const fs::path& dir, const std::vector<std::string>& args,
+                     bool noWait = true) {
+  int pipeFds[2];
+  EXPECT_EQ(pipe(pipeFds), 0);
+  auto start = std::chrono::steady_clock::now();
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(pipeFds[1], 1);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    if (noWait) {
+      setenv("BZK_NO_WAIT", "1", 1);
+    } else {
+      unsetenv("BZK_NO_WAIT");
+    }
+    setenv("TZ", "Pacific/Kiritimati", 1);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(kBzk));
+    for (const std::string& a : args)
+      argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(kBzk, argv.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  RunResult result{std::string(), -1, 0};
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+    result.out.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(pipeFds[0]);
+  int wstatus = 0;
+  waitpid(child, &wstatus, 0);
+  result.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+          .count();
+  if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+  return result;
+}
+
+// The fields of one record, as the test writes them into a file.
+struct RecordFields {
+  int16_t leadingWord;       // field 6
+  int32_t firstLong;         // field 9
+  int32_t secondLong;        // field 10
+  int32_t timeStamp;         // fields 1 and 2
+  uint8_t flagBits;          // fields 11 and 12
+  int8_t bandIndex;          // field 4
+  const char* call;          // field 5, at most 14 characters
+  const char* receivedText;  // field 7, at most 7 characters
+};
+
+void putLittleEndian(std::string& bytes, uint32_t value, int width) {
+  for (int i = 0; i < width; ++i) {
+    bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  }
+}
+
+// The 37 bytes of a record.
+std::string encodeRecord(const RecordFields& f) {
+  std::string bytes;
+  putLittleEndian(bytes, static_cast<uint16_t>(f.leadingWord), 2);
+  putLittleEndian(bytes, static_cast<uint32_t>(f.firstLong), 4);
+  putLittleEndian(bytes, static_cast<uint32_t>(f.secondLong), 4);
+  putLittleEndian(bytes, static_cast<uint32_t>(f.timeStamp), 4);
+  bytes.push_back(static_cast<char>(f.flagBits));
+  bytes.push_back(static_cast<char>(f.bandIndex));
+  std::string call(f.call);
+  call.resize(14, '\0');
+  std::string received(f.receivedText);
+  received.resize(7, '\0');
+  return bytes + call + received;
+}
+
+// A header of 398 bytes that is not all zero, since BZK must not read it.
+std::string header() {
+  std::string bytes;
+  for (int i = 0; i < 398; ++i) bytes.push_back(static_cast<char>(i * 7 + 1));
+  return bytes;
+}
+
+// The record of the worked example line: 1995-06-24 12:34, band 80.
+const RecordFields kExample = {599, 702, -5, 803997299, 1, 2, "Q1ABC", "123"};
+
+// The example's line for record `number`, written from the column layout.
+std::string exampleLine(int number) {
+  std::string digits = std::to_string(number);
+  std::string field =
+      std::string(digits.size() < 4 ? 4 - digits.size() : 0, ' ') + digits;
+  return "06/24/95 1234 " + field +
+         "  80 Q1ABC          599 123  ______       702        -5 1 0\r\n";
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in),
+                     std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// A log of `count` example records after the header.
+std::string exampleLog(int count) {
+  std::string bytes = header();
+  std::string record = encodeRecord(kExample);
+  for (int i = 0; i < count; ++i) bytes += record;
+  return bytes;
+}
+
+class BzkRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/bzk-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+  }
+  // The names in the directory, sorted.
+  std::set<std::string> entries() const {
+    std::set<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir_)) {
+      names.insert(e.path().filename().string());
+    }
+    return names;
+  }
+  fs::path dir_;
+};
+
+TEST_F(BzkRun, WorkedExampleFile) {
+  writeFile(dir_ / "FDCW95.bin", exampleLog(12));
+  RunResult r = runProgram(dir_, {"FDCW95"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "BZK:   12 calls read\n");
+  std::string expected;
+  for (int k = 1; k <= 12; ++k) expected += exampleLine(k);
+  EXPECT_EQ(readFile(dir_ / "FDCW95.res"), expected);
+  EXPECT_EQ(entries(), (std::set<std::string>{"FDCW95.bin", "FDCW95.res"}));
+}
+
+// Different records in one file, in file order; the local time zone set
+// for the run changes nothing.
+TEST_F(BzkRun, MixedRecordsInFileOrder) {
+  const RecordFields zero = {0, 0, 0, 0, 2, 0, "Q2XY", "1"};
+  const RecordFields nullBand = {
+      -32768, -2147483647 - 1,  2147483647, 951868799, 3,
+      7,      "ABCDEFGHIJKLMN", "123456"};
+  writeFile(dir_ / "T.bin", header() + encodeRecord(zero) +
+                                encodeRecord(nullBand) +
+                                encodeRecord(kExample));
+  RunResult r = runProgram(dir_, {"T", "ignored", "arguments"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "BZK:    3 calls read\n");
+  EXPECT_EQ(readFile(dir_ / "T.res"),
+            "01/01/70         1 ALL Q2XY           0   1    ______         0 "
+            "        0 0 1\r\n"
+            "02/29/00 2359    2 (null) ABCDEFGHIJKLMN -32768 123456 ______ "
+            "-2147483648 2147483647 1 1\r\n" +
+                exampleLine(3));
+}
+
+struct SizeCase {
+  const char* what;   // what the case shows
+  std::size_t bytes;  // size of the .bin file
+  int records;        // complete records in it
+};
+
+// Files without or with a partial last record.
+TEST_F(BzkRun, ShortFilesAndPartialLastRecord) {
+  const SizeCase cases[] = {
+      {"empty file", 0, 0},
+      {"part of the header", 100, 0},
+      {"header only", 398, 0},
+      {"one byte short of a record", 434, 0},
+      {"exactly one record", 435, 1},
+      {"three records and 36 bytes", 398 + 3 * 37 + 36, 3},
+      {"three records and one byte", 398 + 3 * 37 + 1, 3},
+  };
+  for (const SizeCase& c : cases) {
+    std::string bytes = exampleLog(4);
+    bytes.resize(c.bytes);
+    writeFile(dir_ / "S.bin", bytes);
+    RunResult r = runProgram(dir_, {"S"});
+    EXPECT_EQ(r.status, 0) << c.what;
+    char message[64];
+    std::snprintf(message, sizeof message, "BZK: %4d calls read\n", c.records);
+    EXPECT_EQ(r.out, message) << c.what;
+    std::string expected;
+    for (int k = 1; k <= c.records; ++k) expected += exampleLine(k);
+    EXPECT_EQ(readFile(dir_ / "S.res"), expected) << c.what;
+  }
+}
+
+struct CountCase {
+  int records;           // records in the file
+  const char* messages;  // all of standard output
+};
+
+TEST_F(BzkRun, ProgressMessages) {
+  const CountCase cases[] = {
+      {99, "BZK:   99 calls read\n"},
+      {100, "BZK:  100 calls read\rBZK:  100 calls read\n"},
+      {101, "BZK:  100 calls read\rBZK:  101 calls read\n"},
+      {250,
+       "BZK:  100 calls read\rBZK:  200 calls read\rBZK:  250 calls read\n"},
+  };
+  for (const CountCase& c : cases) {
+    writeFile(dir_ / "P.bin", exampleLog(c.records));
+    RunResult r = runProgram(dir_, {"P"});
+    EXPECT_EQ(r.status, 0) << c.records;
+    EXPECT_EQ(r.out, c.messages) << c.records;
+    std::string expected;
+    for (int k = 1; k <= c.records; ++k) expected += exampleLine(k);
+    EXPECT_EQ(readFile(dir_ / "P.res"), expected) << c.records;
+  }
+}
+
+// More records than a signed 16-bit counter holds, and more than one block
+// of input: the count goes on to 32770 and the lines stay in order.
+TEST_F(BzkRun, RecordNumberDoesNotWrap) {
+  writeFile(dir_ / "L.bin", exampleLog(32770));
+  RunResult r = runProgram(dir_, {"L"});
+  EXPECT_EQ(r.status, 0);
+  std::string expected;
+  for (int k = 1; k <= 32770; ++k) expected += exampleLine(k);
+  EXPECT_TRUE(readFile(dir_ / "L.res") == expected);
+  std::string messages;
+  for (int k = 100; k <= 32700; k += 100) {
+    char message[64];
+    std::snprintf(message, sizeof message, "BZK: %4d calls read\r", k);
+    messages += message;
+  }
+  messages += "BZK: 32770 calls read\n";
+  EXPECT_EQ(r.out, messages);
+}
+
+TEST_F(BzkRun, ExistingOutputIsReplaced) {
+  writeFile(dir_ / "R.bin", exampleLog(2));
+  writeFile(dir_ / "R.res", std::string(5000, 'x'));
+  RunResult r = runProgram(dir_, {"R"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(readFile(dir_ / "R.res"), exampleLine(1) + exampleLine(2));
+}
+
+struct NameCase {
+  const char* what;                  // what the case shows
+  std::vector<const char*> present;  // .bin and .res files before the run
+  const char* input;                 // the file that holds the log
+  const char* output;                // the file expected to get the lines
+};
+
+// Case variants of the names, as the main program and the logger spell
+// them in capitals.
+TEST_F(BzkRun, CaseVariantNames) {
+  const NameCase cases[] = {
+      {"capital input, new output as formed",
+       {"FDCW26.BIN"},
+       "FDCW26.BIN",
+       "FDCW26.res"},
+      {"capital output is replaced",
+       {"FDCW26.BIN", "FDCW26.RES"},
+       "FDCW26.BIN",
+       "FDCW26.RES"},
+      {"exact spelling wins",
+       {"FDCW26.BIN", "FDCW26.bin", "fdcw26.bin"},
+       "FDCW26.bin",
+       "FDCW26.res"},
+      {"first in byte order",
+       {"fdcw26.bin", "FDCW26.Bin", "FDCW26.BIN"},
+       "FDCW26.BIN",
+       "FDCW26.res"},
+      {"mixed output variants",
+       {"FDCW26.bin", "FdCw26.ReS", "FDCW26.rES"},
+       "FDCW26.bin",
+       "FDCW26.rES"},
+  };
+  for (const NameCase& c : cases) {
+    for (const fs::directory_entry& e : fs::directory_iterator(dir_)) {
+      fs::remove(e.path());
+    }
+    std::set<std::string> before;
+    for (const char* name : c.present) {
+      // Only the expected input holds records; the others hold none.
+      writeFile(dir_ / name,
+                std::strcmp(name, c.input) == 0 ? exampleLog(3) : header());
+      before.insert(name);
+    }
+    RunResult r = runProgram(dir_, {"FDCW26"});
+    EXPECT_EQ(r.status, 0) << c.what;
+    EXPECT_EQ(r.out, "BZK:    3 calls read\n") << c.what;
+    EXPECT_EQ(readFile(dir_ / c.output),
+              exampleLine(1) + exampleLine(2) + exampleLine(3))
+        << c.what;
+    before.insert(c.output);
+    EXPECT_EQ(entries(), before) << c.what;
+  }
+}
+
+TEST_F(BzkRun, BaseNameWithDirectory) {
+  fs::create_directory(dir_ / "Logs");
+  writeFile(dir_ / "Logs" / "FDPH26.BIN", exampleLog(1));
+  RunResult r = runProgram(dir_, {"Logs/FDPH26"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(readFile(dir_ / "Logs" / "FDPH26.res"), exampleLine(1));
+  EXPECT_EQ(entries(), (std::set<std::string>{"Logs"}));
+}
+
+// --- failures: message, status 1, files left behind ---
+
+TEST_F(BzkRun, NoArgumentDoesNotWait) {
+  RunResult r = runProgram(dir_, {}, /*noWait=*/false);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "no file specified\n");
+  EXPECT_LT(r.seconds, 1.0);
+  EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(BzkRun, MissingInputCreatesNoOutput) {
+  RunResult r = runProgram(dir_, {"FDCW26"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "cannot open FDCW26.bin\n");
+  EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(BzkRun, InputThatIsADirectory) {
+  fs::create_directory(dir_ / "FDCW26.BIN");
+  RunResult r = runProgram(dir_, {"FDCW26"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "cannot open FDCW26.BIN\n");
+  EXPECT_EQ(entries(), (std::set<std::string>{"FDCW26.BIN"}));
+}
+
+// The one run that really waits: 50 ticks of 1/18.2 second.
+TEST_F(BzkRun, OpenFailureWaitsFiftyTicks) {
+  RunResult r = runProgram(dir_, {"FDCW26"}, /*noWait=*/false);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "cannot open FDCW26.bin\n");
+  EXPECT_GE(r.seconds, 50 / 18.2 - 0.05);
+  EXPECT_LT(r.seconds, 50 / 18.2 + 2.0);
+}
+
+TEST_F(BzkRun, OutputNameHeldByDirectory) {
+  writeFile(dir_ / "FDCW26.bin", exampleLog(2));
+  fs::create_directory(dir_ / "FDCW26.RES");
+  RunResult r = runProgram(dir_, {"FDCW26"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "cannot open FDCW26.RES\n");
+  EXPECT_EQ(entries(), (std::set<std::string>{"FDCW26.bin", "FDCW26.RES"}));
+  EXPECT_TRUE(fs::is_empty(dir_ / "FDCW26.RES"));
+  EXPECT_EQ(readFile(dir_ / "FDCW26.bin"), exampleLog(2));
+}
+
+TEST_F(BzkRun, OutputThroughDanglingLink) {
+  writeFile(dir_ / "FDCW26.bin", exampleLog(2));
+  fs::create_symlink("missing/FDCW26.res", dir_ / "FDCW26.res");
+  RunResult r = runProgram(dir_, {"FDCW26"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "cannot open FDCW26.res\n");
+  EXPECT_EQ(entries(), (std::set<std::string>{"FDCW26.bin", "FDCW26.res"}));
+  EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
+TEST_F(BzkRun, ReadOnlyDirectory) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write into any directory";
+  writeFile(dir_ / "FDCW26.bin", exampleLog(2));
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  RunResult r = runProgram(dir_, {"FDCW26"});
+  fs::permissions(dir_, fs::perms::owner_all);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "cannot open FDCW26.res\n");
+  EXPECT_EQ(entries(), (std::set<std::string>{"FDCW26.bin"}));
+}
+
+// A full disk: the output name leads to /dev/full, where every write fails.
+TEST_F(BzkRun, WriteFailureRemovesOutput) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  struct WriteCase {
+    int records;           // records in the log
+    const char* messages;  // all of standard output
+  };
+  const WriteCase cases[] = {
+      {1, "cannot write FDCW26.res\n"},
+      {250,
+       "BZK:  100 calls read\rBZK:  200 calls read\rcannot write FDCW26.res\n"},
+  };
+  for (const WriteCase& c : cases) {
+    writeFile(dir_ / "FDCW26.bin", exampleLog(c.records));
+    fs::create_symlink("/dev/full", dir_ / "FDCW26.res");
+    RunResult r = runProgram(dir_, {"FDCW26"});
+    EXPECT_EQ(r.status, 1) << c.records;
+    EXPECT_EQ(r.out, c.messages) << c.records;
+    EXPECT_EQ(entries(), (std::set<std::string>{"FDCW26.bin"})) << c.records;
+  }
+}
+
+}  // namespace
