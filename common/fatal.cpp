@@ -1,5 +1,7 @@
 #include "common/fatal.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 
@@ -36,10 +38,15 @@ void fatalIoError(int code, std::string_view name) {
   platform::endProcess(code);
 }
 
-int openErrorCode(int errnoValue) {
+int openErrorCode(int errnoValue, const std::string& path) {
   switch (errnoValue) {
-    case ENOENT:
-      return kFileNotFound;
+    case ENOENT: {
+      size_t slash = path.rfind('/');
+      if (slash == std::string::npos || slash == 0) return kFileNotFound;
+      struct stat st;
+      bool folderThere = stat(path.substr(0, slash).c_str(), &st) == 0;
+      return folderThere ? kFileNotFound : kPathNotFound;
+    }
     case ENOTDIR:
     case ENAMETOOLONG:
       return kPathNotFound;

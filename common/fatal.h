@@ -3,6 +3,7 @@
 // process ends with the error's number as its exit code.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 /// Run-time error numbers of failed file and device operations.
@@ -19,5 +20,6 @@ enum IoErrorCode {
 /// Ends the process: "TAVO: run-time error N (TEXT) on NAME", exit code N.
 [[noreturn]] void fatalIoError(int code, std::string_view name);
 
-/// The run-time error number of a failed open, from its errno value.
-int openErrorCode(int errnoValue);
+/// The run-time error number of a failed open of path, from its errno
+/// value: a missing folder on the way is "path not found".
+int openErrorCode(int errnoValue, const std::string& path);

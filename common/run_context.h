@@ -20,6 +20,7 @@ struct ContestData {
   BoundedText<4> listingMode;  ///< the 4 characters after "MODE:", normalised
   BoundedText<8> firstDay;     ///< Saturday of the contest, DD.MM.YY
   BoundedText<8> secondDay;    ///< Sunday of the contest, DD.MM.YY
+  int fullYear = 0;            ///< all digits of the year of the system date
 };
 
 /// Where the country file reader stands between lines.
@@ -36,14 +37,15 @@ using PrefixList = std::vector<Prefix>;
 
 /// One QSO of the band in work, its texts in the widths of the listing.
 struct QsoRow {
-  BoundedText<4> time;          ///< HHMM
-  BoundedText<13> call;         ///< call column and three blanks, or a long call
-  BoundedText<4> sentNumber;    ///< the QSO number
-  BoundedText<8> received;      ///< received exchange, possibly completed
-  BoundedText<6> multiplier;    ///< the 5 characters of the multiplier mark
-  BoundedText<1> points;        ///< "0", "2", "3", "4" or "6"
-  bool duplicate = false;       ///< marked "Duplicate QSO"
-  BoundedText<3> bandChangeTo;  ///< band of the next QSO after leaving this band
+  BoundedText<4> time;        ///< HHMM
+  BoundedText<13> call;       ///< call column and three blanks, or a long call
+  BoundedText<4> sentNumber;  ///< the QSO number
+  BoundedText<8> received;    ///< received exchange, possibly completed
+  BoundedText<6> multiplier;  ///< the 5 characters of the multiplier mark
+  BoundedText<1> points;      ///< "0", "2", "3", "4" or "6"
+  bool duplicate = false;     ///< marked "Duplicate QSO"
+  BoundedText<3>
+      bandChangeTo;  ///< band of the next QSO after leaving this band
 };
 
 /// The QSOs of the band in work, in listing order.
@@ -98,11 +100,11 @@ struct RunContext {
 
   BandTable bandTable;                        ///< the band in work
   std::array<BandSummary, kBands> summaries;  ///< per band, 10 to 160
-  BoundedText<14> workingCall;    ///< call of the listing line in work
-  bool isEuropean = false;        ///< classification of workingCall
-  BoundedText<3> bandChangeWatch; ///< band in work until a change is noted
+  BoundedText<14> workingCall;     ///< call of the listing line in work
+  bool isEuropean = false;         ///< classification of workingCall
+  BoundedText<3> bandChangeWatch;  ///< band in work until a change is noted
 
-  BoundedText<8> rowDate;  ///< date printed in log sheet rows, run-wide
+  BoundedText<8> rowDate;      ///< date printed in log sheet rows, run-wide
   BoundedText<64> statusText;  ///< what is being done, on the status screen
 
   int32_t totalQsos = 0;

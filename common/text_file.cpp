@@ -42,7 +42,7 @@ void openInput(TextInput& in, std::string_view name) {
   in.name = std::string(name);
   std::string path = platform::findEntry(name);
   in.file = std::fopen(path.c_str(), "rb");
-  if (in.file == nullptr) fatalIoError(openErrorCode(errno), in.name);
+  if (in.file == nullptr) fatalIoError(openErrorCode(errno, path), in.name);
   struct stat st;
   if (fstat(fileno(in.file), &st) != 0 || S_ISDIR(st.st_mode)) {
     std::fclose(in.file);
@@ -78,7 +78,8 @@ void closeInput(TextInput& in) {
 void createOutput(TextOutput& out, std::string_view name) {
   out.name = std::string(name);
   out.file = std::fopen(out.name.c_str(), "wb");
-  if (out.file == nullptr) fatalIoError(openErrorCode(errno), out.name);
+  if (out.file == nullptr)
+    fatalIoError(openErrorCode(errno, out.name), out.name);
 }
 
 void writeLine(TextOutput& out, std::string_view text) {

@@ -6,7 +6,7 @@ namespace {
 
 // Character sets that runForm gives to the typed fields.
 struct TypeSet {
-  char types[3];     // the type letters that use the set
+  char types[3];      // the type letters that use the set
   const char* chars;  // the characters of the set
 };
 constexpr TypeSet kTypeSets[] = {
@@ -25,7 +25,9 @@ const TypeSet* typeSetOf(char fieldType) {
   return nullptr;
 }
 
-void exitHook(void* data) { restoreAtExit(static_cast<FormRuntime*>(data)->screen); }
+void exitHook(void* data) {
+  restoreAtExit(static_cast<FormRuntime*>(data)->screen);
+}
 
 bool rowIsBlank(int row) {
   for (int column = 1; column <= platform::kColumns; ++column) {
@@ -55,7 +57,8 @@ void printScreen() {
 std::string takeDatePart(std::string& t) {
   size_t dot = t.find('.');
   size_t p = dot == std::string::npos ? 0 : dot + 1;
-  std::string part = dot == std::string::npos ? "" : t.substr(0, std::min<size_t>(dot, 2));
+  std::string part =
+      dot == std::string::npos ? "" : t.substr(0, std::min<size_t>(dot, 2));
   padTwoDigits(part);
   t.erase(0, p);
   return part + ".";
@@ -81,7 +84,8 @@ void initForms(FormRuntime& rt) {
   rt.screen.clockColumn = 0;
   rt.screen.clockRow = 0;
   for (FormField& f : rt.fields) {
-    f.attribute = static_cast<uint8_t>(rt.fieldBackground * 16 + rt.fieldForeground);
+    f.attribute =
+        static_cast<uint8_t>(rt.fieldBackground * 16 + rt.fieldForeground);
     f.autoExit = rt.autoExitDefault;
   }
   rt.initMarker = "INIT";
@@ -201,7 +205,8 @@ FieldText trimText(std::string_view t) {
 std::string blankText(int n) { return blanks(n); }
 
 void formFatal(FormRuntime&, int reason) {
-  for (char c : std::string_view("FORMIX: ")) platform::writeChar(static_cast<uint8_t>(c));
+  for (char c : std::string_view("FORMIX: "))
+    platform::writeChar(static_cast<uint8_t>(c));
   if (reason == 3) {
     for (char c : std::string_view("Initmaske missing\r\n")) {
       platform::writeChar(static_cast<uint8_t>(c));

@@ -52,31 +52,31 @@ constexpr uint8_t kChar255 = 255;  ///< a cell that looks blank
 
 /// The runtime's settings and state; one per process.
 struct FormRuntime {
-  ScreenState screen;                       ///< the screen layer below
+  ScreenState screen;                             ///< the screen layer below
   std::array<FormField, kFieldSlots + 1> fields;  ///< slots 1 to 100
-  bool useExitSet = false;       ///< function keys end a form only if in exitKeySet
-  bool keepLayout = false;       ///< no justification; cursor offset carries over
-  bool endedByChange = false;    ///< result: ended by a changed changeEnds field
-  bool printRequested = false;   ///< next end phase prints the screen
-  bool autoExitDefault = true;   ///< autoExit that initForms gives every slot
-  uint8_t cursorStart = 1;       ///< cursor offset from 1 when editing starts
-  uint8_t editForeground = 1;    ///< colours of the field being edited
+  bool useExitSet = false;  ///< function keys end a form only if in exitKeySet
+  bool keepLayout = false;  ///< no justification; cursor offset carries over
+  bool endedByChange = false;   ///< result: ended by a changed changeEnds field
+  bool printRequested = false;  ///< next end phase prints the screen
+  bool autoExitDefault = true;  ///< autoExit that initForms gives every slot
+  uint8_t cursorStart = 1;      ///< cursor offset from 1 when editing starts
+  uint8_t editForeground = 1;   ///< colours of the field being edited
   uint8_t editBackground = 7;
-  uint8_t fieldForeground = 1;   ///< default colours of all fields
+  uint8_t fieldForeground = 1;  ///< default colours of all fields
   uint8_t fieldBackground = 7;
-  uint8_t startField = 1;        ///< field index where navigation starts
-  uint8_t exitKeyCode = 0;       ///< result: key that ended the form
-  uint8_t currentField = 0;      ///< result: field in work / where it ended
+  uint8_t startField = 1;    ///< field index where navigation starts
+  uint8_t exitKeyCode = 0;   ///< result: key that ended the form
+  uint8_t currentField = 0;  ///< result: field in work / where it ended
   BoundedText<4> initMarker = "NEIN";  ///< "INIT" once initForms has run
-  uint8_t fillChar = '_';        ///< shown for leading and trailing blanks
-  CharSet exitKeySet{};          ///< key codes that may end a form
-  uint16_t savedCursorShape = 0; ///< cursor shape saved by runForm
+  uint8_t fillChar = '_';         ///< shown for leading and trailing blanks
+  CharSet exitKeySet{};           ///< key codes that may end a form
+  uint16_t savedCursorShape = 0;  ///< cursor shape saved by runForm
   // Validation protocol and date check (field_editor.h).
-  bool callbackEntry = true;     ///< the call is the entry call
-  FieldText callbackText;        ///< the field's text, trimmed, to and fro
-  bool callbackOk = true;        ///< the procedure's answer
-  char forcedResult = ' ';       ///< result letter forced at entry
-  bool dateErrorSet = false;     ///< dateErrorProc is installed
+  bool callbackEntry = true;  ///< the call is the entry call
+  FieldText callbackText;     ///< the field's text, trimmed, to and fro
+  bool callbackOk = true;     ///< the procedure's answer
+  char forcedResult = ' ';    ///< result letter forced at entry
+  bool dateErrorSet = false;  ///< dateErrorProc is installed
   std::function<void(FormRuntime&)> dateErrorProc;  ///< bad date handler
 };
 

@@ -15,7 +15,8 @@ uint8_t* cellByte(int column, int row) {
       row > platform::kRows) {
     return nullptr;
   }
-  return platform::textPage() + 2 * ((row - 1) * platform::kColumns + column - 1);
+  return platform::textPage() +
+         2 * ((row - 1) * platform::kColumns + column - 1);
 }
 
 // Bits of the CGA status register.
@@ -88,7 +89,8 @@ void copyToVideo(const uint8_t* source, uint8_t* destination, int count) {
     while (platform::readCgaStatus() & kDisplayDisabled) {
     }
     platform::disableInterrupts();
-    while (!(platform::readCgaStatus() & (kDisplayDisabled | kVerticalRetrace))) {
+    while (
+        !(platform::readCgaStatus() & (kDisplayDisabled | kVerticalRetrace))) {
     }
     destination[i] = low;
     destination[i + 1] = high;

@@ -20,14 +20,14 @@ using ScreenBuffer = std::array<uint8_t, platform::kPageBytes>;
 
 /// Console settings and state of the screen layer.
 struct ScreenState {
-  ScreenBuffer buffer{};     ///< the screen being composed
-  bool bufferOpen = false;   ///< between openScreen and showScreen
-  bool clockShown = false;   ///< an 8-cell clock area is in use
-  bool timerHooked = false;  ///< the timer-tick vector has been taken over
-  bool monoMapping = false;  ///< showScreen maps attributes for monochrome
-  bool showEnabled = true;   ///< showScreen shows the buffer at all
-  uint8_t clockColumn = 0;   ///< clock area column; 0 means none
-  uint8_t clockRow = 0;      ///< clock area row
+  ScreenBuffer buffer{};       ///< the screen being composed
+  bool bufferOpen = false;     ///< between openScreen and showScreen
+  bool clockShown = false;     ///< an 8-cell clock area is in use
+  bool timerHooked = false;    ///< the timer-tick vector has been taken over
+  bool monoMapping = false;    ///< showScreen maps attributes for monochrome
+  bool showEnabled = true;     ///< showScreen shows the buffer at all
+  uint8_t clockColumn = 0;     ///< clock area column; 0 means none
+  uint8_t clockRow = 0;        ///< clock area row
   bool videoBaseMono = false;  ///< the page is at B000:0000 (video mode 7)
 };
 

@@ -10,7 +10,8 @@ namespace fs = std::filesystem;
 
 ContestDir::ContestDir() {
   previous = fs::current_path().string();
-  std::string pattern = (fs::temp_directory_path() / "tavo-test-XXXXXX").string();
+  std::string pattern =
+      (fs::temp_directory_path() / "tavo-test-XXXXXX").string();
   path = mkdtemp(pattern.data());
   fs::current_path(path);
 }
@@ -20,7 +21,8 @@ ContestDir::~ContestDir() {
   fs::current_path(previous, ec);
   // Make everything removable again (tests may take rights away).
   for (auto& entry : fs::recursive_directory_iterator(path, ec)) {
-    fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add,
+                    ec);
   }
   fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
   fs::remove_all(path, ec);
@@ -49,8 +51,9 @@ std::string dosLines(const std::vector<std::string>& lines) {
 void copyFixture(const std::string& name) {
   fs::path from = fs::path(TAVO_SOURCE_DIR) / "tests" / "fixtures" / name;
   for (auto& entry : fs::directory_iterator(from)) {
-    fs::copy(entry.path(), entry.path().filename(),
-             fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+    fs::copy(
+        entry.path(), entry.path().filename(),
+        fs::copy_options::overwrite_existing | fs::copy_options::recursive);
   }
 }
 

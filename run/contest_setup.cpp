@@ -1,0 +1,144 @@
+#include "run/contest_setup.h"
+
+#include "common/conversions.h"
+#include "platform/platform.h"
+#include "screen/screens/screens.h"
+
+namespace {
+
+// The month texts of the phone part; every other month is the CW part.
+constexpr const char* kPhoneMonths[] = {"09", "08", "10"};
+
+bool isPresent(const std::string& name) {
+  return platform::entryKind(platform::findEntry(name)) ==
+         platform::EntryKind::file;
+}
+
+// Day of the week of a Gregorian date, 0 for Sunday to 6 for Saturday.
+int weekday(int year, int month, int day) {
+  static constexpr int kMonthOffsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  if (month < 3) year -= 1;
+  int y = year % 400;
+  if (y < 0) y += 400;
+  return (y + y / 4 - y / 100 + y / 400 + kMonthOffsets[month - 1] + day) % 7;
+}
+
+std::string twoDigits(int n) {
+  std::string s = numberToText(n % 100);
+  return s.size() < 2 ? "0" + s : s;
+}
+
+// A failing presence check: its box, then one key.
+void reportMissing(RunContext& run) {
+  run.filesPresent = false;
+  waitForKey();
+}
+
+}  // namespace
+
+void waitForKey() {
+  platform::gotoXY(78, 24);
+  // An extended key is one key: its second code is taken with it.
+  if (platform::readKey() == 0) platform::readKey();
+}
+
+std::string contestFileName(const RunContext& run, std::string_view extension) {
+  return "FD" + run.contest.mode + run.contest.year.str() +
+         std::string(extension);
+}
+
+std::string firstContestDay(int fullYear, bool phone) {
+  int month = phone ? 9 : 6;
+  int day = 1;
+  while (weekday(fullYear, month, day) != 6) ++day;
+  return twoDigits(day) + "." + twoDigits(month) + "." + twoDigits(fullYear);
+}
+
+void setUpContestDate(RunContext& run) {
+  run.dateMissing = false;
+  std::string date = todayText();
+  ContestData& c = run.contest;
+  c.year = takeText(date, 9, 2);
+  c.month = takeText(date, 4, 2);
+  c.fullYear = textToNumber(takeText(date, 7, 4));
+  c.mode = "CW";
+  for (const char* month : kPhoneMonths) {
+    if (c.month == month) c.mode = "PH";
+  }
+  if (c.month == "06") c.mode = "CW";
+  if (c.month == "00") {
+    run.dateMissing = true;
+    showDateMissing(run.forms);
+  }
+}
+
+void checkListingPresent(RunContext& run) {
+  resetFields(run.forms);
+  run.listingFileName = contestFileName(run, ".ALL");
+  if (!isPresent(run.listingFileName.str())) {
+    showListingMissing(run.forms, run.listingFileName);
+    reportMissing(run);
+  }
+}
+
+void checkBinPresent(RunContext& run) {
+  resetFields(run.forms);
+  BoundedText<30> name = contestFileName(run, ".BIN");
+  if (!isPresent(name.str())) {
+    showBinMissing(run.forms, name);
+    reportMissing(run);
+  }
+}
+
+void checkConverterPresent(RunContext& run) {
+  resetFields(run.forms);
+  if (!isPresent("BZK.EXE")) {
+    showConverterMissing(run.forms);
+    reportMissing(run);
+  }
+}
+
+void checkCountryFilePresent(RunContext& run) {
+  resetFields(run.forms);
+  run.countryFileName = "FD.CTY";
+  if (!isPresent(run.countryFileName.str())) {
+    showCountryFileMissing(run.forms);
+    reportMissing(run);
+  }
+}
+
+void readListingHeader(RunContext& run) {
+  openInput(run.listingFile, run.listingFileName.view());
+  readLine(run.listingFile);
+  readLine(run.listingFile);
+  Line header = readLine(run.listingFile);
+  for (int p = 1; p <= 45; ++p) {
+    if (header.take(p, 9) == "CALLSIGN:") {
+      run.contest.callsign = header.take(p + 9, 14);
+    }
+    if (header.take(p, 5) == "MODE:") {
+      run.contest.listingMode = header.take(p + 5, 4);
+    }
+  }
+  for (int line = 4; line <= 7; ++line) readLine(run.listingFile);
+}
+
+void checkListingMode(RunContext& run) {
+  run.modeMismatch = false;
+  BoundedText<4>& listingMode = run.contest.listingMode;
+  for (int i = 1; i <= 4; ++i) {
+    if (listingMode.at(i) == 'C') listingMode = "CW";
+    if (listingMode.at(i) == 'S') listingMode = "PH";
+  }
+  if (!(listingMode == run.contest.mode)) {
+    run.modeMismatch = true;
+    showModeMismatch(run.forms, run.contest.mode, listingMode);
+  }
+}
+
+void setContestDays(RunContext& run) {
+  ContestData& c = run.contest;
+  c.firstDay = firstContestDay(c.fullYear, c.mode == "PH");
+  int d = c.firstDay.length() >= 2 ? textToNumber(c.firstDay.take(2, 1)) : 0;
+  c.secondDay = "0" + numberToText(d + 1) + std::string(c.firstDay.take(3, 6));
+}

@@ -1,0 +1,26 @@
+// Contest set-up and input checks: contest part and year from the system
+// date, the four input files, callsign and mode from the listing's header,
+// and the two contest days.
+#pragma once
+
+#include "common/run_context.h"
+
+void setUpContestDate(RunContext& run);
+void checkListingPresent(RunContext& run);
+void checkBinPresent(RunContext& run);
+void checkConverterPresent(RunContext& run);
+void checkCountryFilePresent(RunContext& run);
+/// Opens the listing and reads its header; the listing stays open behind
+/// line 7.
+void readListingHeader(RunContext& run);
+void checkListingMode(RunContext& run);
+void setContestDays(RunContext& run);
+
+/// The cursor at column 78, row 24, and one key; the key is not used.
+void waitForKey();
+
+/// "FD" + mode + year + extension, as every contest file is named.
+std::string contestFileName(const RunContext& run, std::string_view extension);
+/// The first Saturday of June (CW) or September (PH) of a full year, as
+/// DD.MM.YY.
+std::string firstContestDay(int fullYear, bool phone);

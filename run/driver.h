@@ -1,0 +1,12 @@
+// The run driver: one start of TAVO is one run over the contest files in the
+// current directory, from the title screen to the end steps.
+#pragma once
+
+#include "common/run_context.h"
+
+/// Runs TAVO's whole sequence and gives the exit code (0 at every orderly
+/// end). A failed file or device operation ends the process inside.
+int runTavo(RunContext& run);
+
+/// White on black, the screen cleared, the cursor at the top left.
+void restoreScreen();

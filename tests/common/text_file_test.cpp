@@ -1,0 +1,116 @@
+#include "common/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/support.h"
+
+namespace {
+
+std::vector<std::string> readAll(const std::string& bytes) {
+  writeFile("IN.TXT", bytes);
+  TextInput in;
+  openInput(in, "IN.TXT");
+  std::vector<std::string> lines;
+  while (!atEnd(in)) lines.push_back(readLine(in).str());
+  // Reading past the end yields empty lines.
+  EXPECT_EQ(readLine(in).str(), "");
+  closeInput(in);
+  return lines;
+}
+
+}  // namespace
+
+TEST(TextFile, LineEnds) {
+  ContestDir dir;
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"A\r\nB\r\n", {"A", "B"}},
+      {"A\rB", {"A", "B"}},
+      {"A\nB\r\n", {"A\nB"}},
+      {"A\r\r\nB", {"A", "", "B"}},
+      {"\r\n", {""}},
+      {"", {}},
+      {"A\r\nB\x1A"
+       "C\r\n",
+       {"A", "B"}},
+      {"\x1A"
+       "A",
+       {}},
+      {"A\r\n\r\n", {"A", ""}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(readAll(c.bytes), c.lines) << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST(TextFile, RestOfALongLineIsSkipped) {
+  ContestDir dir;
+  std::string longLine(300, 'x');
+  longLine[254] = 'E';
+  auto lines = readAll(longLine + "\r\nNEXT\r\n");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].size(), 255u);
+  EXPECT_EQ(lines[0].back(), 'E');
+  EXPECT_EQ(lines[1], "NEXT");
+}
+
+TEST(TextFile, NamesMatchWithoutRegardToCase) {
+  ContestDir dir;
+  writeFile("fdcw26.all", "X\r\n");
+  TextInput in;
+  openInput(in, "FDCW26.ALL");
+  EXPECT_EQ(readLine(in).str(), "X");
+  closeInput(in);
+}
+
+TEST(TextFile, WrittenLinesEndWithCrLfAndReplaceTheFile) {
+  ContestDir dir;
+  writeFile("OUT.TXT", "old content that is longer");
+  TextOutput out;
+  createOutput(out, "OUT.TXT");
+  writeLine(out, "one");
+  writeLine(out, std::string("page") + kFormFeed);
+  closeOutput(out);
+  EXPECT_EQ(readFile("OUT.TXT"), "one\r\npage\f\r\n");
+}
+
+TEST(TextFileDeath, FailedOperationsEndTheRunWithTheirNumber) {
+  ContestDir dir;
+  EXPECT_EXIT(
+      {
+        TextInput in;
+        openInput(in, "FDCW26.RES");
+      },
+      testing::ExitedWithCode(2),
+      "TAVO: run-time error 2 \\(file not found\\) on FDCW26.RES");
+  std::filesystem::create_directory("FD.CTY");
+  EXPECT_EXIT(
+      {
+        TextInput in;
+        openInput(in, "FD.CTY");
+      },
+      testing::ExitedWithCode(5),
+      "run-time error 5 \\(file access denied\\) on FD.CTY");
+  EXPECT_EXIT(
+      {
+        TextOutput out;
+        createOutput(out, "NO/SUCH/DIR.SUM");
+      },
+      testing::ExitedWithCode(3), "run-time error 3 \\(path not found\\)");
+  if (std::filesystem::exists("/dev/full")) {
+    std::filesystem::create_symlink("/dev/full", "FDCW26.SUM");
+    EXPECT_EXIT(
+        {
+          TextOutput out;
+          createOutput(out, "FDCW26.SUM");
+          writeLine(out, "x");
+          closeOutput(out);
+        },
+        testing::ExitedWithCode(101),
+        "run-time error 101 \\(disk write error\\) on FDCW26.SUM");
+  }
+}
