@@ -2,8 +2,9 @@
 // implementations exist and the linker picks one: platform/terminal.cpp (a
 // real terminal through curses, or plain text when standard input or output
 // is no terminal) and platform/virtual.cpp (for tests, controlled through
-// platform/virtual_control.h). Files, directories, the environment and
-// starting programs are shared by both (platform/posix.cpp).
+// platform/virtual_control.h). The console's text page with its cursor and
+// attribute, files, directories, the environment, starting programs and the
+// exit-hook chain are shared by both (platform/posix.cpp).
 //
 // Columns and rows count from 1. Anything outside the 80 by 25 text page is
 // clipped: nothing outside the page is ever touched.

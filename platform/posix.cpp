@@ -1,1 +1,243 @@
+// What both platform implementations share: the console's text page with its
+// cursor and attribute (the implementations differ only in how the page
+// reaches the user), directory look-up, the environment, starting programs,
+// and the chain of end-of-run hooks.
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/cp437.h"
+#include "platform/internal.h"
 #include "platform/platform.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+// The console: page holds character and attribute of each cell, row by row.
+struct Console {
+  uint8_t page[kPageBytes];  ///< the text page
+  int column;                ///< cursor column, 1 to 80
+  int row;                   ///< cursor row, 1 to 25
+  uint8_t attribute;         ///< attribute of later writes
+  uint16_t shape;            ///< cursor shape, start line * 256 + end line
+};
+
+Console console = {{}, 1, 1, 7, 0x0607};
+bool consoleFresh = false;  // the page still needs its blanks of program start
+
+Console& theConsole() {
+  if (!consoleFresh) internal::resetConsole();
+  return console;
+}
+
+// One hook of the chain with the data it was registered with.
+struct HookEntry {
+  ExitHook hook;
+  void* data;
+};
+
+std::vector<HookEntry> hooks;  // the head of the chain is the back
+bool hooksRan = false;
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---- Console -------------------------------------------------------------
+
+void internal::resetConsole() {
+  for (int i = 0; i < kPageBytes; i += 2) {
+    console.page[i] = ' ';
+    console.page[i + 1] = 7;
+  }
+  console.column = 1;
+  console.row = 1;
+  console.attribute = 7;
+  console.shape = 0x0607;
+  consoleFresh = true;
+}
+
+void gotoXY(int column, int row) {
+  // As on the PC, a position off the page leaves the cursor where it is.
+  if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
+  theConsole().column = column;
+  console.row = row;
+}
+
+int cursorColumn() { return theConsole().column; }
+int cursorRow() { return theConsole().row; }
+void setTextAttr(uint8_t attribute) { theConsole().attribute = attribute; }
+uint8_t textAttr() { return theConsole().attribute; }
+
+void writeChar(uint8_t c) {
+  Console& con = theConsole();
+  switch (c) {
+    case 7:
+      internal::ringBell();
+      return;
+    case 13:
+      con.column = 1;
+      return;
+    case 10:
+      // The PC would scroll at the last row; here the cursor stays on it.
+      if (con.row < kRows) ++con.row;
+      return;
+    default:
+      break;
+  }
+  int offset = 2 * ((con.row - 1) * kColumns + con.column - 1);
+  con.page[offset] = c;
+  con.page[offset + 1] = con.attribute;
+  if (con.column < kColumns) {
+    ++con.column;
+  } else if (con.row < kRows) {
+    con.column = 1;
+    ++con.row;
+  }
+  // At the last cell the cursor stays there: nothing is written off the page.
+}
+
+void clearScreen() {
+  Console& con = theConsole();
+  for (int i = 0; i < kPageBytes; i += 2) {
+    con.page[i] = ' ';
+    con.page[i + 1] = con.attribute;
+  }
+  con.column = 1;
+  con.row = 1;
+}
+
+uint8_t* textPage() { return theConsole().page; }
+uint16_t cursorShape() { return theConsole().shape; }
+
+void setCursorShape(uint8_t startLine, uint8_t endLine) {
+  theConsole().shape = static_cast<uint16_t>(startLine << 8 | endLine);
+}
+
+std::vector<std::string> internal::pageLines(const uint8_t* page) {
+  std::vector<std::string> lines;
+  std::string row;
+  for (int r = 0; r < kRows; ++r) {
+    row.clear();
+    for (int c = 0; c < kColumns; ++c) {
+      row += static_cast<char>(page[2 * (r * kColumns + c)]);
+    }
+    std::string text = cp437ToUtf8(row);  // 0 and 255 become plain blanks
+    size_t end = text.find_last_not_of(' ');
+    text.resize(end == std::string::npos ? 0 : end + 1);
+    lines.push_back(text);
+  }
+  return lines;
+}
+
+// ---- Files, directory, environment, programs ----------------------------
+
+std::string findEntry(std::string_view name) {
+  std::string best;
+  bool found = false;
+  DIR* dir = opendir(".");
+  if (dir == nullptr) return std::string(name);
+  while (dirent* entry = readdir(dir)) {
+    std::string_view candidate = entry->d_name;
+    if (!sameIgnoringCase(candidate, name)) continue;
+    if (candidate == name) {
+      best = candidate;
+      found = true;
+      break;
+    }
+    if (!found || candidate < std::string_view(best)) {
+      best = candidate;
+      found = true;
+    }
+  }
+  closedir(dir);
+  return found ? best : std::string(name);
+}
+
+EntryKind entryKind(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return EntryKind::missing;
+  if (S_ISREG(info.st_mode)) return EntryKind::file;
+  if (S_ISDIR(info.st_mode)) return EntryKind::directory;
+  return EntryKind::other;
+}
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+void internal::startProgram(const std::string& path,
+                            const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(path.c_str()));
+  for (const std::string& a : args)
+    argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null",
+                                   O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  std::fflush(nullptr);  // nothing buffered may reach the child's output
+  pid_t child;
+  int failed = posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(),
+                           environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return;
+  int status;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+void removeFile(const std::string& path) { unlink(path.c_str()); }
+
+// ---- Process end ---------------------------------------------------------
+
+void addExitHook(ExitHook hook, void* data) { hooks.push_back({hook, data}); }
+
+void runExitHooks() {
+  if (hooksRan) return;
+  hooksRan = true;
+  // A hook may add another one while the chain runs; it runs next.
+  while (!hooks.empty()) {
+    HookEntry head = hooks.back();
+    hooks.pop_back();
+    head.hook(head.data);
+  }
+  internal::restoreTerminal();
+}
+
+void internal::resetExitHooks() {
+  hooks.clear();
+  hooksRan = false;
+}
+
+void endProcess(int exitCode) {
+  runExitHooks();
+  std::fflush(nullptr);
+  std::exit(exitCode);
+}
+
+}  // namespace platform

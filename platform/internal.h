@@ -1,0 +1,35 @@
+// What the two platform implementations share behind platform.h: the pieces
+// that platform/posix.cpp holds for both, and the few that each
+// implementation (platform/terminal.cpp, platform/virtual.cpp) defines itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::internal {
+
+// ---- In platform/posix.cpp -----------------------------------------------
+
+/// The console as at program start: a page of blanks in attribute 7, cursor
+/// at 1,1, attribute 7, cursor shape 6/7.
+void resetConsole();
+/// An empty hook chain that has not run yet.
+void resetExitHooks();
+/// Starts the program directly (argv[0] is path), standard output and error
+/// to the null device, standard input inherited, and waits for its end.
+void startProgram(const std::string& path,
+                  const std::vector<std::string>& args);
+/// A page as 25 rows of UTF-8 text: 0 and 255 as plain blanks, the blanks at
+/// the end of each row dropped.
+std::vector<std::string> pageLines(const uint8_t* page);
+
+// ---- In each implementation ------------------------------------------------
+
+/// What writeChar(7) does instead of writing a cell.
+void ringBell();
+/// Gives the terminal back in the state the program found it; called once the
+/// exit hooks have run.
+void restoreTerminal();
+
+}  // namespace platform::internal

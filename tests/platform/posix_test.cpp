@@ -1,0 +1,176 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/virtual_control.h"
+#include "tests/support/support.h"
+
+namespace {
+
+using platform::EntryKind;
+
+class Posix : public testing::Test {
+ protected:
+  void SetUp() override { platform::virt::reset(); }
+};
+
+TEST_F(Posix, FindEntryIgnoresAsciiCasePrefersExactThenByteOrder) {
+  ContestDir dir;
+  for (const char* name : {"fdcw26.ALL", "Fdcw26.all", "FDCW26.ALL", "bzk.exe",
+                           "über.txt", "FD.CTY.bak"}) {
+    writeFile(name, "x");
+  }
+  struct Case {
+    const char* asked;
+    const char* found;
+  };
+  const Case cases[] = {
+      {"fdcw26.ALL", "fdcw26.ALL"},  // exact spelling wins
+      {"Fdcw26.all", "Fdcw26.all"},
+      {"FDCW26.ALL", "FDCW26.ALL"},
+      {"fdcw26.all", "FDCW26.ALL"},  // no exact one: first in byte order
+      {"FdCw26.AlL", "FDCW26.ALL"},
+      {"BZK.EXE", "bzk.exe"},
+      {"üBER.TXT", "über.txt"},
+      {"ÜBER.TXT", "ÜBER.TXT"},  // only ASCII letters fold
+      {"FD.CTY", "FD.CTY"},      // nothing matches: the name itself
+      {"BZK.EX", "BZK.EX"},
+      {"bzk.exe ", "bzk.exe "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::findEntry(c.asked), c.found) << c.asked;
+  }
+}
+
+TEST_F(Posix, EntryKindFollowsLinks) {
+  ContestDir dir;
+  writeFile("FDCW26.BIN", "data");
+  ASSERT_EQ(mkdir("sub", 0755), 0);
+  ASSERT_EQ(symlink("FDCW26.BIN", "link-to-file"), 0);
+  ASSERT_EQ(symlink("sub", "link-to-dir"), 0);
+  ASSERT_EQ(symlink("gone", "dangling"), 0);
+  ASSERT_EQ(mkfifo("pipe", 0644), 0);
+  struct Case {
+    const char* path;
+    EntryKind kind;
+  };
+  const Case cases[] = {
+      {"FDCW26.BIN", EntryKind::file},   {"sub", EntryKind::directory},
+      {"link-to-file", EntryKind::file}, {"link-to-dir", EntryKind::directory},
+      {"dangling", EntryKind::missing},  {"absent", EntryKind::missing},
+      {"pipe", EntryKind::other},        {"FDCW26.BIN/x", EntryKind::missing},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::entryKind(c.path), c.kind) << c.path;
+  }
+}
+
+TEST_F(Posix, EnvironmentGivesTheValueOrEmpty) {
+  setenv("TAVO_PLATFORM_TEST", "C:\\COMMAND.COM", 1);
+  EXPECT_EQ(platform::environment("TAVO_PLATFORM_TEST"), "C:\\COMMAND.COM");
+  unsetenv("TAVO_PLATFORM_TEST");
+  EXPECT_EQ(platform::environment("TAVO_PLATFORM_TEST"), "");
+}
+
+TEST_F(Posix, RunProgramWaitsForTheEndAndSilencesItsOutput) {
+  ContestDir dir;
+  // Our own standard output and error go to a file while the program runs,
+  // so that anything it printed there would show.
+  int savedOut = dup(1), savedErr = dup(2);
+  int capture = open("captured", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(capture, 0);
+  dup2(capture, 1);
+  dup2(capture, 2);
+  auto start = std::chrono::steady_clock::now();
+  platform::runProgram(
+      "/bin/sh",
+      {"-c", "echo out; echo err >&2; sleep 0.2; echo done > marker", "x y"});
+  auto elapsed = std::chrono::steady_clock::now() - start;
+  dup2(savedOut, 1);
+  dup2(savedErr, 2);
+  close(capture);
+  close(savedOut);
+  close(savedErr);
+
+  EXPECT_EQ(readFile("marker"), "done\n");  // it ended before we returned
+  EXPECT_GE(elapsed, std::chrono::milliseconds(200));
+  EXPECT_EQ(readFile("captured"), "");
+}
+
+TEST_F(Posix, RunProgramPassesPathAsArgvZeroAndTheArgumentsAsGiven) {
+  ContestDir dir;
+  // The shell writes its own argument vector, NUL-separated.
+  const std::string script = "cat /proc/$$/cmdline > argv";
+  platform::runProgram("/bin/sh", {"-c", script, "FD CW26", ""});
+  EXPECT_EQ(readFile("argv"), std::string("/bin/sh\0-c\0", 11) + script +
+                                  std::string("\0FD CW26\0\0", 10));
+}
+
+TEST_F(Posix, RunProgramOfAMissingOrUnstartableFileReturns) {
+  ContestDir dir;
+  writeFile("BZK.EXE", "not a program");
+  platform::runProgram("./BZK.EXE", {"FDCW26"});
+  platform::runProgram("./ABSENT.EXE", {});
+  EXPECT_EQ(platform::virt::programsRun().size(), 2u);
+}
+
+TEST_F(Posix, RemoveFileRemovesAndIgnoresFailures) {
+  ContestDir dir;
+  writeFile("FDCW26.RES", "x");
+  platform::removeFile("FDCW26.RES");
+  EXPECT_EQ(platform::entryKind("FDCW26.RES"), EntryKind::missing);
+  platform::removeFile("FDCW26.RES");
+  platform::removeFile("no/such/dir/file");
+}
+
+void say(void* text) { fputs(static_cast<const char*>(text), stderr); }
+
+void sayAndAddAnother(void* text) {
+  say(text);
+  static char late[] = "late,";
+  platform::addExitHook(say, late);
+}
+
+TEST_F(Posix, ExitHooksRunOnceFromTheHead) {
+  static char first[] = "first,", second[] = "second,", third[] = "third,";
+  platform::addExitHook(say, first);
+  platform::addExitHook(say, second);
+  platform::addExitHook(say, third);
+  EXPECT_EXIT(
+      {
+        platform::runExitHooks();
+        platform::runExitHooks();
+        fputs("end", stderr);
+        platform::endProcess(7);
+      },
+      testing::ExitedWithCode(7), "^third,second,first,end$");
+}
+
+TEST_F(Posix, AHookAddedWhileTheChainRunsRunsNext) {
+  static char first[] = "first,", second[] = "second,";
+  platform::addExitHook(say, first);
+  platform::addExitHook(sayAndAddAnother, second);
+  EXPECT_EXIT(platform::endProcess(0), testing::ExitedWithCode(0),
+              "^second,late,first,$");
+}
+
+TEST_F(Posix, EndProcessFlushesStandardOutput) {
+  EXPECT_EXIT(
+      {
+        // Standard output goes to stderr here, where the death test looks.
+        dup2(2, 1);
+        fputs("buffered", stdout);
+        platform::endProcess(2);
+      },
+      testing::ExitedWithCode(2), "^buffered$");
+}
+
+}  // namespace
