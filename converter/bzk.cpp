@@ -26,15 +26,16 @@ constexpr std::size_t kBlockSize = 1 << 16;
 
 // The output side: lines gather in `pending` and go out in blocks.
 struct OutputFile {
-  int fd;               // open descriptor of the output file
-  std::string pending;  // lines not yet written
-  bool failed;          // a write has failed; nothing more is written
+  int fd;                    // open descriptor of the output file
+  char pending[kBlockSize];  // lines not yet written
+  std::size_t pendingSize;   // bytes used in `pending`
+  bool failed;               // a write has failed; nothing more is written
 };
 
 // Writes all of `pending`; on failure marks the file failed.
 void flushOutput(OutputFile& out) {
-  const char* p = out.pending.data();
-  std::size_t left = out.pending.size();
+  const char* p = out.pending;
+  std::size_t left = out.pendingSize;
   while (left > 0 && !out.failed) {
     ssize_t written = write(out.fd, p, left);
     if (written < 0) {
@@ -47,7 +48,7 @@ void flushOutput(OutputFile& out) {
       left -= static_cast<std::size_t>(written);
     }
   }
-  out.pending.clear();
+  out.pendingSize = 0;
 }
 
 // Reads up to `size` bytes, fewer only at the end of the input; returns the
@@ -113,8 +114,10 @@ int convertLog(const char* baseName) {
     return 1;
   }
 
-  OutputFile out{outputFd, std::string(), false};
-  out.pending.reserve(kBlockSize * 3);
+  static OutputFile out;
+  out.fd = outputFd;
+  out.pendingSize = 0;
+  out.failed = false;
   // Whole records per block, so a record never straddles two reads; the
   // header is read and dropped rather than sought past, so a pipe works too.
   constexpr std::size_t kRecordsPerBlock = kBlockSize / kCtRecordSize;
@@ -133,13 +136,16 @@ int convertLog(const char* baseName) {
     for (std::size_t i = 0; i < records; ++i) {
       CtBinRecord record = decodeRecord(block + i * kCtRecordSize);
       ++recordNumber;
-      appendResLine(out.pending, record, recordNumber);
+      if (sizeof out.pending - out.pendingSize < kMaxResLineSize) {
+        flushOutput(out);
+      }
+      out.pendingSize +=
+          formatResLine(record, recordNumber, out.pending + out.pendingSize);
       if (recordNumber % 100 == 0) {
         printCount("BZK: %4lld calls read\r", recordNumber);
         std::fflush(stdout);
       }
     }
-    flushOutput(out);
   }
   close(inputFd);
   flushOutput(out);

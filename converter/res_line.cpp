@@ -13,38 +13,51 @@ int64_t floorDiv(int64_t a, int64_t b) {
   return a / b - ((a % b != 0) && (a < 0) ? 1 : 0);
 }
 
-// Appends `text` padded with blanks to `width`, on the left unless
-// `leftAlign`; a longer text is appended whole.
-void appendPadded(std::string& out, std::string_view text, std::size_t width,
-                  bool leftAlign) {
+// Writes `text` padded with blanks to `width`, on the left unless
+// `leftAlign`; a longer text is written whole. Returns the end. The texts
+// are a few characters long: plain loops beat calls to memcpy here.
+char* putPadded(char* out, std::string_view text, std::size_t width,
+                bool leftAlign) {
   std::size_t fill = text.size() < width ? width - text.size() : 0;
-  if (!leftAlign) out.append(fill, ' ');
-  out.append(text);
-  if (leftAlign) out.append(fill, ' ');
+  if (!leftAlign) {
+    for (std::size_t i = 0; i < fill; ++i) *out++ = ' ';
+  }
+  for (char c : text) *out++ = c;
+  if (leftAlign) {
+    for (std::size_t i = 0; i < fill; ++i) *out++ = ' ';
+  }
+  return out;
 }
 
-// Appends the decimal digits of `value`, "-" first when negative, padded to
-// `width` as appendPadded does.
-void appendNumber(std::string& out, int64_t value, std::size_t width,
-                  bool leftAlign) {
+// Writes the decimal digits of `value`, "-" first when negative, padded to
+// `width` as putPadded does. Returns the end.
+char* putNumber(char* out, int64_t value, std::size_t width, bool leftAlign) {
   char digits[24];
   char* end = digits + sizeof digits;
   char* p = end;
-  // Work on the negative value so that the lowest one has no overflow.
-  int64_t rest = value < 0 ? value : -value;
+  // The magnitude as unsigned, so that the lowest value has no overflow;
+  // 32-bit division is the cheaper one and serves nearly every value.
+  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value)
+                                 : static_cast<uint64_t>(value);
+  while (magnitude > UINT32_MAX) {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  }
+  uint32_t rest = static_cast<uint32_t>(magnitude);
   do {
-    *--p = static_cast<char>('0' - rest % 10);
+    *--p = static_cast<char>('0' + rest % 10);
     rest /= 10;
   } while (rest != 0);
   if (value < 0) *--p = '-';
-  appendPadded(out, std::string_view(p, static_cast<std::size_t>(end - p)),
-               width, leftAlign);
+  return putPadded(out, std::string_view(p, static_cast<std::size_t>(end - p)),
+                   width, leftAlign);
 }
 
-// Appends 0 to 99 as two digits with a leading zero.
-void appendTwoDigits(std::string& out, int value) {
-  out.push_back(static_cast<char>('0' + value / 10));
-  out.push_back(static_cast<char>('0' + value % 10));
+// Writes 0 to 99 as two digits with a leading zero. Returns the end.
+char* putTwoDigits(char* out, int value) {
+  out[0] = static_cast<char>('0' + value / 10);
+  out[1] = static_cast<char>('0' + value % 10);
+  return out + 2;
 }
 
 }  // namespace
@@ -79,39 +92,47 @@ const char* bandName(int bandIndex) {
   return kBandNames[bandIndex];
 }
 
-void appendResLine(std::string& out, const CtBinRecord& record,
-                   int64_t recordNumber) {
+std::size_t formatResLine(const CtBinRecord& record, int64_t recordNumber,
+                          char* line) {
   CivilTime civil = breakDownSeconds(record.timeStamp);
-  appendTwoDigits(out, civil.month);
-  out.push_back('/');
-  appendTwoDigits(out, civil.day);
-  out.push_back('/');
-  appendTwoDigits(out, civil.year % 100);  // years 1901 to 2038: never < 0
-  out.push_back(' ');
+  char* p = line;
+  p = putTwoDigits(p, civil.month);
+  *p++ = '/';
+  p = putTwoDigits(p, civil.day);
+  *p++ = '/';
+  p = putTwoDigits(p, civil.year % 100);  // years 1901 to 2038: never < 0
+  *p++ = ' ';
   if (record.timeStamp == 0) {
-    out.append("    ");
+    p = putPadded(p, "", 4, false);
   } else {
-    appendTwoDigits(out, civil.hour);
-    appendTwoDigits(out, civil.minute);
+    p = putTwoDigits(p, civil.hour);
+    p = putTwoDigits(p, civil.minute);
   }
-  out.push_back(' ');
-  appendNumber(out, recordNumber, 4, false);
-  out.push_back(' ');
-  appendPadded(out, bandName(record.bandIndex), 3, false);
-  out.push_back(' ');
-  appendPadded(out, fieldText(record.call, sizeof record.call), 14, true);
-  out.push_back(' ');
-  appendNumber(out, record.leadingWord, 3, true);
-  out.push_back(' ');
-  appendPadded(out, fieldText(record.receivedText, sizeof record.receivedText),
-               4, true);
-  out.append(" ______ ");
-  appendNumber(out, record.firstLong, 9, false);
-  out.push_back(' ');
-  appendNumber(out, record.secondLong, 9, false);
-  out.push_back(' ');
-  out.push_back((record.flagBits & 1) ? '1' : '0');
-  out.push_back(' ');
-  out.push_back((record.flagBits & 2) ? '1' : '0');
-  out.append("\r\n");
+  *p++ = ' ';
+  p = putNumber(p, recordNumber, 4, false);
+  *p++ = ' ';
+  p = putPadded(p, bandName(record.bandIndex), 3, false);
+  *p++ = ' ';
+  p = putPadded(p, fieldText(record.call, sizeof record.call), 14, true);
+  *p++ = ' ';
+  p = putNumber(p, record.leadingWord, 3, true);
+  *p++ = ' ';
+  p = putPadded(p, fieldText(record.receivedText, sizeof record.receivedText),
+                4, true);
+  p = putPadded(p, " ______ ", 0, true);
+  p = putNumber(p, record.firstLong, 9, false);
+  *p++ = ' ';
+  p = putNumber(p, record.secondLong, 9, false);
+  *p++ = ' ';
+  *p++ = (record.flagBits & 1) ? '1' : '0';
+  *p++ = ' ';
+  *p++ = (record.flagBits & 2) ? '1' : '0';
+  *p++ = '\r';
+  *p++ = '\n';
+  return static_cast<std::size_t>(p - line);
+}
+
+std::string resLine(const CtBinRecord& record, int64_t recordNumber) {
+  char line[kMaxResLineSize];
+  return std::string(line, formatResLine(record, recordNumber, line));
 }

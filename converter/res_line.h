@@ -2,6 +2,7 @@
 // the date and time of the record's time stamp taken as clock time itself.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,7 +24,14 @@ CivilTime breakDownSeconds(int32_t seconds);
 /// The band name of a band index; "(null)" for any index outside 0 to 6.
 const char* bandName(int bandIndex);
 
-/// Appends the line of `record`, the `recordNumber`th record, to `out`,
-/// ended by CR LF. Minimum widths widen for values that need more room.
-void appendResLine(std::string& out, const CtBinRecord& record,
-                   int64_t recordNumber);
+/// Room enough for any line that formatResLine writes, CR LF included.
+inline constexpr std::size_t kMaxResLineSize = 128;
+
+/// Writes the line of `record`, the `recordNumber`th record, ended by CR LF,
+/// to `line` (at least kMaxResLineSize bytes) and returns its length.
+/// Minimum widths widen for values that need more room.
+std::size_t formatResLine(const CtBinRecord& record, int64_t recordNumber,
+                          char* line);
+
+/// The line of formatResLine as a text.
+std::string resLine(const CtBinRecord& record, int64_t recordNumber);

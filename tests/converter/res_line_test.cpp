@@ -88,7 +88,7 @@ const LineCase kLineCases[] = {
 TEST(BzkLine, TableOfRecords) {
   for (const LineCase& c : kLineCases) {
     std::string line;
-    appendResLine(line, makeRecord(c), c.recordNumber);
+    line = resLine(makeRecord(c), c.recordNumber);
     EXPECT_EQ(line, std::string(c.expected) + "\r\n") << c.what;
   }
 }
@@ -96,7 +96,7 @@ TEST(BzkLine, TableOfRecords) {
 TEST(BzkLine, FittingValuesGiveSeventySevenColumns) {
   const LineCase& example = kLineCases[0];
   std::string line;
-  appendResLine(line, makeRecord(example), example.recordNumber);
+  line = resLine(makeRecord(example), example.recordNumber);
   ASSERT_EQ(line.size(), 79u);
   // The single blanks between the fields.
   for (int column : {9, 14, 19, 23, 38, 42, 47, 54, 64, 74, 76}) {
@@ -108,20 +108,26 @@ TEST(BzkLine, FittingValuesGiveSeventySevenColumns) {
 TEST(BzkLine, NullBandMovesCallToColumn27) {
   const LineCase& nullBand = kLineCases[3];
   std::string line;
-  appendResLine(line, makeRecord(nullBand), nullBand.recordNumber);
+  line = resLine(makeRecord(nullBand), nullBand.recordNumber);
   EXPECT_EQ(line.substr(19, 6), "(null)");
   EXPECT_EQ(line.substr(26, 13), "Q1ABCDEFGHIJK");
   // Three more columns for "(null)", one for the ten-character firstLong.
   EXPECT_EQ(line.size(), 79u + 3 + 1);
 }
 
-TEST(BzkLine, LinesAppendToWhatIsThere) {
-  const LineCase& example = kLineCases[0];
-  std::string out = "x";
-  appendResLine(out, makeRecord(example), 1);
-  appendResLine(out, makeRecord(example), 2);
-  EXPECT_EQ(out.size(), 1u + 2 * 79);
-  EXPECT_EQ(out.substr(1 + 79, 18), "06/24/95 1234    2");
+// The widest line there can be still fits the room formatResLine is given,
+// and the length it returns is that of the text written.
+TEST(BzkLine, WidestLineFitsItsRoom) {
+  const LineCase& widest = kLineCases[4];
+  char line[kMaxResLineSize];
+  std::memset(line, '#', sizeof line);
+  int64_t recordNumber = std::numeric_limits<int64_t>::max();
+  std::size_t length = formatResLine(makeRecord(widest), recordNumber, line);
+  EXPECT_EQ(length, 106u);
+  EXPECT_EQ(std::string(line, length),
+            "12/31/69 2359 9223372036854775807 (null) ABCDEFGHIJKLMN -32768 "
+            "123456 ______ -2147483648 -2147483648 0 0\r\n");
+  EXPECT_EQ(line[length], '#');
 }
 
 struct BandCase {
