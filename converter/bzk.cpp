@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "converter/ct_record.h"
 #include "converter/file_names.h"
@@ -26,15 +27,15 @@ constexpr std::size_t kBlockSize = 1 << 16;
 
 // The output side: lines gather in `pending` and go out in blocks.
 struct OutputFile {
-  int fd;                    // open descriptor of the output file
-  char pending[kBlockSize];  // lines not yet written
-  std::size_t pendingSize;   // bytes used in `pending`
-  bool failed;               // a write has failed; nothing more is written
+  int fd;                     // open descriptor of the output file
+  std::vector<char> pending;  // kBlockSize bytes for lines not yet written
+  std::size_t pendingSize;    // bytes used in `pending`
+  bool failed;                // a write has failed; nothing more is written
 };
 
 // Writes all of `pending`; on failure marks the file failed.
 void flushOutput(OutputFile& out) {
-  const char* p = out.pending;
+  const char* p = out.pending.data();
   std::size_t left = out.pendingSize;
   while (left > 0 && !out.failed) {
     ssize_t written = write(out.fd, p, left);
@@ -114,33 +115,31 @@ int convertLog(const char* baseName) {
     return 1;
   }
 
-  static OutputFile out;
-  out.fd = outputFd;
-  out.pendingSize = 0;
-  out.failed = false;
+  OutputFile out{outputFd, std::vector<char>(kBlockSize), 0, false};
   // Whole records per block, so a record never straddles two reads; the
   // header is read and dropped rather than sought past, so a pipe works too.
   constexpr std::size_t kRecordsPerBlock = kBlockSize / kCtRecordSize;
-  static unsigned char block[kRecordsPerBlock * kCtRecordSize];
-  bool readFailed = readFully(inputFd, block, kCtHeaderSize) < 0;
+  std::vector<unsigned char> block(kRecordsPerBlock * kCtRecordSize);
+  bool readFailed = readFully(inputFd, block.data(), kCtHeaderSize) < 0;
   int64_t recordNumber = 0;  // counts without wrapping
   bool atEnd = false;
   while (!readFailed && !atEnd && !out.failed) {
-    ssize_t got = readFully(inputFd, block, sizeof block);
+    ssize_t got = readFully(inputFd, block.data(), block.size());
     if (got < 0) {
       readFailed = true;
       break;
     }
     std::size_t records = static_cast<std::size_t>(got) / kCtRecordSize;
-    atEnd = static_cast<std::size_t>(got) < sizeof block;  // rest is dropped
+    atEnd = static_cast<std::size_t>(got) < block.size();  // rest is dropped
     for (std::size_t i = 0; i < records; ++i) {
-      CtBinRecord record = decodeRecord(block + i * kCtRecordSize);
-      ++recordNumber;
-      if (sizeof out.pending - out.pendingSize < kMaxResLineSize) {
+      if (out.pending.size() - out.pendingSize < kMaxResLineSize) {
         flushOutput(out);
+        if (out.failed) break;
       }
-      out.pendingSize +=
-          formatResLine(record, recordNumber, out.pending + out.pendingSize);
+      CtBinRecord record = decodeRecord(block.data() + i * kCtRecordSize);
+      ++recordNumber;
+      out.pendingSize += formatResLine(record, recordNumber,
+                                       out.pending.data() + out.pendingSize);
       if (recordNumber % 100 == 0) {
         printCount("BZK: %4lld calls read\r", recordNumber);
         std::fflush(stdout);

@@ -415,25 +415,22 @@ TEST_F(BzkRun, ReadOnlyDirectory) {
 }
 
 // A full disk: the output name leads to /dev/full, where every write fails.
+// Progress messages may come before the failure is seen, but the run never
+// ends with the final count.
 TEST_F(BzkRun, WriteFailureRemovesOutput) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  struct WriteCase {
-    int records;           // records in the log
-    const char* messages;  // all of standard output
-  };
-  const WriteCase cases[] = {
-      {1, "cannot write FDCW26.res\n"},
-      {250,
-       "BZK:  100 calls read\rBZK:  200 calls read\rcannot write FDCW26.res\n"},
-  };
-  for (const WriteCase& c : cases) {
-    writeFile(dir_ / "FDCW26.bin", exampleLog(c.records));
+  for (int records : {1, 250, 5000}) {
+    writeFile(dir_ / "FDCW26.bin", exampleLog(records));
     fs::create_symlink("/dev/full", dir_ / "FDCW26.res");
     RunResult r = runProgram(dir_, {"FDCW26"});
-    EXPECT_EQ(r.status, 1) << c.records;
-    EXPECT_EQ(r.out, c.messages) << c.records;
-    EXPECT_EQ(entries(), (std::set<std::string>{"FDCW26.bin"})) << c.records;
+    EXPECT_EQ(r.status, 1) << records;
+    const std::string message = "cannot write FDCW26.res\n";
+    ASSERT_GE(r.out.size(), message.size()) << records;
+    EXPECT_EQ(r.out.substr(r.out.size() - message.size()), message) << records;
+    EXPECT_EQ(r.out.find("calls read\n"), std::string::npos) << records;
+    EXPECT_EQ(entries(), (std::set<std::string>{"FDCW26.bin"})) << records;
   }
+  EXPECT_TRUE(fs::exists("/dev/full"));
 }
 
 }  // namespace
