@@ -1,0 +1,22 @@
+// The country file FD.CTY: one country per line, fields separated by colons
+// (name, CQ zone, ITU zone, further fields) and the prefix list at the end of
+// the line, separated by "," and closed by ";". From it the reader builds the
+// two prefix lists the callsign classifier works with.
+#pragma once
+
+#include <string_view>
+
+#include "common/run_context.h"
+
+/// Adds the prefixes of one line of the country file: a line of the CQ zones
+/// 14, 15, 16, 20 and 40 that holds neither "AS" nor "NA" to europe, a line of
+/// the zones 17, 21 and 33 to lookAlike. A line with fewer than three colons
+/// in columns 1 to 50, or with no "," or ";" after its third colon, adds
+/// nothing; nothing is carried from one line to the next.
+void readCountryLine(PrefixList& europe, PrefixList& lookAlike,
+                     std::string_view line);
+
+/// Reads run.countryFileName from its beginning into run.europePrefixes and
+/// run.lookAlikePrefixes (both emptied first), with the status screen drawn
+/// at the start and at the end.
+void readCountryFile(RunContext& run);

@@ -1,0 +1,158 @@
+#include "country/classifier.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A call as the band pass gives it: the ten-character call column followed by
+// three blanks.
+std::string column(const std::string& call) {
+  std::string c = call;
+  c.resize(10 > c.size() ? 10 : c.size(), ' ');
+  return c + "   ";
+}
+
+PrefixList listOf(std::initializer_list<const char*> entries) {
+  PrefixList list;
+  for (const char* e : entries) list.push_back(Prefix(e));
+  return list;
+}
+
+struct Case {
+  const char* call;
+  bool european;
+};
+
+class ClassifierTest : public ::testing::Test {
+ protected:
+  PrefixList europe = listOf({"DL", "EA", "F", "UA", "UA3"});
+  PrefixList lookAlike = listOf({"EA8", "UA9"});
+
+  void check(const Case* cases, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      EXPECT_EQ(classifyCall(europe, lookAlike, column(cases[i].call)),
+                cases[i].european)
+          << "call \"" << cases[i].call << "\"";
+    }
+  }
+};
+
+TEST_F(ClassifierTest, PrefixLookupAndSuffixes) {
+  const Case cases[] = {
+      {"DL1ABC", true},
+      {"EA8XY", false},
+      {"EA1AB", true},
+      {"UA9ABC", false},
+      {"UA3ABC", true},
+      {"DL1ABC/P", true},
+      {"DL1ABC/5", true},
+      {"DL1ABC/MM", true},
+      {"G3ABC/DL", true},
+      {"DL/G3ABC", true},
+      {"EA8/DL1ABC", false},
+      {"DL1ABC/EA8", false},
+      {"G3ABC", false},
+      {"UA9/DL1", false},  // equal lengths: unchanged
+      {"GM/DL", false},
+      {"DL/GM", true},
+      // A suffix of two characters other than /MM is the designator.
+      {"DL1ABC/AM", false},
+      {"G3ABC/EA", true},
+      // A suffix of one character is portable, whatever it is.
+      {"G3ABC/F", false},
+  };
+  check(cases, std::size(cases));
+}
+
+TEST_F(ClassifierTest, SlashPositions) {
+  const Case cases[] = {
+      // A trailing slash leaves six blanks.
+      {"DL1ABC/", false},
+      // Slashes at positions 1 and 2 are not examined.
+      {"F/DL1ABC", true},
+      {"F/", true},
+      {"/DL1ABC", false},
+      // Nor are slashes at positions 13 and 14 of a 14-character call.
+      {"DL1ABCDEFGHI/P", true},
+      {"DL1ABCDEFGHIJ/", true},
+      // A designator behind a slash at 12 is still taken.
+      {"G3ABCDEFGHI/EA", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(classifyCall(europe, lookAlike, c.call), c.european)
+        << "call \"" << c.call << "\"";
+    EXPECT_EQ(classifyCall(europe, lookAlike, column(c.call)), c.european)
+        << "call \"" << c.call << "\" in the call column";
+  }
+}
+
+TEST_F(ClassifierTest, QrpSuffixIsNoCountry) {
+  const Case cases[] = {
+      {"DL1ABC/QRP", true},    {"DL1ABC/P/QRP", true}, {"DL1ABC/QRPP", true},
+      {"DL1ABC/MM/QRP", true}, {"EA8XY/QRP", false},   {"G3ABC/QRP", false},
+      {"G3ABC/DL/QRP", true},  {"DL1ABC/QRPX", false}, {"DL1ABC/QRPPP", false},
+  };
+  check(cases, std::size(cases));
+}
+
+TEST(Classifier, TwoCharacterCallKeepsOneBlank) {
+  // W1 becomes "W1 ": its keys of 3 to 6 characters are all "W1 ".
+  const struct {
+    const char* entry;
+    bool european;
+  } cases[] = {{"W", true}, {"W1", true}, {"W1 ", true}, {"W1  ", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(classifyCall(listOf({c.entry}), {}, column("W1")), c.european)
+        << "entry \"" << c.entry << "\"";
+  }
+}
+
+TEST(Classifier, EntriesMatchExactlyWithLength) {
+  // Entries are compared as stored: a leading or trailing blank, or a
+  // prefix longer than the key, never matches.
+  EXPECT_FALSE(classifyCall(listOf({" SB", "SM "}), {}, column("SB1ABC")));
+  EXPECT_FALSE(classifyCall(listOf({" SB", "SM "}), {}, column("SM1ABC")));
+  EXPECT_FALSE(classifyCall(listOf({"DL1A"}), {}, column("DL1")));
+  EXPECT_TRUE(classifyCall(listOf({"DL1ABC"}), {}, column("DL1ABCDEF")));
+  // Case matters.
+  EXPECT_FALSE(classifyCall(listOf({"dl"}), {}, column("DL1ABC")));
+}
+
+TEST(Classifier, LookAlikeOfAnyLengthWins) {
+  PrefixList europe = listOf({"UA9ABC"});
+  EXPECT_FALSE(classifyCall(europe, listOf({"U"}), column("UA9ABC")));
+  EXPECT_TRUE(classifyCall(europe, listOf({"UA0"}), column("UA9ABC")));
+}
+
+TEST(Classifier, EmptyListsMakeNothingEuropean) {
+  for (const char* call : {"DL1ABC", "F/DL1ABC", "W1", "", "/"}) {
+    EXPECT_FALSE(classifyCall({}, {}, column(call)))
+        << "call \"" << call << "\"";
+  }
+}
+
+TEST_F(ClassifierTest, SameCallTwiceSameResultListsUnchanged) {
+  const PrefixList europeBefore = europe;
+  const PrefixList lookAlikeBefore = lookAlike;
+  const std::string call = column("DL1ABC/EA8");
+  const std::string callBefore = call;
+  EXPECT_FALSE(classifyCall(europe, lookAlike, call));
+  EXPECT_FALSE(classifyCall(europe, lookAlike, call));
+  EXPECT_TRUE(classifyCall(europe, lookAlike, column("DL1ABC/P")));
+  EXPECT_TRUE(classifyCall(europe, lookAlike, column("DL1ABC/P")));
+  EXPECT_EQ(call, callBefore);
+  EXPECT_EQ(europe, europeBefore);
+  EXPECT_EQ(lookAlike, lookAlikeBefore);
+}
+
+TEST(Classifier, RunOverloadUsesTheRunsLists) {
+  RunContext run;
+  run.europePrefixes = listOf({"DL"});
+  run.lookAlikePrefixes = listOf({"DL8"});
+  EXPECT_TRUE(classifyCall(run, column("DL1ABC")));
+  EXPECT_FALSE(classifyCall(run, column("DL8ABC")));
+}
+
+}  // namespace
