@@ -1,0 +1,131 @@
+// A sheet page holds a fixed header, at most 40 lines of QSO rows and
+// band-change notes (41 when the row on line 40 has a note), the page sums
+// and the running totals of the band, and ends with a form feed. Numbers keep
+// all their digits; a line that holds a longer number grows by as much.
+#include "reports/band_sheet.h"
+
+#include <cstdint>
+#include <string>
+
+#include "common/bounded_text.h"
+#include "common/conversions.h"
+#include "screen/screens/screens.h"
+
+namespace {
+
+constexpr int kPageLines = 40;
+
+/// The hour of an HHMM time: its first two characters as a decimal number,
+/// 0 when they form none.
+int hourOf(const QsoRow& row) {
+  std::string_view hh = row.time.take(1, 2);
+  if (hh.find('$') != std::string_view::npos) return 0;
+  return textToNumber(hh);
+}
+
+/// rowDate follows the contest day of the hour; an hour outside 0 to 23
+/// keeps the date of the row before, which may be that of an earlier band.
+void updateRowDate(RunContext& run, int hour) {
+  if (hour >= 15 && hour <= 23) {
+    run.rowDate = run.contest.firstDay;
+  } else if (hour >= 0 && hour <= 14) {
+    run.rowDate = run.contest.secondDay;
+  }
+}
+
+std::string qsoLine(const RunContext& run, const QsoRow& row) {
+  const char* report = run.contest.mode == "PH" ? " 59" : "599";
+  std::string line = "     " + run.rowDate + "  " + row.time + "  " + row.call +
+                     " " + report + " " + row.sentNumber + "    " +
+                     row.received;
+  // Only duplicates score 0; their multiplier mark is not printed.
+  if (row.points == "0") {
+    line += "  doppelt  " + row.points;
+  } else {
+    line += "     " + row.multiplier + " " + row.points;
+  }
+  return line;
+}
+
+/// A mark counts when any of its positions 1 to 5 is not a blank; a missing
+/// position is not a blank.
+bool hasMultiplier(const QsoRow& row) {
+  for (int pos = 1; pos <= 5; ++pos) {
+    if (row.multiplier.at(pos) != ' ') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void writeSheetHeader(RunContext& run, TextOutput& out, std::string_view band,
+                      int pageNumber) {
+  writeLine(
+      out,
+      "                 IARU-Region 1 Fieldday                      Seite " +
+          numberToText(pageNumber));
+  writeLine(out, "");
+  writeLine(out, "      Rufzeichen: " + run.contest.callsign +
+                     "          Mode: " + run.contest.mode +
+                     "          Band: " + std::string(band) + " Meter");
+  writeLine(out, "");
+  writeLine(out,
+            "       Tag     Zeit   Call           Sent        Rcvd      Multi "
+            "Pkte");
+  writeLine(out, "");
+}
+
+void writeBandSheet(RunContext& run, std::string_view band) {
+  run.statusText = blanks(30);
+  showStatus(run, run.contest.secondDay, false);
+
+  BoundedText<30> fileName =
+      "FD" + run.contest.mode + run.contest.year + "." + std::string(band);
+  run.statusText = "Writing " + fileName + " ...........                  ";
+  showStatus(run, run.contest.secondDay, false);
+
+  TextOutput out;
+  createOutput(out, fileName);
+  const BandTable& table = run.bandTable;
+  int k = 1;
+  int pageNumber = 0;
+  int32_t runningMult = 0;
+  int32_t runningPoints = 0;
+  while (k <= table.count) {
+    ++pageNumber;
+    writeSheetHeader(run, out, band, pageNumber);
+    int lineNumber = 1;
+    int32_t pageMult = 0;
+    int32_t pagePoints = 0;
+    while (lineNumber <= kPageLines && k <= table.count) {
+      const QsoRow& row = table.rows[static_cast<size_t>(k - 1)];
+      updateRowDate(run, hourOf(row));
+      writeLine(out, qsoLine(run, row));
+      // A note after the row on line 40 still goes on this page, as line 41.
+      if (!row.bandChangeTo.empty()) {
+        ++lineNumber;
+        writeLine(out, "                       Bandwechsel nach " +
+                           row.bandChangeTo + " Meter");
+      }
+      if (hasMultiplier(row)) ++pageMult;
+      pagePoints += textToNumber(row.points);
+      ++lineNumber;
+      ++k;
+    }
+    runningMult += pageMult;
+    runningPoints += pagePoints;
+    writeLine(out, "");
+    writeLine(out,
+              "                                  Summen dieser Seite:       " +
+                  numberToText(pageMult) + "   " + numberToText(pagePoints));
+    writeLine(out, "");
+    writeLine(out,
+              "                             Gesamtsummen bis hierher:       " +
+                  numberToText(runningMult) + "   " +
+                  numberToText(runningPoints) + kFormFeed);
+  }
+  closeOutput(out);
+
+  run.statusText = blanks(33);
+  showStatus(run, run.contest.firstDay, false);
+}
