@@ -1,0 +1,138 @@
+#include "evaluation/band_pass.h"
+
+#include "common/conversions.h"
+#include "common/cp437.h"
+#include "country/classifier.h"
+#include "evaluation/corrections.h"
+#include "evaluation/listing_format.h"
+#include "screen/screens/screens.h"
+
+namespace {
+
+/// The band's label on the status screen, in the run's band order.
+constexpr const char* kBandLabels[kBands] = {
+    "10 Meter:", "15 Meter:", "20 Meter:",
+    "40 Meter:", "80 Meter:", "160 Meter:"};
+
+/// Field Day points of a QSO that is no duplicate, by [european][portable];
+/// a duplicate scores "0".
+constexpr const char* kPoints[2][2] = {{"3", "6"}, {"2", "4"}};
+
+/// The index of a band text in the run's band order, or -1.
+int bandIndexOf(std::string_view band) {
+  for (int i = 0; i < kBands; ++i) {
+    if (band == kBandList[i].listing) return i;
+  }
+  return -1;
+}
+
+// Portable or maritime: "/P ", "/M " or "/MM" at one of the positions 1 to
+// 12 of the call followed by one blank.
+bool isPortable(const BoundedText<14>& call) {
+  BoundedText<15> c = call;
+  c += ' ';
+  for (int i = 1; i <= 12; ++i) {
+    std::string_view s = c.take(i, 3);
+    if (s == "/P " || s == "/M " || s == "/MM") return true;
+  }
+  return false;
+}
+
+bool hasMark(const BoundedText<6>& multiplier) {
+  for (int i = 1; i <= 5; ++i) {
+    int c = multiplier.at(i);
+    if (c >= 0 && c != ' ') return true;
+  }
+  return false;
+}
+
+void addQso(RunContext& run, int bandIndex, std::string_view line,
+            const QsoLineLayout& layout, std::string_view band) {
+  run.bandChangeWatch = band;
+  BandTable& table = run.bandTable;
+  table.rows.emplace_back();
+  table.count = static_cast<int>(table.rows.size());
+  QsoRow& row = table.rows.back();
+
+  row.time = timeField(line);
+  run.workingCall = callField(line);
+  run.workingCall += "   ";
+  applyLongCall(run, run.workingCall);
+  row.call = run.workingCall;
+  run.isEuropean = classifyCall(run.europePrefixes, run.lookAlikePrefixes,
+                                run.workingCall.view());
+  row.sentNumber = qsoNumberField(line);
+  row.received = receivedField(line, layout);
+  applyExchangeFix(run, bandIndex, row);
+  row.multiplier = multiplierField(line, layout);
+  row.duplicate = isDuplicateLine(line);
+  bool portable = isPortable(run.workingCall);
+  row.points = row.duplicate ? "0" : kPoints[run.isEuropean][portable];
+}
+
+// A QSO line of another of the six bands ends the stretch of the band in
+// work: its band is noted on the stretch's last row.
+void noteBandChange(RunContext& run, std::string_view line,
+                    const QsoLineLayout& layout, std::string_view band) {
+  std::string_view field = bandField(line, layout);
+  if (!isQsoLine(line) || bandIndexOf(field) < 0 ||
+      run.bandChangeWatch != band || run.bandTable.count == 0) {
+    return;
+  }
+  run.bandChangeWatch.clear();
+  run.bandTable.rows.back().bandChangeTo = field;
+}
+
+void summarise(RunContext& run, int bandIndex) {
+  const BandTable& table = run.bandTable;
+  int valid = 0;
+  int multipliers = 0;
+  int32_t points = 0;
+  for (const QsoRow& row : table.rows) {
+    if (!row.duplicate) ++valid;
+    if (hasMark(row.multiplier)) ++multipliers;
+    points += row.points.at(1) - '0';
+  }
+  static const std::string kValidWords = cp437(" gültige QSOs, ");
+  static const std::string kCountryWords = cp437(" Länder");
+  BandSummary& summary = run.summaries[static_cast<size_t>(bandIndex)];
+  summary.validText = rightAligned(valid, 4);
+  summary.multText = rightAligned(multipliers, 3);
+  summary.pointSum = points;
+  summary.pointsText = rightAligned(points, 4);
+  summary.statusLine = kBandLabels[bandIndex] + summary.validText +
+                       kValidWords + summary.pointsText + " Punkte," +
+                       summary.multText + kCountryWords;
+}
+
+}  // namespace
+
+void evaluateBand(RunContext& run, std::string_view band) {
+  ContestData& contest = run.contest;
+  run.statusText = blanks(30);
+  showStatus(run, contest.firstDay, false);
+  std::string fileName = "FD" + contest.mode + contest.year + ".ALL";
+  run.statusText =
+      "Reading " + fileName + " : " + std::string(band) + " Meter ...... ";
+  showStatus(run, contest.firstDay, false);
+
+  // The rows vector keeps its storage from the previous band.
+  run.bandTable.rows.clear();
+  run.bandTable.count = 0;
+  run.bandChangeWatch.clear();
+  int bandIndex = bandIndexOf(band);
+
+  openInput(run.listingFile, fileName);
+  while (!atEnd(run.listingFile)) {
+    Line line = readLine(run.listingFile);
+    QsoLineLayout layout = chooseLayout(line);
+    if (bandField(line, layout) == band && isQsoLine(line)) {
+      addQso(run, bandIndex, line, layout, band);
+    } else {
+      noteBandChange(run, line, layout, band);
+    }
+  }
+  closeInput(run.listingFile);
+
+  if (bandIndex >= 0) summarise(run, bandIndex);
+}

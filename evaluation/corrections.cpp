@@ -1,0 +1,105 @@
+#include "evaluation/corrections.h"
+
+#include "platform/platform.h"
+#include "screen/screens/screens.h"
+
+namespace {
+
+/// The band field of a converter line (columns 20 to 22) for each band of
+/// the run's order, 10 m to 160 m.
+constexpr std::string_view kConverterBands[kBands] = {" 10", " 15", " 20",
+                                                      " 40", " 80", "160"};
+
+constexpr std::string_view kConverterName = "BZK.EXE";
+
+std::string outputName(const ContestData& contest) {
+  return "FD" + contest.mode + contest.year + ".RES";
+}
+
+// A mark counts as set unless it is exactly one blank; a column beyond the
+// end of the line counts as set.
+bool markSet(std::string_view line, int column) {
+  return takeText(line, column, 1) != " ";
+}
+
+// Removes every case variant of name in the current directory, so that the
+// converter and the reader cannot meet different files of that name.
+void removeAllVariants(std::string_view name) {
+  std::string previous;
+  for (;;) {
+    std::string entry = platform::findEntry(name);
+    if (platform::entryKind(entry) == platform::EntryKind::missing ||
+        entry == previous) {
+      return;  // nothing left, or an entry that cannot be removed
+    }
+    platform::removeFile(entry);
+    previous = entry;
+  }
+}
+
+}  // namespace
+
+void runConverter(RunContext& run) {
+  run.statusText = "Checking for long Calls........";
+  showStatus(run, run.contest.firstDay, true);
+
+  // A converter that fails must not leave an earlier run's output to be read.
+  removeAllVariants(outputName(run.contest));
+
+  platform::runProgram(platform::findEntry(kConverterName),
+                       {"FD" + run.contest.mode + run.contest.year});
+}
+
+void readCorrectionLists(RunContext& run) {
+  run.longCalls.clear();
+  for (ExchangeFixList& list : run.exchangeFixes) list.clear();
+
+  std::string name = outputName(run.contest);
+  TextInput in;
+  openInput(in, name);
+  while (!atEnd(in)) readCorrectionLine(run, readLine(in));
+  closeInput(in);
+  removeAllVariants(name);
+
+  run.statusText = blanks(34);
+  showStatus(run, run.contest.firstDay, true);
+}
+
+void readCorrectionLine(RunContext& run, std::string_view line) {
+  // The band field "(null)" moves the fields from the call on three
+  // columns to the right.
+  run.columnShift = takeText(line, 21, 4) == "null" ? 3 : 0;
+  int shift = run.columnShift;
+
+  if (markSet(line, 34 + shift)) {
+    run.longCalls.emplace_back(takeText(line, 24 + shift, 13));
+  }
+  std::string_view band = takeText(line, 20, 3);
+  for (int i = 0; i < kBands; ++i) {
+    if (band == kConverterBands[i] && markSet(line, 46 + shift)) {
+      ExchangeFix fix;
+      fix.qsoNumber = takeText(line, 15, 4);
+      fix.call = takeText(line, 24 + shift, 13);
+      fix.receivedNumber = takeText(line, 43 + shift, 4);
+      run.exchangeFixes[static_cast<size_t>(i)].push_back(fix);
+    }
+  }
+}
+
+void applyLongCall(RunContext& run, BoundedText<14>& workingCall) {
+  for (const BoundedText<13>& longCall : run.longCalls) {
+    if (workingCall.take(1, 10) == longCall.take(1, 10)) {
+      workingCall = longCall;
+    }
+  }
+}
+
+void applyExchangeFix(RunContext& run, int bandIndex, QsoRow& row) {
+  if (bandIndex < 0 || bandIndex >= kBands) return;
+  for (const ExchangeFix& fix :
+       run.exchangeFixes[static_cast<size_t>(bandIndex)]) {
+    if (fix.qsoNumber == row.sentNumber && fix.call == run.workingCall) {
+      row.received = row.received.take(1, 4) + fix.receivedNumber;
+    }
+  }
+}

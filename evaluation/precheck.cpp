@@ -1,0 +1,28 @@
+#include "evaluation/precheck.h"
+
+#include "evaluation/listing_format.h"
+#include "screen/screens/screens.h"
+
+void precheckListing(RunContext& run) {
+  ContestData& contest = run.contest;
+  run.listingFaulty = false;
+  run.statusText =
+      "Checking FD" + contest.mode + contest.year + ".ALL            ";
+  showStatus(run, contest.firstDay, false);
+
+  // Every line is read to the end; only the first mark is reported.
+  BoundedText<4> qsoNumber;
+  while (!atEnd(run.listingFile)) {
+    Line line = readLine(run.listingFile);
+    if (!run.listingFaulty && hasNotEuropeMark(line)) {
+      qsoNumber = qsoNumberField(line);
+      run.listingFaulty = true;
+    }
+  }
+  closeInput(run.listingFile);
+
+  run.statusText = blanks(44);
+  showStatus(run, contest.firstDay, false);
+  BoundedText<30> fileName = "FD" + contest.mode + contest.year + ".ALL";
+  if (run.listingFaulty) showListingFaulty(run.forms, fileName, qsoNumber);
+}

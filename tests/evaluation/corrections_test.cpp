@@ -1,0 +1,287 @@
+// The correction lists from the converter's output lines, the two rules the
+// band pass applies with them, and the converter run with the real BZK.EXE.
+#include "evaluation/corrections.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/virtual_control.h"
+#include "tests/evaluation/evaluation_support.h"
+#include "tests/support/support.h"
+
+namespace {
+
+namespace virt = platform::virt;
+
+// A converter output line as BZK prints it: "%s %s %4d %3s %-14s %-3d %-4s
+// %-6s %9ld %9ld %d %d", date, time, record number, band name, call,
+// leading word, received number, "______", two longs and two flag bits.
+std::string resLine(int record, const char* band, const char* call,
+                    const char* received) {
+  char buffer[200];
+  std::snprintf(buffer, sizeof buffer,
+                "%s %s %4d %3s %-14s %-3d %-4s %-6s %9ld %9ld %d %d",
+                "06/06/26", "1512", record, band, call, 599, received, "______",
+                702L, -5L, 0, 0);
+  return buffer;
+}
+
+class Corrections : public testing::Test {
+ protected:
+  void SetUp() override {
+    virt::reset();
+    setUpRun(run);
+  }
+  RunContext run;
+};
+
+TEST_F(Corrections, LinesAsBzkPrintsThem) {
+  // The line of the converter's own description: record 12 on 80 m.
+  EXPECT_EQ(resLine(12, "80", "Q1ABC", "123"),
+            "06/06/26 1512   12  80 Q1ABC          599 123  ______       702  "
+            "      -5 0 0");
+}
+
+TEST_F(Corrections, LongCallsFromEveryLine) {
+  struct Case {
+    std::string line;
+    const char* longCall;  // nullptr: no long call
+  } cases[] = {
+      {resLine(1, "10", "DL1ABC", "12"), nullptr},
+      {resLine(2, "10", "DL1ABCDEFG", "12"), nullptr},  // 10 characters
+      {resLine(3, "20", "DL1ABCDEFGH", "12"), "DL1ABCDEFGH  "},
+      {resLine(4, "160", "OH0/DL1ABC/MM", "1234"), "OH0/DL1ABC/MM"},
+      {resLine(5, "ALL", "SV9/DL1ABC/P", "12"), "SV9/DL1ABC/P "},
+      {resLine(6, "(null)", "SV9/DL1ABC/MM", "12"), "SV9/DL1ABC/MM"},
+      {resLine(7, "(null)", "DL1ABCDEFG", "12"), nullptr},
+      {resLine(8, "(null)", "DL1ABCDEFGH", "12"), "DL1ABCDEFGH  "},
+      {"06/06/26 1512    9  10 DL1ABC", "DL1ABC"},  // mark past the line end
+  };
+  for (const Case& c : cases) {
+    run.longCalls.clear();
+    readCorrectionLine(run, c.line);
+    if (c.longCall == nullptr) {
+      EXPECT_TRUE(run.longCalls.empty()) << c.line;
+    } else {
+      ASSERT_EQ(run.longCalls.size(), 1u) << c.line;
+      EXPECT_EQ(run.longCalls[0].view(), c.longCall) << c.line;
+    }
+  }
+}
+
+TEST_F(Corrections, ExchangeFixesByBand) {
+  struct Case {
+    std::string line;
+    int bandIndex;  // -1: no entry in any list
+    const char* qsoNumber;
+    const char* receivedNumber;
+    const char* call;
+  } cases[] = {
+      {resLine(12, "10", "DL1ABC", "1234"), 0, "  12", "1234", "DL1ABC       "},
+      {resLine(13, "15", "DL1ABC", "1234"), 1, "  13", "1234", "DL1ABC       "},
+      {resLine(14, "20", "W1AW", "9999"), 2, "  14", "9999", "W1AW         "},
+      {resLine(15, "40", "DL1ABC", "1234"), 3, "  15", "1234", "DL1ABC       "},
+      {resLine(16, "80", "DL1ABC", "1234"), 4, "  16", "1234", "DL1ABC       "},
+      {resLine(1234, "160", "OH0/DL1ABC/MM", "12345"), 5, "1234", "1234",
+       "OH0/DL1ABC/MM"},
+      {resLine(17, "20", "DL1ABC", "123"), -1, "", "", ""},
+      {resLine(18, "ALL", "DL1ABC", "1234"), -1, "", "", ""},
+      {resLine(19, "(null)", "DL1ABC", "1234"), -1, "", "", ""},
+      {resLine(20, "30", "DL1ABC", "1234"), -1, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    for (ExchangeFixList& list : run.exchangeFixes) list.clear();
+    readCorrectionLine(run, c.line);
+    for (int i = 0; i < kBands; ++i) {
+      const ExchangeFixList& list = run.exchangeFixes[i];
+      if (i != c.bandIndex) {
+        EXPECT_TRUE(list.empty()) << c.line << ", band " << i;
+        continue;
+      }
+      ASSERT_EQ(list.size(), 1u) << c.line;
+      EXPECT_EQ(list[0].qsoNumber.view(), c.qsoNumber) << c.line;
+      EXPECT_EQ(list[0].receivedNumber.view(), c.receivedNumber) << c.line;
+      EXPECT_EQ(list[0].call.view(), c.call) << c.line;
+    }
+  }
+}
+
+TEST_F(Corrections, ColumnShiftFoundForEachLine) {
+  readCorrectionLine(run, resLine(1, "(null)", "DL1ABC", "12"));
+  EXPECT_EQ(run.columnShift, 3);
+  readCorrectionLine(run, resLine(2, "10", "DL1ABC", "12"));
+  EXPECT_EQ(run.columnShift, 0);
+}
+
+TEST_F(Corrections, LongCallTheLastMatchStays) {
+  run.longCalls = {"DL1ABCDEFGH  ", "OH0/DL1ABC/P ", "DL1ABCDEFGXY "};
+  struct Case {
+    const char* workingCall;
+    const char* result;
+  } cases[] = {
+      {"DL1ABCDEFG   ", "DL1ABCDEFGXY "},  // two entries match, the later stays
+      {"OH0/DL1ABC   ", "OH0/DL1ABC/P "},
+      {"DL1ABC       ", "DL1ABC       "},  // fewer than 10 characters
+      {"OH0/DL1ABX   ", "OH0/DL1ABX   "},
+  };
+  for (const Case& c : cases) {
+    BoundedText<14> call = c.workingCall;
+    applyLongCall(run, call);
+    EXPECT_EQ(call.view(), c.result) << c.workingCall;
+  }
+  run.longCalls.clear();
+  BoundedText<14> call = "DL1ABCDEFG   ";
+  applyLongCall(run, call);
+  EXPECT_EQ(call.view(), "DL1ABCDEFG   ");
+}
+
+TEST_F(Corrections, ExchangeFixCompletesTheReceivedNumber) {
+  run.exchangeFixes[2] = {{"  12", "1234", "DL1ABC       "},
+                          {"  13", "4321", "OH0/DL1ABC/P "},
+                          {"  14", "1111", "DL2XYZ       "},
+                          {"  14", "2222", "DL2XYZ       "}};
+  struct Case {
+    const char* name;
+    int bandIndex;
+    const char* sentNumber;
+    const char* workingCall;
+    const char* received;
+    const char* result;
+  } cases[] = {
+      {"match", 2, "  12", "DL1ABC       ", "599 123 ", "599 1234"},
+      {"long call", 2, "  13", "OH0/DL1ABC/P ", "599 432 ", "599 4321"},
+      {"short exchange", 2, "  12", "DL1ABC       ", "599", "5991234"},
+      {"the last match decides", 2, "  14", "DL2XYZ       ", "599 111 ",
+       "599 2222"},
+      {"number not right-aligned", 2, "12  ", "DL1ABC       ", "599 123 ",
+       "599 123 "},
+      {"other call", 2, "  12", "DL1ABD       ", "599 123 ", "599 123 "},
+      {"call without its blanks", 2, "  12", "DL1ABC", "599 123 ", "599 123 "},
+      {"other band", 3, "  12", "DL1ABC       ", "599 123 ", "599 123 "},
+  };
+  for (const Case& c : cases) {
+    QsoRow row;
+    row.sentNumber = c.sentNumber;
+    row.call = c.workingCall;
+    row.received = c.received;
+    run.workingCall = c.workingCall;
+    applyExchangeFix(run, c.bandIndex, row);
+    EXPECT_EQ(row.received.view(), c.result) << c.name;
+  }
+}
+
+// ---- The converter run with the real BZK.EXE -----------------------------
+
+// A CT binary log record of 37 bytes.
+std::string binRecord(int8_t bandIndex, const std::string& call,
+                      const std::string& received) {
+  std::string r(37, '\0');
+  auto put32 = [&r](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) r[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  r[0] = static_cast<char>(599 & 0xFF);  // leadingWord
+  r[1] = static_cast<char>(599 >> 8);
+  put32(2, 702);
+  put32(6, 5);
+  put32(10, 1780758720);  // 2026-06-06 15:12:00
+  r[14] = 0;
+  r[15] = static_cast<char>(bandIndex);
+  r.replace(16, call.size(), call);
+  r.replace(30, received.size(), received);
+  return r;
+}
+
+class ConverterRun : public Corrections {
+ protected:
+  void SetUp() override {
+    Corrections::SetUp();
+    if (!std::filesystem::exists(builtProgram("BZK.EXE"))) {
+      GTEST_SKIP() << "BZK.EXE is not built";
+    }
+    copyConverter();
+    writeFile("FDCW26.BIN", std::string(398, 'h') +
+                                binRecord(6, "DL1ABC", "12") +
+                                binRecord(4, "OH0/DL1ABC/P", "1234") +
+                                binRecord(9, "SV9/DL1ABC/MM", "4567") +
+                                binRecord(1, "DL2XYZ", "9876") + "tail");
+  }
+  ContestDir dir;
+};
+
+TEST_F(ConverterRun, ListsFromTheBinaryLogAndTheOutputGone) {
+  runConverter(run);
+  EXPECT_EQ(shownStatusText(), "Checking for long Calls........" + blanks(33));
+  ASSERT_EQ(virt::programsRun().size(), 1u);
+  EXPECT_EQ(virt::programsRun()[0],
+            (std::vector<std::string>{"BZK.EXE", "FDCW26"}));
+  readCorrectionLists(run);
+
+  ASSERT_EQ(run.longCalls.size(), 2u);
+  EXPECT_EQ(run.longCalls[0].view(), "OH0/DL1ABC/P ");
+  EXPECT_EQ(run.longCalls[1].view(), "SV9/DL1ABC/MM");
+  for (int i : {0, 1, 3, 4}) EXPECT_TRUE(run.exchangeFixes[i].empty()) << i;
+  ASSERT_EQ(run.exchangeFixes[2].size(), 1u);
+  EXPECT_EQ(run.exchangeFixes[2][0].qsoNumber.view(), "   2");
+  EXPECT_EQ(run.exchangeFixes[2][0].receivedNumber.view(), "1234");
+  EXPECT_EQ(run.exchangeFixes[2][0].call.view(), "OH0/DL1ABC/P ");
+  ASSERT_EQ(run.exchangeFixes[5].size(), 1u);
+  EXPECT_EQ(run.exchangeFixes[5][0].qsoNumber.view(), "   4");
+  EXPECT_EQ(run.exchangeFixes[5][0].call.view(), "DL2XYZ       ");
+
+  EXPECT_EQ(shownStatusText(), blanks(64));
+  EXPECT_EQ(platform::entryKind(platform::findEntry("FDCW26.RES")),
+            platform::EntryKind::missing);
+}
+
+TEST_F(ConverterRun, StaleOutputOfAnEarlierRunIsNotRead) {
+  std::string stale = dosLines({resLine(1, "10", "PA/DL1ABC/MM", "5555")});
+  for (const char* name : {"FDCW26.RES", "fdcw26.res", "FDCW26.res"}) {
+    writeFile(name, stale);
+  }
+  runConverter(run);
+  readCorrectionLists(run);
+  ASSERT_EQ(run.longCalls.size(), 2u);
+  EXPECT_EQ(run.longCalls[0].view(), "OH0/DL1ABC/P ");
+  EXPECT_TRUE(run.exchangeFixes[0].empty());
+  for (const char* name : {"FDCW26.RES", "fdcw26.res", "FDCW26.res"}) {
+    EXPECT_FALSE(fileExists(name)) << name;
+  }
+}
+
+TEST_F(ConverterRun, EmptyBinaryLogGivesEmptyLists) {
+  writeFile("FDCW26.BIN", std::string(398 + 36, 'h'));
+  run.longCalls = {"OLD/LONG/CALL"};
+  run.exchangeFixes[0] = {{"   1", "1234", "DL1ABC       "}};
+  runConverter(run);
+  readCorrectionLists(run);
+  EXPECT_TRUE(run.longCalls.empty());
+  for (const ExchangeFixList& list : run.exchangeFixes)
+    EXPECT_TRUE(list.empty());
+}
+
+using ConverterRunDeathTest = Corrections;
+
+TEST_F(ConverterRunDeathTest, ConverterThatCannotRunStopsTheRun) {
+  for (const char* stale : {"", "FDCW26.RES", "fdcw26.res"}) {
+    ContestDir dir;
+    writeFile("BZK.EXE", "this is no program\r\n");
+    writeFile("FDCW26.BIN",
+              std::string(398, 'h') + binRecord(6, "DL1ABC", "1"));
+    if (*stale != '\0') {
+      writeFile(stale, dosLines({resLine(1, "10", "DL1ABC", "1234")}));
+    }
+    EXPECT_EXIT(
+        {
+          runConverter(run);
+          readCorrectionLists(run);
+        },
+        testing::ExitedWithCode(2),
+        "run-time error 2 \\(file not found\\) on FDCW26.RES")
+        << "stale output: " << stale;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// Helpers of the evaluation tests. Lines of a CT listing are built at the
+// columns of the QSO-line layouts: time 2-5, call 7-16, report from 18, sent
+// number 22-25; received, multiplier mark and band from the columns of the
+// layout (76: 29, 61, 76; 74: 27, 59, 74 with "1" in column 71; 75: 27, 60, 75
+// with "0" in column 72); "Duplicate QSO" from column 38, clear of the received
+// exchange and the multiplier mark in every layout.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/run_context.h"
+#include "platform/virtual_control.h"
+#include "screen/runtime/forms.h"
+
+struct Qso {
+  std::string time = "1512";
+  std::string call = "DL1ABC";
+  std::string report = "599";
+  std::string sent = "   1";
+  std::string received = "599 001";
+  std::string multiplier = "";
+  std::string band = "10 ";
+  bool duplicate = false;
+  int layout = 76;
+};
+
+/// line with text written from 1-based column on, the line grown as needed.
+inline void putAt(std::string& line, int column, const std::string& text) {
+  size_t from = static_cast<size_t>(column - 1);
+  if (line.size() < from + text.size()) line.resize(from + text.size(), ' ');
+  line.replace(from, text.size(), text);
+}
+
+inline std::string qsoLine(const Qso& q) {
+  struct Columns {
+    int received, multiplier, band;
+  };
+  Columns c = q.layout == 74   ? Columns{27, 59, 74}
+              : q.layout == 75 ? Columns{27, 60, 75}
+                               : Columns{29, 61, 76};
+  std::string line;
+  putAt(line, 2, q.time);
+  putAt(line, 7, q.call);
+  putAt(line, 18, q.report);
+  putAt(line, 22, q.sent);
+  putAt(line, c.received, q.received);
+  if (q.duplicate) putAt(line, 38, "Duplicate QSO");
+  putAt(line, c.multiplier, q.multiplier);
+  if (q.layout == 74) putAt(line, 71, "1");
+  if (q.layout == 75) putAt(line, 72, "0");
+  putAt(line, c.band, q.band);
+  return line;
+}
+
+/// The seven header lines of a CW listing of DL0XYZ.
+inline std::vector<std::string> listingHeader() {
+  return {"CT WAE listing",
+          "",
+          "   CALLSIGN: DL0XYZ         MODE: CW",
+          "",
+          "  TIME  CALL",
+          "",
+          ""};
+}
+
+/// A run of the CW contest of 2026 with the form runtime set up.
+inline void setUpRun(RunContext& run) {
+  initForms(run.forms);
+  run.contest.mode = "CW";
+  run.contest.year = "26";
+  run.contest.firstDay = "06.06.26";
+  run.contest.secondDay = "07.06.26";
+  run.listingFileName = "FDCW26.ALL";
+}
+
+/// The length cells of a row from column on as text, a character-255 cell
+/// (the filler of the program's fields) read as a blank.
+inline std::string shownText(int column, int row, int length) {
+  std::string s;
+  for (int c = column; c < column + length; ++c) {
+    uint8_t ch = platform::virt::cellChar(c, row);
+    s += ch == 255 ? ' ' : static_cast<char>(ch);
+  }
+  return s;
+}
+
+/// The status text as the status screen shows it: 64 cells of row 21 from
+/// column 9.
+inline std::string shownStatusText() { return shownText(9, 21, 64); }
