@@ -80,8 +80,9 @@ void internal::resetConsole() {
 void gotoXY(int column, int row) {
   // As on the PC, a position off the page leaves the cursor where it is.
   if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
-  theConsole().column = column;
-  console.row = row;
+  Console& con = theConsole();
+  con.column = column;
+  con.row = row;
 }
 
 int cursorColumn() { return theConsole().column; }

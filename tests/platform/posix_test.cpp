@@ -17,12 +17,12 @@ namespace {
 
 using platform::EntryKind;
 
-class Posix : public testing::Test {
+class PosixPlatform : public testing::Test {
  protected:
   void SetUp() override { platform::virt::reset(); }
 };
 
-TEST_F(Posix, FindEntryIgnoresAsciiCasePrefersExactThenByteOrder) {
+TEST_F(PosixPlatform, FindEntryIgnoresAsciiCasePrefersExactThenByteOrder) {
   ContestDir dir;
   for (const char* name : {"fdcw26.ALL", "Fdcw26.all", "FDCW26.ALL", "bzk.exe",
                            "über.txt", "FD.CTY.bak"}) {
@@ -50,7 +50,7 @@ TEST_F(Posix, FindEntryIgnoresAsciiCasePrefersExactThenByteOrder) {
   }
 }
 
-TEST_F(Posix, EntryKindFollowsLinks) {
+TEST_F(PosixPlatform, EntryKindFollowsLinks) {
   ContestDir dir;
   writeFile("FDCW26.BIN", "data");
   ASSERT_EQ(mkdir("sub", 0755), 0);
@@ -73,14 +73,14 @@ TEST_F(Posix, EntryKindFollowsLinks) {
   }
 }
 
-TEST_F(Posix, EnvironmentGivesTheValueOrEmpty) {
+TEST_F(PosixPlatform, EnvironmentGivesTheValueOrEmpty) {
   setenv("TAVO_PLATFORM_TEST", "C:\\COMMAND.COM", 1);
   EXPECT_EQ(platform::environment("TAVO_PLATFORM_TEST"), "C:\\COMMAND.COM");
   unsetenv("TAVO_PLATFORM_TEST");
   EXPECT_EQ(platform::environment("TAVO_PLATFORM_TEST"), "");
 }
 
-TEST_F(Posix, RunProgramWaitsForTheEndAndSilencesItsOutput) {
+TEST_F(PosixPlatform, RunProgramWaitsForTheEndAndSilencesItsOutput) {
   ContestDir dir;
   // Our own standard output and error go to a file while the program runs,
   // so that anything it printed there would show.
@@ -105,7 +105,7 @@ TEST_F(Posix, RunProgramWaitsForTheEndAndSilencesItsOutput) {
   EXPECT_EQ(readFile("captured"), "");
 }
 
-TEST_F(Posix, RunProgramPassesPathAsArgvZeroAndTheArgumentsAsGiven) {
+TEST_F(PosixPlatform, RunProgramPassesPathAsArgvZeroAndTheArgumentsAsGiven) {
   ContestDir dir;
   // The shell writes its own argument vector, NUL-separated.
   const std::string script = "cat /proc/$$/cmdline > argv";
@@ -114,7 +114,7 @@ TEST_F(Posix, RunProgramPassesPathAsArgvZeroAndTheArgumentsAsGiven) {
                                   std::string("\0FD CW26\0\0", 10));
 }
 
-TEST_F(Posix, RunProgramOfAMissingOrUnstartableFileReturns) {
+TEST_F(PosixPlatform, RunProgramOfAMissingOrUnstartableFileReturns) {
   ContestDir dir;
   writeFile("BZK.EXE", "not a program");
   platform::runProgram("./BZK.EXE", {"FDCW26"});
@@ -122,7 +122,7 @@ TEST_F(Posix, RunProgramOfAMissingOrUnstartableFileReturns) {
   EXPECT_EQ(platform::virt::programsRun().size(), 2u);
 }
 
-TEST_F(Posix, RemoveFileRemovesAndIgnoresFailures) {
+TEST_F(PosixPlatform, RemoveFileRemovesAndIgnoresFailures) {
   ContestDir dir;
   writeFile("FDCW26.RES", "x");
   platform::removeFile("FDCW26.RES");
@@ -139,7 +139,7 @@ void sayAndAddAnother(void* text) {
   platform::addExitHook(say, late);
 }
 
-TEST_F(Posix, ExitHooksRunOnceFromTheHead) {
+TEST_F(PosixPlatform, ExitHooksRunOnceFromTheHead) {
   static char first[] = "first,", second[] = "second,", third[] = "third,";
   platform::addExitHook(say, first);
   platform::addExitHook(say, second);
@@ -154,7 +154,7 @@ TEST_F(Posix, ExitHooksRunOnceFromTheHead) {
       testing::ExitedWithCode(7), "^third,second,first,end$");
 }
 
-TEST_F(Posix, AHookAddedWhileTheChainRunsRunsNext) {
+TEST_F(PosixPlatform, AHookAddedWhileTheChainRunsRunsNext) {
   static char first[] = "first,", second[] = "second,";
   platform::addExitHook(say, first);
   platform::addExitHook(sayAndAddAnother, second);
@@ -162,7 +162,7 @@ TEST_F(Posix, AHookAddedWhileTheChainRunsRunsNext) {
               "^second,late,first,$");
 }
 
-TEST_F(Posix, EndProcessFlushesStandardOutput) {
+TEST_F(PosixPlatform, EndProcessFlushesStandardOutput) {
   EXPECT_EXIT(
       {
         // Standard output goes to stderr here, where the death test looks.
