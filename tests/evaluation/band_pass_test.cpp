@@ -163,6 +163,30 @@ TEST_F(BandPass, LinesOutsideTheSixBandsDoNotEndAStretch) {
   EXPECT_EQ(row(1).bandChangeTo.view(), "20 ");
 }
 
+TEST_F(BandPass, HeaderLinesAreReadLikeAllOthers) {
+  std::vector<std::string> all = listingHeader();
+  all[0] = qsoLine({.call = "DL1AAA"});
+  all.push_back(qsoLine({.call = "DL1BBB"}));
+  writeFile("FDCW26.ALL", dosLines(all));
+  evaluateBand(run, "10 ");
+  ASSERT_EQ(run.bandTable.count, 2);
+  EXPECT_EQ(row(1).call.view(), "DL1AAA       ");
+}
+
+TEST_F(BandPass, TheLongCallIsClassified) {
+  // Cut to 10 characters the call reads as DL1ABCDE with a one-character
+  // suffix; whole, its designator UA9 makes it non-European.
+  run.longCalls = {"DL1ABCDE/UA9 "};
+  writeListing(
+      {qsoLine({.call = "DL1ABCDE/U"}), qsoLine({.call = "DL1ABCDE/V"})});
+  evaluateBand(run, "10 ");
+  ASSERT_EQ(run.bandTable.count, 2);
+  EXPECT_EQ(row(1).call.view(), "DL1ABCDE/UA9 ");
+  EXPECT_EQ(row(1).points.view(), "3");
+  EXPECT_EQ(row(2).call.view(), "DL1ABCDE/V   ");
+  EXPECT_EQ(row(2).points.view(), "2");
+}
+
 TEST_F(BandPass, LongCallAndExchangeFixApplied) {
   run.longCalls = {"OH0/DL1ABC/P "};
   run.exchangeFixes[2] = {{"  17", "1234", "OH0/DL1ABC/P "},
