@@ -1,6 +1,12 @@
 #include "run/driver.h"
 
+#include "country/country_file.h"
+#include "evaluation/band_pass.h"
+#include "evaluation/corrections.h"
+#include "evaluation/precheck.h"
 #include "platform/platform.h"
+#include "reports/band_sheet.h"
+#include "reports/summary_sheet.h"
 #include "run/contest_setup.h"
 #include "screen/screens/screens.h"
 
@@ -17,6 +23,16 @@ void evaluate(RunContext& run) {
   checkListingMode(run);
   if (run.modeMismatch) return;
   setContestDays(run);
+  readCountryFile(run);
+  runConverter(run);
+  readCorrectionLists(run);
+  precheckListing(run);
+  if (run.listingFaulty) return;
+  for (const BandName& band : kBandList) {
+    evaluateBand(run, band.listing);
+    writeBandSheet(run, band.sheet);
+  }
+  finishRun(run);
 }
 
 }  // namespace

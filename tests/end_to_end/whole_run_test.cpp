@@ -1,0 +1,123 @@
+// Whole runs of TAVO in-process through the virtual platform over small
+// contest directories, with the real converter started by TAVO.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/cp437.h"
+#include "platform/virtual_control.h"
+#include "run/driver.h"
+#include "tests/support/support.h"
+
+namespace {
+
+namespace virt = platform::virt;
+
+const char* const kSheets[] = {"FDCW26.10", "FDCW26.15", "FDCW26.20",
+                               "FDCW26.40", "FDCW26.80", "FDCW26.160",
+                               "FDCW26.SUM"};
+
+class WholeRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(builtProgram("BZK.EXE"))) {
+      GTEST_SKIP() << "the converter is not built";
+    }
+    virt::reset();
+    virt::setDate({10, 6, 2026});
+    copyFixture("small_run");
+    copyConverter();
+  }
+  ContestDir dir;
+  RunContext run;
+};
+
+int width(const std::string& utf8) {
+  int n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// A row of the title's inner frame holding text from column on.
+std::string innerRow(int column, const std::string& text) {
+  return "│    │" + std::string(column - 7, ' ') + text +
+         std::string(74 - (column - 1 + width(text)), ' ') + "│    │";
+}
+
+}  // namespace
+
+TEST_F(WholeRun, WritesEverySheetAndShowsTheScore) {
+  EXPECT_EQ(runTavo(run), 0);
+  for (const char* sheet : kSheets) {
+    EXPECT_EQ(readFile(sheet), readFile(std::string("expected/") + sheet))
+        << sheet;
+  }
+  EXPECT_FALSE(fileExists("FDCW26.RES"));
+  EXPECT_FALSE(fileExists("FDCW26.res"));
+
+  // The converter was started once, directly, with the base name.
+  ASSERT_EQ(virt::programsRun().size(), 1u);
+  EXPECT_EQ(virt::programsRun()[0],
+            (std::vector<std::string>{"BZK.EXE", "FDCW26"}));
+
+  // One key at the end, with the closing line and the band lines shown.
+  ASSERT_EQ(virt::keyWaits().size(), 1u);
+  std::vector<std::string> page = virt::pageText(virt::keyWaits()[0].page);
+  EXPECT_EQ(page[11],
+            innerRow(10, "Callsign: DL0ABC" + std::string(8, ' ') +
+                             "    Mode: CW  " + "      Datum: 07.06.26"));
+  EXPECT_EQ(page[13],
+            innerRow(10, "10 Meter:   2 gültige QSOs,    5 Punkte,  2 Länder"));
+  EXPECT_EQ(page[15],
+            innerRow(10, "20 Meter:   2 gültige QSOs,    8 Punkte,  2 Länder"));
+  EXPECT_EQ(page[16],
+            innerRow(10, "40 Meter:   1 gültige QSOs,    3 Punkte,  1 Länder"));
+  EXPECT_EQ(page[18],
+            innerRow(9, "160 Meter:   0 gültige QSOs,    0 Punkte,  0 Länder"));
+  EXPECT_EQ(page[20],
+            innerRow(9, "Gesamt: 5 QSOs, 16 Punkte x 5 Länder ==>  80 Punkte"));
+  // The summary sheet's pause came before the closing line.
+  EXPECT_EQ(virt::pauses(), std::vector<int>{2000});
+}
+
+TEST_F(WholeRun, ListingMarkedNotEuropeStopsBeforeAnySheet) {
+  std::string listing = readFile("FDCW26.ALL");
+  listing +=
+      " 0300 ZZ9ZZ      599    7   599 018   NOT EUROPE                        "
+      "  40 \r\n";
+  listing +=
+      " 0301 ZZ8ZZ      599    8   599 019   NOT EUROPE                        "
+      "  40 \r\n";
+  writeFile("FDCW26.ALL", listing);
+  EXPECT_EQ(runTavo(run), 0);
+  EXPECT_TRUE(run.listingFaulty);
+  for (const char* sheet : kSheets) EXPECT_FALSE(fileExists(sheet)) << sheet;
+  EXPECT_FALSE(fileExists("FDCW26.RES"));
+
+  ASSERT_EQ(virt::keyWaits().size(), 1u);
+  const virt::KeyWait& wait = virt::keyWaits()[0];
+  std::vector<std::string> page = virt::pageText(wait.page);
+  EXPECT_EQ(page[13],
+            innerRow(20, "│             FDCW26.ALL                      │"));
+  EXPECT_EQ(page[15],
+            innerRow(20, "│ den Hinweis \"NOT EUROPE\" bei QSO-Nr. 7    . │"));
+  // The box is framed, its shadow darkens the status screen beneath.
+  auto attr = [&](int column, int row) {
+    return wait.page[2 * ((row - 1) * 80 + column - 1) + 1];
+  };
+  EXPECT_EQ(attr(20, 12), 19);
+  EXPECT_EQ(attr(21, 13), 113);
+  EXPECT_EQ(attr(66, 15), 19);
+  EXPECT_EQ(attr(67, 15), 8);
+  EXPECT_EQ(attr(22, 21), 8);
+  EXPECT_EQ(attr(21, 21), 113);
+  EXPECT_EQ(wait.column, 78);
+  EXPECT_EQ(wait.row, 24);
+}
+
+TEST_F(WholeRun, AConverterThatLeavesNoOutputStopsWithError2) {
+  writeFile("BZK.EXE", "not a program");
+  writeFile("FDCW26.RES", "a stale output of an earlier run\r\n");
+  EXPECT_EXIT(runTavo(run), testing::ExitedWithCode(2),
+              "TAVO: run-time error 2 \\(file not found\\) on FDCW26.RES");
+}
