@@ -78,6 +78,9 @@ struct FormRuntime {
   char forcedResult = ' ';    ///< result letter forced at entry
   bool dateErrorSet = false;  ///< dateErrorProc is installed
   std::function<void(FormRuntime&)> dateErrorProc;  ///< bad date handler
+  /// Longest day of each month, February with 29.
+  std::array<uint8_t, 12> monthLengths = {31, 29, 31, 30, 31, 30,
+                                          31, 31, 30, 31, 30, 31};
 };
 
 /// Sets up the runtime: clears the table, resets the settings.
