@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/bounded_text.h"
@@ -116,6 +118,12 @@ struct RunContext {
   NumberText totalMultText;
   NumberText scoreText;
 };
+
+/// "FD" + mode + year + extension: how every contest file is named.
+inline std::string contestFileName(const ContestData& contest,
+                                   std::string_view extension) {
+  return "FD" + contest.mode + contest.year + std::string(extension);
+}
 
 /// The band list in the run's order: as the listing's band column writes
 /// it, and as file names and sheet headers write it.

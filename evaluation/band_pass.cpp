@@ -111,7 +111,7 @@ void evaluateBand(RunContext& run, std::string_view band) {
   ContestData& contest = run.contest;
   run.statusText = blanks(30);
   showStatus(run, contest.firstDay, false);
-  std::string fileName = "FD" + contest.mode + contest.year + ".ALL";
+  std::string fileName = contestFileName(contest, ".ALL");
   run.statusText =
       "Reading " + fileName + " : " + std::string(band) + " Meter ...... ";
   showStatus(run, contest.firstDay, false);

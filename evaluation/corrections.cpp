@@ -13,7 +13,7 @@ constexpr std::string_view kConverterBands[kBands] = {" 10", " 15", " 20",
 constexpr std::string_view kConverterName = "BZK.EXE";
 
 std::string outputName(const ContestData& contest) {
-  return "FD" + contest.mode + contest.year + ".RES";
+  return contestFileName(contest, ".RES");
 }
 
 // A mark counts as set unless it is exactly one blank; a column beyond the
@@ -47,7 +47,7 @@ void runConverter(RunContext& run) {
   removeAllVariants(outputName(run.contest));
 
   platform::runProgram(platform::findEntry(kConverterName),
-                       {"FD" + run.contest.mode + run.contest.year});
+                       {contestFileName(run.contest, "")});
 }
 
 void readCorrectionLists(RunContext& run) {

@@ -23,6 +23,6 @@ void precheckListing(RunContext& run) {
 
   run.statusText = blanks(44);
   showStatus(run, contest.firstDay, false);
-  BoundedText<30> fileName = "FD" + contest.mode + contest.year + ".ALL";
+  BoundedText<30> fileName = contestFileName(contest, ".ALL");
   if (run.listingFaulty) showListingFaulty(run.forms, fileName, qsoNumber);
 }

@@ -80,7 +80,7 @@ void writeBandSheet(RunContext& run, std::string_view band) {
   showStatus(run, run.contest.secondDay, false);
 
   BoundedText<30> fileName =
-      "FD" + run.contest.mode + run.contest.year + "." + std::string(band);
+      contestFileName(run.contest, "." + std::string(band));
   run.statusText = "Writing " + fileName + " ...........                  ";
   showStatus(run, run.contest.secondDay, false);
 

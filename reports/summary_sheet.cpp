@@ -46,8 +46,7 @@ void computeGrandTotal(RunContext& run) {
 }
 
 void writeSummarySheet(RunContext& run) {
-  BoundedText<30> fileName =
-      "FD" + run.contest.mode + run.contest.year + ".SUM";
+  BoundedText<30> fileName = contestFileName(run.contest, ".SUM");
   run.statusText = "Writing Summary sheet........";
   showStatus(run, run.contest.secondDay, false);
 

@@ -42,11 +42,6 @@ void waitForKey() {
   if (platform::readKey() == 0) platform::readKey();
 }
 
-std::string contestFileName(const RunContext& run, std::string_view extension) {
-  return "FD" + run.contest.mode + run.contest.year.str() +
-         std::string(extension);
-}
-
 std::string firstContestDay(int fullYear, bool phone) {
   int month = phone ? 9 : 6;
   int day = 1;
@@ -74,7 +69,7 @@ void setUpContestDate(RunContext& run) {
 
 void checkListingPresent(RunContext& run) {
   resetFields(run.forms);
-  run.listingFileName = contestFileName(run, ".ALL");
+  run.listingFileName = contestFileName(run.contest, ".ALL");
   if (!isPresent(run.listingFileName.str())) {
     showListingMissing(run.forms, run.listingFileName);
     reportMissing(run);
@@ -83,7 +78,7 @@ void checkListingPresent(RunContext& run) {
 
 void checkBinPresent(RunContext& run) {
   resetFields(run.forms);
-  BoundedText<30> name = contestFileName(run, ".BIN");
+  BoundedText<30> name = contestFileName(run.contest, ".BIN");
   if (!isPresent(name.str())) {
     showBinMissing(run.forms, name);
     reportMissing(run);

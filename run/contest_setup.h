@@ -19,8 +19,6 @@ void setContestDays(RunContext& run);
 /// The cursor at column 78, row 24, and one key; the key is not used.
 void waitForKey();
 
-/// "FD" + mode + year + extension, as every contest file is named.
-std::string contestFileName(const RunContext& run, std::string_view extension);
 /// The first Saturday of June (CW) or September (PH) of a full year, as
 /// DD.MM.YY.
 std::string firstContestDay(int fullYear, bool phone);
