@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "common/fatal.h"
 #include "platform/platform.h"
@@ -54,18 +55,36 @@ void openInput(TextInput& in, std::string_view name) {
 bool atEnd(TextInput& in) { return peek(in) < 0; }
 
 Line readLine(TextInput& in) {
-  std::string text;
-  for (int c; (c = peek(in)) >= 0;) {
-    ++in.next;
-    if (c == '\r') {
+  Line line;
+  while (!in.ended) {
+    if (!fill(in)) {
+      in.ended = true;
+      break;
+    }
+    // The line runs to the first CR of the chunk, unless a Ctrl-Z ends the
+    // content before it; a line without either goes on in the next chunk.
+    const char* begin = in.buffer.data() + in.next;
+    size_t available = in.buffer.size() - in.next;
+    const char* cr =
+        static_cast<const char*>(std::memchr(begin, '\r', available));
+    size_t length = cr != nullptr ? static_cast<size_t>(cr - begin) : available;
+    const char* ctrlZ =
+        static_cast<const char*>(std::memchr(begin, kCtrlZ, length));
+    if (ctrlZ != nullptr) {
+      line.append(std::string_view(begin, static_cast<size_t>(ctrlZ - begin)));
+      in.next += static_cast<size_t>(ctrlZ - begin);
+      in.ended = true;
+      break;
+    }
+    line.append(std::string_view(begin, length));  // cut at the capacity
+    in.next += length;
+    if (cr != nullptr) {
+      ++in.next;
       if (peek(in) == '\n') ++in.next;
       break;
     }
-    if (text.size() < static_cast<size_t>(Line::capacity())) {
-      text += static_cast<char>(c);
-    }
   }
-  return Line(text);
+  return line;
 }
 
 void closeInput(TextInput& in) {

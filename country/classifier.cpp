@@ -58,19 +58,20 @@ void takeDesignator(CallText& c) {
   }
 }
 
-// True when an entry of list equals one of the first 1 to 6 characters of c.
-bool anyPrefixHit(const PrefixList& list, const CallText& c) {
-  int longest = c.length() < 6 ? c.length() : 6;
-  for (int k = longest; k >= 1; --k) {
-    std::string_view key = c.take(1, k);
-    for (const Prefix& entry : list) {
-      if (entry.view() == key) return true;
+}  // namespace
+
+bool prefixHit(const PrefixList& list, std::string_view c) {
+  // One pass: an entry hits when it is one of the keys c.take(1, k), k from
+  // 1 to 6, and such a key is never longer than c itself.
+  size_t longest = c.size() < 6 ? c.size() : 6;
+  for (const Prefix& entry : list) {
+    std::string_view e = entry.view();
+    if (!e.empty() && e.size() <= longest && c.substr(0, e.size()) == e) {
+      return true;
     }
   }
   return false;
 }
-
-}  // namespace
 
 bool classifyCall(const PrefixList& europe, const PrefixList& lookAlike,
                   std::string_view call) {
@@ -81,6 +82,6 @@ bool classifyCall(const PrefixList& europe, const PrefixList& lookAlike,
   dropPortableSuffix(c);
   cutAtBlank(c);
   takeDesignator(c);
-  if (anyPrefixHit(lookAlike, c)) return false;
-  return anyPrefixHit(europe, c);
+  if (prefixHit(lookAlike, c)) return false;
+  return prefixHit(europe, c);
 }

@@ -13,6 +13,10 @@
 bool classifyCall(const PrefixList& europe, const PrefixList& lookAlike,
                   std::string_view call);
 
+/// True when an entry of list equals one of the first 1 to 6 characters of c
+/// (c.take(1, k) for k from 1 to 6, so all of c when c is shorter).
+bool prefixHit(const PrefixList& list, std::string_view c);
+
 /// classifyCall on the run's two prefix lists.
 inline bool classifyCall(const RunContext& run, std::string_view call) {
   return classifyCall(run.europePrefixes, run.lookAlikePrefixes, call);

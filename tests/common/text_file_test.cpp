@@ -58,6 +58,47 @@ TEST(TextFile, RestOfALongLineIsSkipped) {
   EXPECT_EQ(lines[1], "NEXT");
 }
 
+// The reader takes the file in chunks of 64 KiB; a line end or a line may
+// straddle two chunks.
+TEST(TextFile, LinesAcrossTheChunkBoundary) {
+  ContestDir dir;
+  constexpr size_t kChunk = 65536;
+  // CR as the last byte of the first chunk, its LF the first of the next.
+  std::string split = "FIRST\r\n";
+  split += std::string(kChunk - 1 - split.size(), 'a');  // cut at 255
+  split += "\r\nLINE\r\nX\r\n";
+  ASSERT_EQ(split[kChunk - 1], '\r');
+  ASSERT_EQ(split[kChunk], '\n');
+  auto lines = readAll(split);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "FIRST");
+  EXPECT_EQ(lines[1], std::string(255, 'a'));
+  EXPECT_EQ(lines[2], "LINE");
+  EXPECT_EQ(lines[3], "X");
+
+  // A line that begins shortly before the boundary goes on after it, and
+  // its rest past 255 characters is skipped there.
+  std::string across(kChunk - 100, 'p');
+  across += "\r\n";
+  std::string longLine;
+  for (int i = 0; i < 400; ++i) longLine += static_cast<char>('A' + i % 26);
+  across += longLine + "\rEND";
+  lines = readAll(across);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], longLine.substr(0, 255));
+  EXPECT_EQ(lines[2], "END");
+
+  // A CR at the very end of the first chunk, followed by no LF, and a Ctrl-Z
+  // as the first byte of the second chunk.
+  std::string lone(kChunk - 1, 'q');
+  lone +=
+      "\r\x1A"
+      "GONE\r\n";
+  lines = readAll(lone);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], std::string(255, 'q'));
+}
+
 TEST(TextFile, NamesMatchWithoutRegardToCase) {
   ContestDir dir;
   writeFile("fdcw26.all", "X\r\n");

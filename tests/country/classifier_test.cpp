@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -156,3 +158,79 @@ TEST(Classifier, RunOverloadUsesTheRunsLists) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lookup as the rule states it: for each key length k from
+// min(length, 6) down to 1, is c.take(1, k) in the list.
+bool keyByKeyHit(const PrefixList& list, std::string_view c) {
+  int longest = c.size() < 6 ? static_cast<int>(c.size()) : 6;
+  for (int k = longest; k >= 1; --k) {
+    std::string_view key = takeText(c, 1, k);
+    for (const Prefix& entry : list) {
+      if (entry.view() == key) return true;
+    }
+  }
+  return false;
+}
+
+// A text of 0 to maxLength characters over a small alphabet, so that
+// entries and calls meet often; blanks and slashes occur as in real lists.
+std::string randomText(std::mt19937& random, int maxLength) {
+  static constexpr char kAlphabet[] = "AB1 /";
+  int length =
+      static_cast<int>(random() % static_cast<unsigned>(maxLength + 1));
+  std::string s;
+  for (int i = 0; i < length; ++i) s += kAlphabet[random() % 5];
+  return s;
+}
+
+}  // namespace
+
+TEST(PrefixHit, OnePassGivesTheAnswerOfTheKeyByKeyLookup) {
+  std::mt19937 random(7);
+  int hits = 0;
+  for (int round = 0; round < 2000; ++round) {
+    PrefixList list;
+    int entries = static_cast<int>(random() % 8);
+    for (int i = 0; i < entries; ++i) list.push_back(randomText(random, 7));
+    for (int call = 0; call < 20; ++call) {
+      std::string c = randomText(random, 14);
+      bool expected = keyByKeyHit(list, c);
+      hits += expected;
+      ASSERT_EQ(prefixHit(list, c), expected)
+          << testing::PrintToString(c) << " in "
+          << testing::PrintToString(std::vector<std::string>([&] {
+               std::vector<std::string> v;
+               for (const Prefix& e : list) v.push_back(e.str());
+               return v;
+             }()));
+    }
+  }
+  // Both answers occur often enough for the comparison to mean something.
+  EXPECT_GT(hits, 2000);
+  EXPECT_LT(hits, 38000);
+}
+
+TEST(PrefixHit, EdgesOfTheKeyLengths) {
+  struct {
+    std::vector<const char*> list;
+    const char* c;
+    bool hit;
+  } cases[] = {
+      {{"DL1ABC"}, "DL1ABCD", true},  // the longest key is 6 characters
+      {{"DL1AB"}, "DL1A", false},     // an entry longer than c never hits
+      {{"DL1A"}, "DL1A", true},       // the key is all of a shorter c
+      {{"A "}, "A ", true},           // the blank behind a short call
+      {{""}, "DL", false},            // an empty entry is no key
+      {{"D"}, "", false},             // an empty c has no keys
+      {{"X", "L", "DL"}, "DL1", true},
+      {{"L1"}, "DL1", false},  // keys begin at the first character
+  };
+  for (const auto& t : cases) {
+    PrefixList list;
+    for (const char* e : t.list) list.push_back(Prefix(e));
+    EXPECT_EQ(prefixHit(list, t.c), t.hit) << t.c;
+    EXPECT_EQ(keyByKeyHit(list, t.c), t.hit) << t.c;
+  }
+}
