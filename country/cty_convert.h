@@ -1,0 +1,89 @@
+// From today's country file cty.dat to the one-line FD.CTY that TAVO reads.
+// cty.dat holds each entity on a header line of eight colon-ended fields
+// (name, CQ zone, ITU zone, continent, latitude, longitude, UTC offset, main
+// prefix, "*" in front for entities on the WAE list only), followed by its
+// aliases separated by "," and closed by ";", each with optional overrides
+// (CQ zone) [ITU zone] <lat/long> {continent} ~UTC offset~; "=" marks an
+// exact call. cty.dat classifies a call by the longest alias that begins it.
+// The written lines make TAVO's reader and classifier give the same answer
+// to "is it European": European aliases on lines of a European zone, and the
+// non-European aliases that begin with a European one on look-alike lines.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// One entity of cty.dat, as its header line gives it.
+struct CtyEntity {
+  std::string name;        ///< the entity's name
+  std::string cqZone;      ///< two digits
+  std::string ituZone;     ///< two digits
+  std::string continent;   ///< "EU", "AS", "AF", "NA", "SA" or "OC"
+  std::string mainPrefix;  ///< without the "*"
+  bool waeOnly = false;    ///< "*" before the main prefix
+};
+
+/// A non-exact alias with its overrides applied.
+struct CtyAlias {
+  std::string prefix;     ///< the alias without its overrides
+  std::string cqZone;     ///< two digits, the entity's or "(nn)"
+  std::string continent;  ///< the entity's or "{XX}"
+  int entity = 0;         ///< index into CtyData::entities
+};
+
+/// What fdcty takes from cty.dat.
+struct CtyData {
+  std::vector<CtyEntity> entities;  ///< in file order
+  std::vector<CtyAlias> aliases;    ///< non-exact, in file order, unique
+  /// Whether each alias prefix is European (continent EU).
+  std::map<std::string, bool, std::less<>> european;
+  int exactCalls = 0;                     ///< "=" entries, left out
+  int duplicateAliases = 0;               ///< repeats; the first one counts
+  std::vector<std::string> slashAliases;  ///< aliases with "/", left out
+};
+
+/// Reads cty.dat's text (lines ended by LF or CR LF).
+CtyData parseCty(std::string_view text);
+
+/// True when the longest alias of cty that begins call is European.
+bool ctyIsEuropean(const CtyData& cty, std::string_view call);
+
+/// The one-line country file and what went into it.
+struct FdCty {
+  std::vector<std::string> lines;  ///< code page 437, without line ends
+  int europeanEntries = 0;         ///< prefixes on European lines
+  int lookAlikeEntries = 0;        ///< prefixes on look-alike lines
+  /// Entries left out because they need more than 6 characters.
+  std::vector<std::string> overLong;
+  /// European aliases left out because they hold "AS" or "NA".
+  std::vector<std::string> notOnEuropeanLine;
+  /// Non-European aliases written as their one-character extensions; a call
+  /// that is nothing but such an alias is classified by the shorter
+  /// European alias.
+  std::vector<std::string> extended;
+};
+
+/// Builds the lines of FD.CTY from cty.
+FdCty convertCty(const CtyData& cty);
+
+/// A call that TAVO and cty.dat classify differently.
+struct CheckDifference {
+  std::string call;          ///< the call as checked
+  bool ctyEuropean = false;  ///< cty.dat's answer
+  bool fdEuropean = false;   ///< TAVO's answer on the written lines
+};
+
+struct SelfCheck {
+  int callsChecked = 0;                      ///< calls classified both ways
+  std::vector<CheckDifference> differences;  ///< every call that differs
+};
+
+/// Every alias, and every alias followed by each one-character extension
+/// (A-Z, 0-9, "/"), classified by TAVO's reader and classifier on fd.lines
+/// and by cty's longest-alias rule. An alias written as its extensions (as a
+/// call of its own it would be European) is checked through them only. A text that ends in "/" is checked as a call
+/// with as many letters after the slash as before it, as TAVO looks such a
+/// call up as it stands.
+SelfCheck selfCheck(const CtyData& cty, const FdCty& fd);

@@ -1,0 +1,116 @@
+// fdcty: writes a current FD.CTY for TAVO from today's country file cty.dat.
+//   fdcty [CTY.DAT [FD.CTY]]
+// The input defaults to the file of the hamradio-files package, else cty.dat
+// in the current directory; the output to FD.CTY in the current directory.
+// The output is written to a temporary file beside it and renamed, so a
+// failed run leaves no partial file.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "country/cty_convert.h"
+
+namespace {
+
+constexpr const char* kPackageFile = "/usr/share/hamradio-files/cty.dat";
+
+[[noreturn]] void fail(const std::string& message) {
+  std::fprintf(stderr, "fdcty: %s\n", message.c_str());
+  std::exit(1);
+}
+
+bool readWhole(const std::string& path, std::string& text) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) return false;
+  text = s.str();
+  return true;
+}
+
+// Writes the lines with CR LF to a temporary file beside path and renames it
+// to path; false (and nothing left behind) on any failure.
+bool writeLines(const std::string& path,
+                const std::vector<std::string>& lines) {
+  std::string temp = path + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  std::FILE* out = fdopen(fd, "wb");
+  bool ok = out != nullptr;
+  for (size_t i = 0; ok && i < lines.size(); ++i) {
+    ok = std::fputs(lines[i].c_str(), out) >= 0 && std::fputs("\r\n", out) >= 0;
+  }
+  if (out != nullptr) {
+    ok = std::fflush(out) == 0 && fsync(fd) == 0 && ok;
+    ok = std::fclose(out) == 0 && ok;
+  } else {
+    close(fd);
+  }
+  ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) std::remove(temp.c_str());
+  return ok;
+}
+
+void printList(const char* what, const std::vector<std::string>& items) {
+  std::printf("%s: %zu\n", what, items.size());
+  for (const std::string& item : items) std::printf("  %s\n", item.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 3) fail("usage: fdcty [CTY.DAT [FD.CTY]]");
+  std::string input = argc > 1                          ? argv[1]
+                      : access(kPackageFile, F_OK) == 0 ? kPackageFile
+                                                        : "cty.dat";
+  std::string output = argc > 2 ? argv[2] : "FD.CTY";
+
+  std::string text;
+  if (!readWhole(input, text)) {
+    fail("cannot read " + input + ": " +
+         (errno != 0 ? std::strerror(errno) : "not a file"));
+  }
+  CtyData cty = parseCty(text);
+  if (cty.entities.empty()) fail("no entity in " + input);
+
+  FdCty fd = convertCty(cty);
+  SelfCheck check = selfCheck(cty, fd);
+  if (!writeLines(output, fd.lines)) {
+    fail("cannot write " + output + ": " + std::strerror(errno));
+  }
+
+  std::printf("fdcty: %s -> %s\n", input.c_str(), output.c_str());
+  std::printf("entities read: %zu\n", cty.entities.size());
+  std::printf("lines written: %zu\n", fd.lines.size());
+  std::printf("European entries: %d\n", fd.europeanEntries);
+  std::printf("look-alike entries: %d\n", fd.lookAlikeEntries);
+  std::printf("exact calls left out: %d\n", cty.exactCalls);
+  printList("over-long entries left out", fd.overLong);
+  printList("European aliases with \"AS\" or \"NA\" left out",
+            fd.notOnEuropeanLine);
+  printList("aliases with \"/\" left out", cty.slashAliases);
+  if (cty.duplicateAliases > 0) {
+    std::printf("repeated aliases (the first one counts): %d\n",
+                cty.duplicateAliases);
+  }
+  std::printf("self-check: %d calls, %zu differences\n", check.callsChecked,
+              check.differences.size());
+  for (const CheckDifference& d : check.differences) {
+    std::printf("  %s: cty.dat %s, FD.CTY %s\n", d.call.c_str(),
+                d.ctyEuropean ? "European" : "not European",
+                d.fdEuropean ? "European" : "not European");
+  }
+  return 0;
+}
