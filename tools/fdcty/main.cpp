@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
   std::string output = argc > 2 ? argv[2] : "FD.CTY";
 
   std::string text;
+  errno = 0;
   if (!readWhole(input, text)) {
     fail("cannot read " + input + ": " +
          (errno != 0 ? std::strerror(errno) : "not a file"));
