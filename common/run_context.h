@@ -25,14 +25,6 @@ struct ContestData {
   int fullYear = 0;            ///< all digits of the year of the system date
 };
 
-/// Where the country file reader stands between lines.
-struct CountryReadState {
-  int firstColon = 26;  ///< column of the first colon
-  int secondColon = 0;  ///< column of the second colon
-  int thirdColon = 0;   ///< column of the third colon
-  int separator = 0;    ///< column of the separator after the first prefix
-};
-
 using Prefix = BoundedText<6>;
 /// Prefixes in the order read; not sorted, not unique.
 using PrefixList = std::vector<Prefix>;
@@ -92,7 +84,6 @@ struct RunContext {
   TextInput listingFile;            ///< open from the header to the pre-check
   BoundedText<30> countryFileName;  ///< FD.CTY
 
-  CountryReadState countryRead;
   PrefixList europePrefixes;     ///< prefixes of European countries
   PrefixList lookAlikePrefixes;  ///< non-European prefixes that win over them
 
