@@ -62,6 +62,19 @@ void paintRow(ScreenState& s, int row, int first, int last, uint8_t attribute) {
   paintAttr(s, position(first, row), last - first + 1, attribute);
 }
 
+// A rectangle: its outer rows and columns in frame, the cells inside in
+// inside.
+void paintFrame(ScreenState& s, int top, int bottom, int left, int right,
+                uint8_t frame, uint8_t inside) {
+  paintRow(s, top, left, right, frame);
+  for (int row = top + 1; row < bottom; ++row) {
+    paintRow(s, row, left, left, frame);
+    paintRow(s, row, left + 1, right - 1, inside);
+    paintRow(s, row, right, right, frame);
+  }
+  paintRow(s, bottom, left, right, frame);
+}
+
 enum class BoxStyle { plain, framed, block };
 
 // A display field of a box or the status screen.
@@ -85,13 +98,7 @@ void drawBox(FormRuntime& rt, const std::string (&rows)[9], BoxStyle style) {
         paintRow(s, row, 20, 66, kBlueOnGrey);
       break;
     case BoxStyle::framed:
-      paintRow(s, 12, 20, 66, kCyanOnBlue);
-      paintRow(s, 20, 20, 66, kCyanOnBlue);
-      for (int row = 13; row <= 19; ++row) {
-        paintRow(s, row, 20, 20, kCyanOnBlue);
-        paintRow(s, row, 21, 65, kBlueOnGrey);
-        paintRow(s, row, 66, 66, kCyanOnBlue);
-      }
+      paintFrame(s, 12, 20, 20, 66, kCyanOnBlue, kBlueOnGrey);
       break;
   }
   for (int row = 13; row <= 20; ++row) paintRow(s, row, 67, 68, kShadow);
@@ -160,24 +167,12 @@ void showTitle(FormRuntime& rt) {
   openScreen(s, true);
   for (int row = 1; row <= 25; ++row)
     putText(s, position(1, row), titleRow(row));
-  paintRow(s, 1, 1, 4, kLightCyanOnBlue);
-  paintRow(s, 1, 23, 80, kLightCyanOnBlue);
+  paintFrame(s, 1, 25, 1, 80, kLightCyanOnBlue, kBlueOnGrey);
   paintRow(s, 1, 5, 22, kWhiteOnBlue);
-  for (int row = 2; row <= 24; ++row) {
-    paintRow(s, row, 1, 1, kLightCyanOnBlue);
-    paintRow(s, row, 2, 79, kBlueOnGrey);
-    paintRow(s, row, 80, 80, kLightCyanOnBlue);
-  }
-  paintRow(s, 25, 1, 80, kLightCyanOnBlue);
   for (int row = 3; row <= 6; ++row) paintRow(s, row, 18, 61, kWhiteOnBlue);
   for (int row = 4; row <= 6; ++row) paintRow(s, row, 62, 63, kShadow);
   paintRow(s, 7, 20, 63, kShadow);
-  paintRow(s, 10, 6, 75, kCyanOnBlue);
-  paintRow(s, 23, 6, 75, kCyanOnBlue);
-  for (int row = 11; row <= 22; ++row) {
-    paintRow(s, row, 6, 6, kCyanOnBlue);
-    paintRow(s, row, 75, 75, kCyanOnBlue);
-  }
+  paintFrame(s, 10, 23, 6, 75, kCyanOnBlue, kBlueOnGrey);
   showScreen(s);
 }
 
