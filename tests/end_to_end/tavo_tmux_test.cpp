@@ -1,0 +1,391 @@
+// The real tavo program in a real terminal: a tmux session of 80 by 25 on a
+// server of its own, the system date set by faketime, keys typed with
+// send-keys, and the screen read back from the pane (its text, and once its
+// colours). The expected rows are put together from the screen layouts.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kFakeDate[] = "2026-06-10 12:00:00";  // a CW month of 2026
+
+// Runs a shell command and gives its standard output.
+std::string shellOutput(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+std::string shellQuoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) {
+    if (c == '\'') {
+      q += "'\\''";
+    } else {
+      q += c;
+    }
+  }
+  return q + "'";
+}
+
+bool installed(const std::string& program) {
+  return !shellOutput("command -v " + program).empty();
+}
+
+// The lines of a text; a no-break space (how a terminal may show the cells
+// of character 255) counts as a blank.
+std::vector<std::string> paneLines(const std::string& captured) {
+  std::string text;
+  for (size_t i = 0; i < captured.size(); ++i) {
+    if (captured.compare(i, 2, "\xC2\xA0") == 0) {
+      text += ' ';
+      ++i;
+    } else {
+      text += captured[i];
+    }
+  }
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    out.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+// A tmux server of its own (named socket) with one session "tavo" that runs
+// tavo under faketime in a directory; the server ends with the object. The
+// shell writes tavo's exit code to the file rc in that directory and keeps
+// the pane open afterwards.
+struct TavoSession {
+  TavoSession(const std::string& name, const std::string& directory)
+      : socket("tavo-e2e-" + std::to_string(getpid()) + "-" + name),
+        rcFile(directory + "/rc") {
+    std::string run = "cd " + shellQuoted(directory) +
+                      " && LC_ALL=C.UTF-8 faketime " + shellQuoted(kFakeDate) +
+                      " " + shellQuoted(builtProgram("tavo")) + "; echo $? > " +
+                      shellQuoted(rcFile) + "; sleep 120";
+    tmux("new-session -d -x 80 -y 25 -s tavo " +
+         shellQuoted("sh -c " + shellQuoted(run)));
+  }
+  ~TavoSession() { tmux("kill-server"); }
+
+  std::string tmux(const std::string& args) const {
+    return shellOutput("tmux -u -L " + shellQuoted(socket) + " " + args +
+                       " 2>/dev/null");
+  }
+  std::vector<std::string> pane() const {
+    return paneLines(tmux("capture-pane -p -t tavo"));
+  }
+  std::string paneText() const {
+    std::string all;
+    for (const std::string& line : pane()) all += line + "\n";
+    return all;
+  }
+  void key(const std::string& name) const { tmux("send-keys -t tavo " + name); }
+
+  // Polls the pane until it shows every one of the texts; false after the
+  // timeout.
+  bool waitFor(const std::vector<std::string>& texts,
+               std::chrono::seconds timeout = std::chrono::seconds(15)) const {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::string shown = paneText();
+      bool all = true;
+      for (const std::string& t : texts) {
+        all = all && shown.find(t) != std::string::npos;
+      }
+      if (all) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  // Polls for the exit code tavo left; -1 when none came within 15 s.
+  int exitCode() const {
+    for (int i = 0; i < 300; ++i) {
+      std::string rc = readFile(rcFile);
+      if (!rc.empty() && rc.back() == '\n') return std::stoi(rc);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+  }
+
+  std::string socket;  ///< name of the tmux server's socket
+  std::string rcFile;  ///< where the shell writes tavo's exit code
+};
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// Rows of the title screen: row 1, the side rows and rows 11 to 22 inside
+// the inner frame.
+const std::string kTitleTop = "╒═══ TAVO Version 3.3 " + repeat("═", 57) + "╕";
+const std::string kInnerRow = "│    │" + std::string(68, ' ') + "│    │";
+
+// A row of the title screen's inner area with a text laid over it from
+// column `column` (1-based; the text counted in characters, not bytes).
+std::string over(const std::string& row, int column, const std::string& text) {
+  // Walk the row by UTF-8 characters.
+  std::string out;
+  int col = 1;
+  size_t at = 0;
+  size_t textChars = 0;
+  for (unsigned char c : text) textChars += (c & 0xC0) != 0x80;
+  while (at < row.size()) {
+    size_t len = 1;
+    while (at + len < row.size() &&
+           (static_cast<unsigned char>(row[at + len]) & 0xC0) == 0x80) {
+      ++len;
+    }
+    if (col == column) out += text;
+    if (col < column || col >= column + static_cast<int>(textChars)) {
+      out += row.substr(at, len);
+    }
+    at += len;
+    ++col;
+  }
+  return out;
+}
+
+// The background colour of each cell of one pane row captured with its
+// escapes (capture-pane -e), as a PC-style colour class: 'b' blue, 'g' light
+// grey, '?' anything else. SGR 44, 48;5;4 and a 24-bit blue all mean blue.
+std::string backgrounds(const std::string& row) {
+  std::string out;
+  int bg = -1;
+  int fg = -1;
+  bool reverse = false;
+  auto classOf = [](int colour) {
+    if (colour == 4) return 'b';
+    if (colour == 7) return 'g';
+    return '?';
+  };
+  for (size_t i = 0; i < row.size();) {
+    if (row[i] == '\x1b' && i + 1 < row.size() && row[i + 1] == '[') {
+      size_t end = row.find_first_of(
+          "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+          "abcdefghijklmnopqrstuvwxyz",
+          i + 2);
+      if (end == std::string::npos) break;
+      if (row[end] == 'm') {
+        std::vector<int> p;
+        std::string params = row.substr(i + 2, end - i - 2);
+        size_t s = 0;
+        while (s <= params.size()) {
+          size_t e = params.find_first_of(";:", s);
+          if (e == std::string::npos) e = params.size();
+          p.push_back(e > s ? std::stoi(params.substr(s, e - s)) : 0);
+          s = e + 1;
+        }
+        for (size_t k = 0; k < p.size(); ++k) {
+          int v = p[k];
+          if (v == 0) {
+            bg = fg = -1;
+            reverse = false;
+          } else if (v == 7) {
+            reverse = true;
+          } else if (v == 27) {
+            reverse = false;
+          } else if (v >= 30 && v <= 37) {
+            fg = v - 30;
+          } else if (v >= 40 && v <= 47) {
+            bg = v - 40;
+          } else if (v >= 100 && v <= 107) {
+            bg = v - 100 + 8;
+          } else if (v == 39) {
+            fg = -1;
+          } else if (v == 49) {
+            bg = -1;
+          } else if ((v == 38 || v == 48) && k + 1 < p.size()) {
+            int colour = -1;
+            if (p[k + 1] == 5 && k + 2 < p.size()) {
+              colour = p[k + 2];
+              k += 2;
+            } else if (p[k + 1] == 2 && k + 4 < p.size()) {
+              int r = p[k + 2], g = p[k + 3], b = p[k + 4];
+              if (b > 2 * r && b > 2 * g) colour = 4;
+              if (r > 150 && r == g && g == b) colour = 7;
+              k += 4;
+            }
+            (v == 38 ? fg : bg) = colour;
+          }
+        }
+      }
+      i = end + 1;
+      continue;
+    }
+    size_t len = 1;
+    while (i + len < row.size() &&
+           (static_cast<unsigned char>(row[i + len]) & 0xC0) == 0x80) {
+      ++len;
+    }
+    out += classOf(reverse ? fg : bg);
+    i += len;
+  }
+  return out;
+}
+
+bool toolsMissing(std::string& why) {
+  if (!installed("tmux")) {
+    why = "tmux is not installed";
+  } else if (!installed("faketime")) {
+    why = "faketime is not installed";
+  } else if (!fs::exists(builtProgram("tavo"))) {
+    why = "tavo is not built";
+  }
+  return !why.empty();
+}
+
+}  // namespace
+
+// In an empty directory tavo shows the title and the box of the missing
+// listing, then the boxes of the other three missing files, one key each,
+// and ends with exit code 0.
+TEST(TavoInTmux, EmptyDirectoryShowsTheMissingFilesAndEndsAfterFourKeys) {
+  std::string why;
+  if (toolsMissing(why)) GTEST_SKIP() << why;
+  ContestDir dir;
+  TavoSession session("empty", dir.path);
+
+  ASSERT_TRUE(session.waitFor({"TAVO Version 3.3", "FDCW26.ALL"}))
+      << session.paneText();
+  std::vector<std::string> screen = session.pane();
+  ASSERT_EQ(screen.size(), 25u) << session.paneText();
+  const std::vector<std::pair<int, std::string>> rows = {
+      {1, kTitleTop},
+      {4, "│" + std::string(31, ' ') + "Postprozessor" + std::string(34, ' ') +
+              "│"},
+      {5, "│" + std::string(18, ' ') +
+              "CT(VENK) WAE ───> IARU-Region 1 Fieldday" +
+              std::string(20, ' ') + "│"},
+      {10, "│    ┌" + repeat("─", 68) + "┐    │"},
+      {12, over(kInnerRow, 20, "┌" + repeat("─", 45) + "┐")},
+      {13,
+       over(kInnerRow, 20, "│ Die Datei                                   │")},
+      {14,
+       over(kInnerRow, 20, "│             FDCW26.ALL                      │")},
+      {15,
+       over(kInnerRow, 20, "│ ist in diesem Directory nicht vorhanden.    │")},
+      {16,
+       over(kInnerRow, 20, "│ Bitte benennen Sie die WAE-Ergebnis-Datei   │")},
+      {17, over(kInnerRow, 20,
+                "│ \"Contestname\".ALL um in   FDCW26.ALL  und   │")},
+      {18,
+       over(kInnerRow, 20, "│ kopieren Sie sie in dieses Directory.       │")},
+      {19,
+       over(kInnerRow, 20, "│                                  <RETURN>   │")},
+      {20, over(kInnerRow, 20, "└" + repeat("─", 45) + "┘")},
+      {25, "╘" + repeat("═", 78) + "╛"},
+  };
+  for (const auto& [row, text] : rows) {
+    EXPECT_EQ(screen[row - 1], text) << "row " << row;
+  }
+
+  // Colours: the title text (row 1, columns 5 to 22) and the panel of
+  // row 4 (columns 18 to 61) stand on blue, the inner area around them on
+  // light grey.
+  std::string coloured = session.tmux("capture-pane -p -e -t tavo");
+  std::vector<std::string> escaped = paneLines(coloured);
+  ASSERT_GE(escaped.size(), 4u);
+  std::string top = backgrounds(escaped[0]);
+  std::string panelRow = backgrounds(escaped[3]);
+  ASSERT_EQ(top.size(), 80u) << escaped[0];
+  ASSERT_EQ(panelRow.size(), 80u) << escaped[3];
+  EXPECT_EQ(top.substr(4, 18), std::string(18, 'b')) << escaped[0];
+  EXPECT_EQ(panelRow.substr(17, 44), std::string(44, 'b')) << escaped[3];
+  EXPECT_EQ(panelRow.substr(1, 16), std::string(16, 'g')) << escaped[3];
+
+  session.key("Enter");
+  ASSERT_TRUE(session.waitFor({"FDCW26.BIN", "WAE- .BIN-Datei"}))
+      << session.paneText();
+  session.key("Enter");
+  ASSERT_TRUE(session.waitFor({"BZK.EXE", "mitgelieferte"}))
+      << session.paneText();
+  session.key("Enter");
+  ASSERT_TRUE(session.waitFor({"FD.CTY .", "CQWW.CTY"})) << session.paneText();
+  session.key("Enter");
+  EXPECT_EQ(session.exitCode(), 0) << session.paneText();
+}
+
+// Over the bundled CW sample log tavo runs to its closing line, writes the
+// seven sheets and ends with exit code 0 after one key. The expected
+// figures are those that scripts/make-samples works out for the samples.
+TEST(TavoInTmux, SampleLogRunsToTheClosingLine) {
+  std::string why;
+  if (toolsMissing(why)) GTEST_SKIP() << why;
+  if (!fs::exists(builtProgram("BZK.EXE"))) {
+    GTEST_SKIP() << "the converter is not built";
+  }
+  ContestDir dir;
+  const fs::path samples = fs::path(TAVO_SOURCE_DIR) / "samples";
+  fs::copy_file(samples / "listing-CW.ALL", "FDCW26.ALL");
+  fs::copy_file(samples / "binlog-CW.BIN", "FDCW26.BIN");
+  fs::copy_file(samples / "FD.CTY", "FD.CTY");
+  copyConverter();
+  TavoSession session("sample", dir.path);
+
+  ASSERT_TRUE(session.waitFor({"Gesamt:"}, std::chrono::seconds(30)))
+      << session.paneText();
+  std::vector<std::string> screen = session.pane();
+  ASSERT_EQ(screen.size(), 25u) << session.paneText();
+  // The status screen: fields from column 10 (the 160 m line and the
+  // closing line from column 9) of rows 12 to 21, left-aligned.
+  auto field = [](int column, const std::string& text) {
+    return over(kInnerRow, column, text);
+  };
+  const std::vector<std::pair<int, std::string>> rows = {
+      {12,
+       field(10,
+             "Callsign: DL0KFD/P          Mode: CW        Datum: 07.06.26")},
+      {14, field(10, "10 Meter:   8 gültige QSOs,   29 Punkte,  6 Länder")},
+      {15, field(10, "15 Meter:  17 gültige QSOs,   58 Punkte, 10 Länder")},
+      {16, field(10, "20 Meter: 155 gültige QSOs,  461 Punkte, 37 Länder")},
+      {17, field(10, "40 Meter:  88 gültige QSOs,  255 Punkte, 38 Länder")},
+      {18, field(10, "80 Meter:  69 gültige QSOs,  196 Punkte, 27 Länder")},
+      {19, field(9, "160 Meter:  10 gültige QSOs,   36 Punkte,  7 Länder")},
+      {21, field(9,
+                 "Gesamt: 347 QSOs, 1035 Punkte x 125 Länder ==>  129375 "
+                 "Punkte")},
+  };
+  for (const auto& [row, text] : rows) {
+    EXPECT_EQ(screen[row - 1], text) << "row " << row;
+  }
+
+  for (const char* ext : {"10", "15", "20", "40", "80", "160", "SUM"}) {
+    std::string name = std::string("FDCW26.") + ext;
+    EXPECT_TRUE(fileExists(name)) << name;
+    EXPECT_FALSE(readFile(name).empty()) << name;
+  }
+  EXPECT_FALSE(fileExists("FDCW26.RES"));
+  // A call longer than the listing's column and a four-digit serial number,
+  // both whole from the binary log, in the row layout of the 20 m sheet.
+  EXPECT_NE(readFile("FDCW26.20")
+                .find("     07.06.26  1349  OE/DK0BWS/P   599  341    "
+                      "599 1256           4\r\n"),
+            std::string::npos);
+
+  session.key("Enter");
+  EXPECT_EQ(session.exitCode(), 0) << session.paneText();
+}
