@@ -1,0 +1,46 @@
+// An arbitrary listing through the listing header, the pre-check, the six
+// band passes and their sheets, on an empty pair of prefix lists and no
+// corrections, as a whole run does it after the converter.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "common/run_context.h"
+#include "evaluation/band_pass.h"
+#include "evaluation/precheck.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/virtual_control.h"
+#include "reports/band_sheet.h"
+#include "reports/summary_sheet.h"
+#include "run/contest_setup.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::enterWorkDir();
+  fuzz::writeInput("FDCW26.ALL",
+                   std::string_view(reinterpret_cast<const char*>(data), size));
+  platform::virt::reset();
+  auto run = std::make_unique<RunContext>();
+  initForms(run->forms);
+  run->contest.mode = "CW";
+  run->contest.year = "26";
+  run->contest.fullYear = 2026;
+  run->listingFileName = "FDCW26.ALL";
+  run->europePrefixes = {Prefix("DL"), Prefix("OE"), Prefix("UA")};
+  run->lookAlikePrefixes = {Prefix("UA9")};
+
+  readListingHeader(*run);
+  checkListingMode(*run);
+  setContestDays(*run);
+  precheckListing(*run);
+  for (const BandName& band : kBandList) {
+    evaluateBand(*run, band.listing);
+    if (run->bandTable.count != static_cast<int>(run->bandTable.rows.size())) {
+      std::abort();
+    }
+    writeBandSheet(*run, band.sheet);
+  }
+  finishRun(*run);
+  return 0;
+}
