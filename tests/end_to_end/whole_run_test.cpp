@@ -101,16 +101,37 @@ TEST_F(WholeRun, ListingMarkedNotEuropeStopsBeforeAnySheet) {
             innerRow(20, "│             FDCW26.ALL                      │"));
   EXPECT_EQ(page[15],
             innerRow(20, "│ den Hinweis \"NOT EUROPE\" bei QSO-Nr. 7    . │"));
-  // The box is framed, its shadow darkens the status screen beneath.
-  auto attr = [&](int column, int row) {
-    return wait.page[2 * ((row - 1) * 80 + column - 1) + 1];
-  };
-  EXPECT_EQ(attr(20, 12), 19);
-  EXPECT_EQ(attr(21, 13), 113);
-  EXPECT_EQ(attr(66, 15), 19);
-  EXPECT_EQ(attr(67, 15), 8);
-  EXPECT_EQ(attr(22, 21), 8);
-  EXPECT_EQ(attr(21, 21), 113);
+  // Every attribute: the title, the status screen's inner area, the framed
+  // box and its shadow.
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      auto in = [&](int r0, int r1, int c0, int c1) {
+        return row >= r0 && row <= r1 && column >= c0 && column <= c1;
+      };
+      int expected = 113;
+      if (in(12, 20, 20, 66)) {
+        bool frame = row == 12 || row == 20 || column == 20 || column == 66;
+        expected = frame ? 19 : 113;
+      } else if (in(13, 20, 67, 68) || in(21, 21, 22, 68)) {
+        expected = 8;
+      } else if (in(11, 22, 7, 74)) {
+        expected = 113;
+      } else if (row == 1) {
+        expected = column >= 5 && column <= 22 ? 31 : 27;
+      } else if (row == 25 || column == 1 || column == 80) {
+        expected = 27;
+      } else if (in(3, 6, 18, 61)) {
+        expected = 31;
+      } else if (in(4, 6, 62, 63) || in(7, 7, 20, 63)) {
+        expected = 8;
+      } else if (in(10, 10, 6, 75) || in(23, 23, 6, 75) || in(11, 22, 6, 6) ||
+                 in(11, 22, 75, 75)) {
+        expected = 19;
+      }
+      ASSERT_EQ(wait.page[2 * ((row - 1) * 80 + column - 1) + 1], expected)
+          << "column " << column << ", row " << row;
+    }
+  }
   EXPECT_EQ(wait.column, 78);
   EXPECT_EQ(wait.row, 24);
 }
@@ -120,4 +141,23 @@ TEST_F(WholeRun, AConverterThatLeavesNoOutputStopsWithError2) {
   writeFile("FDCW26.RES", "a stale output of an earlier run\r\n");
   EXPECT_EXIT(runTavo(run), testing::ExitedWithCode(2),
               "TAVO: run-time error 2 \\(file not found\\) on FDCW26.RES");
+}
+
+TEST(WholeRunPhone, PhoneRunSendsFiftyNine) {
+  if (!std::filesystem::exists(builtProgram("BZK.EXE"))) {
+    GTEST_SKIP() << "the converter is not built";
+  }
+  ContestDir dir;
+  virt::reset();
+  virt::setDate({10, 9, 2026});
+  copyFixture("small_run_ph");
+  copyConverter();
+  RunContext run;
+  EXPECT_EQ(runTavo(run), 0);
+  EXPECT_EQ(run.contest.mode.view(), "PH");
+  for (const char* band : {"10", "15", "20", "40", "80", "160", "SUM"}) {
+    std::string sheet = std::string("FDPH26.") + band;
+    EXPECT_EQ(readFile(sheet), readFile("expected/" + sheet)) << sheet;
+  }
+  EXPECT_FALSE(fileExists("FDPH26.RES"));
 }
