@@ -35,6 +35,15 @@ int peek(TextInput& in) {
   return static_cast<unsigned char>(in.buffer[in.next]);
 }
 
+// A failed write or close ends the run; the output it cut short is removed
+// first, so that no incomplete sheet is left to pass for a complete one.
+[[noreturn]] void failOutput(TextOutput& out) {
+  if (out.file != nullptr) std::fclose(out.file);
+  out.file = nullptr;
+  platform::removeFile(out.name);
+  fatalIoError(kDiskWriteError, out.name);
+}
+
 }  // namespace
 
 void openInput(TextInput& in, std::string_view name) {
@@ -104,7 +113,7 @@ void createOutput(TextOutput& out, std::string_view name) {
 void writeLine(TextOutput& out, std::string_view text) {
   if (std::fwrite(text.data(), 1, text.size(), out.file) != text.size() ||
       std::fwrite("\r\n", 1, 2, out.file) != 2) {
-    fatalIoError(kDiskWriteError, out.name);
+    failOutput(out);
   }
 }
 
@@ -112,5 +121,5 @@ void closeOutput(TextOutput& out) {
   if (out.file == nullptr) return;
   int rc = std::fclose(out.file);
   out.file = nullptr;
-  if (rc != 0) fatalIoError(kDiskWriteError, out.name);
+  if (rc != 0) failOutput(out);
 }

@@ -41,8 +41,10 @@ struct TextOutput {
 
 /// Creates the file name anew (replacing one of that name) for writing.
 void createOutput(TextOutput& out, std::string_view name);
-/// Writes text followed by CR LF.
+/// Writes text followed by CR LF. A failed write removes the file before the
+/// process ends.
 void writeLine(TextOutput& out, std::string_view text);
+/// Closes the file; a failed close removes it before the process ends.
 void closeOutput(TextOutput& out);
 
 /// The form feed that ends a printed page, as the last character of its

@@ -153,5 +153,7 @@ TEST(TextFileDeath, FailedOperationsEndTheRunWithTheirNumber) {
         },
         testing::ExitedWithCode(101),
         "run-time error 101 \\(disk write error\\) on FDCW26.SUM");
+    // The output the failure cut short is not left behind.
+    EXPECT_FALSE(fileExists("FDCW26.SUM"));
   }
 }
