@@ -112,6 +112,9 @@ void writeConverterScript(const std::string& body) {
   fs::permissions("BZK.EXE", fs::perms::owner_all);
 }
 
+// A country line of zone 14 whose two prefixes are binary, one with a NUL.
+constexpr char kBinaryEntry[] = "\x01\x02: 14: 28: EU: \x80\x81,\xff\x00;";
+
 struct Totals {
   int qsos, points, mult;
   long long score;
@@ -230,12 +233,11 @@ TEST_F(BadInputs, RunsThatComplete) {
        true, kFixtureTotals},
       {"garbage and NUL lines in the country file",
        [&] {
-         insertLines(
-             cty, 1,
-             {garbageLine(4, 200), std::string(100, '\0'),
-              // An entry line with binary prefixes adds them and
-              // nothing else.
-              std::string("\x01\x02: 14: 28: EU: \x80\x81,\xff\x00;", 28)});
+         insertLines(cty, 1,
+                     {garbageLine(4, 200), std::string(100, '\0'),
+                      // An entry line with binary prefixes adds them and
+                      // nothing else.
+                      std::string(kBinaryEntry, sizeof kBinaryEntry - 1)});
        },
        true, kFixtureTotals},
       {"a QSO line of 10,000 characters",
