@@ -62,11 +62,13 @@ void takeDesignator(CallText& c) {
 
 bool prefixHit(const PrefixList& list, std::string_view c) {
   // One pass: an entry hits when it is one of the keys c.take(1, k), k from
-  // 1 to 6, and such a key is never longer than c itself.
+  // 1 to 6, and such a key is never longer than c itself. The first
+  // character is compared on its own: it rules out nearly every entry.
   size_t longest = c.size() < 6 ? c.size() : 6;
   for (const Prefix& entry : list) {
     std::string_view e = entry.view();
-    if (!e.empty() && e.size() <= longest && c.substr(0, e.size()) == e) {
+    if (!e.empty() && e.size() <= longest && e[0] == c[0] &&
+        c.substr(0, e.size()) == e) {
       return true;
     }
   }
