@@ -13,13 +13,24 @@ namespace {
 constexpr size_t kChunk = 1 << 16;
 constexpr char kCtrlZ = '\x1A';
 
+// A failed read or close ends the run; a file that is only a temporary
+// hand-over (the converter output) goes with it.
+[[noreturn]] void failInput(TextInput& in) {
+  if (in.removeOnFailure) {
+    if (in.file != nullptr) std::fclose(in.file);
+    in.file = nullptr;
+    platform::removeFile(platform::findEntry(in.name));
+  }
+  fatalIoError(kDiskReadError, in.name);
+}
+
 // Makes at least one unread byte available; false at the physical end.
 bool fill(TextInput& in) {
   if (in.next < in.buffer.size()) return true;
   if (in.file == nullptr) return false;
   in.buffer.resize(kChunk);
   size_t n = std::fread(in.buffer.data(), 1, kChunk, in.file);
-  if (n < kChunk && std::ferror(in.file)) fatalIoError(kDiskReadError, in.name);
+  if (n < kChunk && std::ferror(in.file)) failInput(in);
   in.buffer.resize(n);
   in.next = 0;
   return n > 0;
@@ -100,7 +111,7 @@ void closeInput(TextInput& in) {
   if (in.file == nullptr) return;
   int rc = std::fclose(in.file);
   in.file = nullptr;
-  if (rc != 0) fatalIoError(kDiskReadError, in.name);
+  if (rc != 0) failInput(in);
 }
 
 void createOutput(TextOutput& out, std::string_view name) {

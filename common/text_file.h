@@ -17,11 +17,12 @@ using Line = BoundedText<255>;
 
 /// A text file open for reading.
 struct TextInput {
-  std::FILE* file = nullptr;  ///< open stream, null when closed
-  std::string name;           ///< the name as the system forms it
-  std::string buffer;         ///< bytes read ahead
-  size_t next = 0;            ///< next unread byte of buffer
-  bool ended = false;         ///< the content has ended (end or Ctrl-Z)
+  std::FILE* file = nullptr;     ///< open stream, null when closed
+  std::string name;              ///< the name as the system forms it
+  std::string buffer;            ///< bytes read ahead
+  size_t next = 0;               ///< next unread byte of buffer
+  bool ended = false;            ///< the content has ended (end or Ctrl-Z)
+  bool removeOnFailure = false;  ///< a failed read removes the file
 };
 
 /// Opens the file named name (looked up in the current directory without

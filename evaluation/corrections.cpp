@@ -57,6 +57,7 @@ void readCorrectionLists(RunContext& run) {
   std::string name = outputName(run.contest);
   TextInput in;
   openInput(in, name);
+  in.removeOnFailure = true;  // a converter output is never left behind
   while (!atEnd(in)) readCorrectionLine(run, readLine(in));
   closeInput(in);
   removeAllVariants(name);

@@ -16,7 +16,7 @@
 void runConverter(RunContext& run);
 /// Builds the long-call list and the six exchange-fix lists from
 /// FD<mode><yy>.RES and deletes the file. A missing file ends the process
-/// (run-time error 2).
+/// (run-time error 2); a failed read ends it too, the file deleted first.
 void readCorrectionLists(RunContext& run);
 /// Adds what one converter output line holds to the lists.
 void readCorrectionLine(RunContext& run, std::string_view line);

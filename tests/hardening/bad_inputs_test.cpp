@@ -501,6 +501,14 @@ TEST_F(BadInputs, FailedFileOperations) {
                      100,
                      "TAVO: run-time error 100 \\(disk read error\\) on FD.CTY",
                      {}});
+    // The converter's output is removed also when reading it fails.
+    cases.push_back(
+        {"a converter output that fails to read",
+         [] { writeConverterScript("ln -s /proc/self/mem $1.RES"); },
+         100,
+         "TAVO: run-time error 100 \\(disk read error\\) on "
+         "FDCW26.RES",
+         {}});
   }
   if (fs::exists("/dev/full")) {
     cases.push_back(
