@@ -157,3 +157,26 @@ TEST(TextFileDeath, FailedOperationsEndTheRunWithTheirNumber) {
     EXPECT_FALSE(fileExists("FDCW26.SUM"));
   }
 }
+
+// Reading /proc/self/mem from its start fails with an I/O error.
+TEST(TextFileDeath, AFailedReadRemovesOnlyATemporaryFile) {
+  if (!std::filesystem::is_regular_file("/proc/self/mem")) {
+    GTEST_SKIP() << "no /proc/self/mem";
+  }
+  ContestDir dir;
+  for (bool temporary : {false, true}) {
+    std::filesystem::create_symlink("/proc/self/mem", "FDCW26.RES");
+    EXPECT_EXIT(
+        {
+          TextInput in;
+          openInput(in, "FDCW26.RES");
+          in.removeOnFailure = temporary;
+          readLine(in);
+        },
+        testing::ExitedWithCode(100),
+        "TAVO: run-time error 100 \\(disk read error\\) on FDCW26.RES");
+    EXPECT_EQ(std::filesystem::is_symlink("FDCW26.RES"), !temporary)
+        << temporary;
+    std::filesystem::remove("FDCW26.RES");
+  }
+}
