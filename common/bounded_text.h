@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 /// The count characters of s from 1-based position pos: a pos below 1 counts
 /// as 1, a negative count or a pos beyond the end gives the empty text, and the
@@ -128,7 +129,14 @@ std::string operator+(std::string_view a, const BoundedText<C>& b) {
 }
 template <int C>
 std::string operator+(const std::string& a, const BoundedText<C>& b) {
-  return a + std::string(b.view());
+  std::string s(a);
+  s += b.view();
+  return s;
+}
+template <int C>
+std::string operator+(std::string&& a, const BoundedText<C>& b) {
+  a += b.view();
+  return std::move(a);
 }
 template <int C>
 std::string operator+(const char* a, const BoundedText<C>& b) {
