@@ -12,45 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/shell.h"
 #include "tests/support/support.h"
 
 namespace {
-
-// Runs a shell command and gives its standard output.
-std::string shellOutput(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
-
-std::string shellQuoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) {
-    if (c == '\'') {
-      q += "'\\''";
-    } else {
-      q += c;
-    }
-  }
-  return q + "'";
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    out.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return out;
-}
 
 // A tmux server of its own, its socket in a given directory, with one
 // session "demo"; the server ends with the object.
@@ -90,7 +55,7 @@ struct DemoRun {
 }  // namespace
 
 TEST(Formdemo, KeysTypedInARealTerminalGiveTheTextsAndCodes) {
-  if (shellOutput("command -v tmux").empty()) {
+  if (!installed("tmux")) {
     GTEST_SKIP() << "tmux is not installed";
   }
   const std::string program = builtProgram("formdemo");
@@ -130,7 +95,7 @@ TEST(Formdemo, KeysTypedInARealTerminalGiveTheTextsAndCodes) {
                  shellQuoted("sh -c " + shellQuoted(shell)));
     ASSERT_TRUE(session.waitFor("Date:     __________")) << run.name << "\n"
                                                          << session.pane();
-    std::vector<std::string> screen = lines(session.pane());
+    std::vector<std::string> screen = paneLines(session.pane());
     ASSERT_GE(screen.size(), 9u) << run.name;
     EXPECT_EQ(std::vector<std::string>(screen.begin() + 2, screen.begin() + 9),
               run.rows3to9)
@@ -154,7 +119,7 @@ TEST(Formdemo, KeysTypedInARealTerminalGiveTheTextsAndCodes) {
                                     << session.pane();
     EXPECT_EQ(readFile(rcFile), "0\n") << run.name;
 
-    std::vector<std::string> shown = lines(session.pane());
+    std::vector<std::string> shown = paneLines(session.pane());
     size_t first = 0;
     while (first < shown.size() && shown[first].rfind("1=", 0) != 0) ++first;
     ASSERT_LT(first, shown.size()) << run.name << "\n" << session.pane();

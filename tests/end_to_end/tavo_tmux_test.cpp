@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/shell.h"
 #include "tests/support/support.h"
 
 namespace fs = std::filesystem;
@@ -19,57 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kFakeDate[] = "2026-06-10 12:00:00";  // a CW month of 2026
-
-// Runs a shell command and gives its standard output.
-std::string shellOutput(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
-
-std::string shellQuoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) {
-    if (c == '\'') {
-      q += "'\\''";
-    } else {
-      q += c;
-    }
-  }
-  return q + "'";
-}
-
-bool installed(const std::string& program) {
-  return !shellOutput("command -v " + program).empty();
-}
-
-// The lines of a text; a no-break space (how a terminal may show the cells
-// of character 255) counts as a blank.
-std::vector<std::string> paneLines(const std::string& captured) {
-  std::string text;
-  for (size_t i = 0; i < captured.size(); ++i) {
-    if (captured.compare(i, 2, "\xC2\xA0") == 0) {
-      text += ' ';
-      ++i;
-    } else {
-      text += captured[i];
-    }
-  }
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    out.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return out;
-}
 
 // A tmux server of its own (named socket) with one session "tavo" that runs
 // tavo under faketime in a directory; the server ends with the object. The
