@@ -18,11 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::enterWorkDir();
   fuzz::writeInput("FDCW26.RES",
                    std::string_view(reinterpret_cast<const char*>(data), size));
-  platform::virt::reset();
-  auto run = std::make_unique<RunContext>();
-  initForms(run->forms);
-  run->contest.mode = "CW";
-  run->contest.year = "26";
+  auto run = fuzz::freshRun();
   readCorrectionLists(*run);
 
   TextInput in;

@@ -20,12 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::enterWorkDir();
   fuzz::writeInput("FDCW26.ALL",
                    std::string_view(reinterpret_cast<const char*>(data), size));
-  platform::virt::reset();
-  auto run = std::make_unique<RunContext>();
-  initForms(run->forms);
-  run->contest.mode = "CW";
-  run->contest.year = "26";
-  run->contest.fullYear = 2026;
+  auto run = fuzz::freshRun();
   run->listingFileName = "FDCW26.ALL";
   run->europePrefixes = {Prefix("DL"), Prefix("OE"), Prefix("UA")};
   run->lookAlikePrefixes = {Prefix("UA9")};

@@ -8,8 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "common/run_context.h"
+#include "platform/virtual_control.h"
 
 namespace fuzz {
 
@@ -41,6 +45,18 @@ inline void writeInput(const char* name, std::string_view bytes) {
     std::perror(name);
     std::abort();
   }
+}
+
+/// A fresh virtual platform and a fresh run of the CW part of 2026, with
+/// the form runtime set up.
+inline std::unique_ptr<RunContext> freshRun() {
+  platform::virt::reset();
+  auto run = std::make_unique<RunContext>();
+  initForms(run->forms);
+  run->contest.mode = "CW";
+  run->contest.year = "26";
+  run->contest.fullYear = 2026;
+  return run;
 }
 
 }  // namespace fuzz
