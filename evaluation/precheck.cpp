@@ -6,8 +6,8 @@
 void precheckListing(RunContext& run) {
   ContestData& contest = run.contest;
   run.listingFaulty = false;
-  run.statusText =
-      "Checking FD" + contest.mode + contest.year + ".ALL            ";
+  BoundedText<30> fileName = contestFileName(contest, ".ALL");
+  run.statusText = "Checking " + fileName + "            ";
   showStatus(run, contest.firstDay, false);
 
   // Every line is read to the end; only the first mark is reported.
@@ -23,6 +23,5 @@ void precheckListing(RunContext& run) {
 
   run.statusText = blanks(44);
   showStatus(run, contest.firstDay, false);
-  BoundedText<30> fileName = contestFileName(contest, ".ALL");
   if (run.listingFaulty) showListingFaulty(run.forms, fileName, qsoNumber);
 }
