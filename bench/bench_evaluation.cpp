@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "common/run_context.h"
+#include "context/run_context.h"
 #include "country/country_file.h"
 #include "evaluation/band_pass.h"
 #include "evaluation/corrections.h"

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "common/run_context.h"
+#include "context/run_context.h"
 
 /// True when call (a text of at most 14 characters; more are not looked at)
 /// counts as European. Keeps no state and allocates nothing.

@@ -1,7 +1,7 @@
 #include "country/country_file.h"
 
 #include "common/bounded_text.h"
-#include "common/text_file.h"
+#include "context/text_file.h"
 #include "screen/screens/screens.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "common/run_context.h"
+#include "context/run_context.h"
 
 /// Adds the prefixes of one line of the country file: a line of the CQ zones
 /// 14, 15, 16, 20 and 40 that holds neither "AS" nor "NA" to europe, a line of

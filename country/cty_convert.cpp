@@ -3,7 +3,7 @@
 #include <set>
 
 #include "common/cp437.h"
-#include "common/run_context.h"
+#include "context/run_context.h"
 #include "country/classifier.h"
 #include "country/country_file.h"
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "common/run_context.h"
+#include "context/run_context.h"
 
 /// Evaluates the band given as the listing writes it ("10 ", "15 ", "20 ",
 /// "40 ", "80 " or "160"): fills run.bandTable and the band's summary.

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "common/bounded_text.h"
-#include "common/run_context.h"
+#include "context/run_context.h"
 
 /// Deletes a converter output left from an earlier run, then starts BZK
 /// (the file the presence check found) with the argument FD<mode><yy> and

@@ -3,7 +3,7 @@
 // such line.
 #pragma once
 
-#include "common/run_context.h"
+#include "context/run_context.h"
 
 /// Reads the rest of run.listingFile (open behind its seven header lines),
 /// sets run.listingFaulty, closes the listing, and shows the listing-faulty

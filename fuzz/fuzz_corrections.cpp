@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "common/run_context.h"
+#include "context/run_context.h"
 #include "evaluation/corrections.h"
 #include "evaluation/listing_format.h"
 #include "fuzz/fuzz_support.h"

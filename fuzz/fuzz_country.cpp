@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "common/run_context.h"
+#include "context/run_context.h"
 #include "country/classifier.h"
 #include "country/country_file.h"
 #include "fuzz/fuzz_support.h"

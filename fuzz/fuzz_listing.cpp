@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "common/run_context.h"
+#include "context/run_context.h"
 #include "evaluation/band_pass.h"
 #include "evaluation/precheck.h"
 #include "fuzz/fuzz_support.h"

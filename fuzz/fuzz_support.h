@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/run_context.h"
+#include "context/run_context.h"
 #include "platform/virtual_control.h"
 
 namespace fuzz {

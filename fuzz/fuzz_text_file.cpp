@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/text_file.h"
+#include "context/text_file.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -4,7 +4,8 @@
 // is no terminal) and platform/virtual.cpp (for tests, controlled through
 // platform/virtual_control.h). The console's text page with its cursor and
 // attribute, files, directories, the environment, starting programs and the
-// exit-hook chain are shared by both (platform/posix.cpp).
+// exit-hook chain are shared by both (platform/posix.cpp), and so is the
+// fatal stop of a failed file or device operation (platform/fatal.h).
 //
 // Columns and rows count from 1. Anything outside the 80 by 25 text page is
 // clipped: nothing outside the page is ever touched.

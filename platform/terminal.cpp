@@ -21,7 +21,7 @@
 #include <iterator>
 
 #include "common/cp437.h"
-#include "common/fatal.h"
+#include "platform/fatal.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "common/run_context.h"
-#include "common/text_file.h"
+#include "context/run_context.h"
+#include "context/text_file.h"
 
 /// Writes the log sheet of the current BandTable for band ("10" to "160"),
 /// redrawing the status screen before, while and after writing.

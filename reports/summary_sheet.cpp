@@ -8,7 +8,7 @@
 #include "common/bounded_text.h"
 #include "common/conversions.h"
 #include "common/cp437.h"
-#include "common/text_file.h"
+#include "context/text_file.h"
 #include "platform/platform.h"
 #include "screen/screens/screens.h"
 

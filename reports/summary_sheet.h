@@ -3,7 +3,7 @@
 // closing line with the score on the status screen.
 #pragma once
 
-#include "common/run_context.h"
+#include "context/run_context.h"
 
 /// Sets totalQsos, totalPoints, totalMult and score and their texts from the
 /// six BandSummary values.

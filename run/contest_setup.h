@@ -3,7 +3,7 @@
 // and the two contest days.
 #pragma once
 
-#include "common/run_context.h"
+#include "context/run_context.h"
 
 void setUpContestDate(RunContext& run);
 void checkListingPresent(RunContext& run);

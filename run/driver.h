@@ -2,7 +2,7 @@
 // current directory, from the title screen to the end steps.
 #pragma once
 
-#include "common/run_context.h"
+#include "context/run_context.h"
 
 /// Runs TAVO's whole sequence and gives the exit code (0 at every orderly
 /// end). A failed file or device operation ends the process inside.

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/bounded_text.h"
-#include "common/run_context.h"
+#include "context/run_context.h"
 
 void showTitle(FormRuntime& rt);
 /// The status screen: the frame first when redrawFrame, then the ten fields

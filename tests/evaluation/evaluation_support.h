@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/run_context.h"
+#include "context/run_context.h"
 #include "platform/virtual_control.h"
 #include "screen/runtime/forms.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/cp437.h"
-#include "common/run_context.h"
+#include "context/run_context.h"
 #include "platform/virtual_control.h"
 #include "screen/runtime/forms.h"
 #include "tests/support/support.h"

@@ -3,7 +3,7 @@
 // character. The rest of a line past 255 characters is skipped. The content
 // ends at the physical end or at the first Ctrl-Z; reading past the end gives
 // empty lines. Written lines end with CR LF. Every failed open, read, write
-// or close ends the process (common/fatal.h), naming the file as the system
+// or close ends the process (platform/fatal.h), naming the file as the system
 // forms its name.
 #pragma once
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/bounded_text.h"
-#include "common/text_file.h"
+#include "context/text_file.h"
 #include "screen/runtime/forms.h"
 
 /// Contest part, year, days, and what the listing's header says.

@@ -1,4 +1,4 @@
-#include "common/fatal.h"
+#include "platform/fatal.h"
 
 #include <sys/stat.h>
 

@@ -1,11 +1,11 @@
-#include "common/text_file.h"
+#include "context/text_file.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "common/fatal.h"
+#include "platform/fatal.h"
 #include "platform/platform.h"
 
 namespace {
