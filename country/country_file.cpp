@@ -69,14 +69,20 @@ void extractPrefixes(PrefixList& list, std::string_view line, int thirdColon) {
   }
 }
 
-bool namesOtherContinent(std::string_view line) {
+}  // namespace
+
+bool isEuropeZone(std::string_view zone) { return isOneOf(zone, kEuropeZones); }
+
+bool isLookAlikeZone(std::string_view zone) {
+  return isOneOf(zone, kLookAlikeZones);
+}
+
+bool namesOtherContinent(std::string_view text) {
   for (std::string_view continent : kNotEurope) {
-    if (line.find(continent) != std::string_view::npos) return true;
+    if (text.find(continent) != std::string_view::npos) return true;
   }
   return false;
 }
-
-}  // namespace
 
 void readCountryLine(PrefixList& europe, PrefixList& lookAlike,
                      std::string_view line) {
@@ -87,10 +93,10 @@ void readCountryLine(PrefixList& europe, PrefixList& lookAlike,
   int third = findColumn(line, ':', second + 1, kColonColumns);
   if (third == 0) return;
   std::string_view zone = takeText(line, second - 2, 2);
-  if (isOneOf(zone, kEuropeZones) && !namesOtherContinent(line)) {
+  if (isEuropeZone(zone) && !namesOtherContinent(line)) {
     extractPrefixes(europe, line, third);
   }
-  if (isOneOf(zone, kLookAlikeZones)) extractPrefixes(lookAlike, line, third);
+  if (isLookAlikeZone(zone)) extractPrefixes(lookAlike, line, third);
 }
 
 void readCountryFile(RunContext& run) {

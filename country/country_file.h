@@ -8,6 +8,16 @@
 
 #include "context/run_context.h"
 
+/// True for the CQ zones of European lines: 14, 15, 16, 20 and 40.
+bool isEuropeZone(std::string_view zone);
+
+/// True for the CQ zones of look-alike lines: 17, 21 and 33.
+bool isLookAlikeZone(std::string_view zone);
+
+/// True when text holds the capital letters "AS" or "NA", which keep a line
+/// of a European zone out of Europe.
+bool namesOtherContinent(std::string_view text);
+
 /// Adds the prefixes of one line of the country file: a line of the CQ zones
 /// 14, 15, 16, 20 and 40 that holds neither "AS" nor "NA" to europe, a line of
 /// the zones 17, 21 and 33 to lookAlike. A line with fewer than three colons

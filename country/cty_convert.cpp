@@ -14,8 +14,6 @@ namespace {
 constexpr std::string_view kCallCharacters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/";
 
-const std::string_view kEuropeZones[] = {"14", "15", "16", "20", "40"};
-const std::string_view kLookAlikeZones[] = {"17", "21", "33"};
 // Where an alias's own zone is not one of TAVO's, its line takes this one.
 constexpr std::string_view kFallbackEuropeZone = "16";
 constexpr std::string_view kFallbackLookAlikeZone = "33";
@@ -26,44 +24,6 @@ constexpr int kMaxPrefixesPerLine = 62;
 constexpr size_t kMaxLineLength = 255;
 constexpr size_t kMaxNameLength = 40;
 constexpr size_t kMaxPrefixLength = 6;
-
-template <size_t N>
-bool isOneOf(std::string_view s, const std::string_view (&table)[N]) {
-  for (std::string_view t : table) {
-    if (s == t) return true;
-  }
-  return false;
-}
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-    s.remove_prefix(1);
-  while (!s.empty() &&
-         (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-    s.remove_suffix(1);
-  return s;
-}
-
-// A zone as two digits ("5" becomes "05").
-std::string twoDigits(std::string_view zone) {
-  std::string z(trim(zone));
-  if (z.size() == 1) z = "0" + z;
-  return z;
-}
-
-// The text between open and close in s, or an empty view.
-std::string_view enclosed(std::string_view s, char open, char close) {
-  size_t from = s.find(open);
-  if (from == std::string_view::npos) return {};
-  size_t to = s.find(close, from + 1);
-  if (to == std::string_view::npos) return {};
-  return s.substr(from + 1, to - from - 1);
-}
-
-bool holdsOtherContinent(std::string_view s) {
-  return s.find("AS") != std::string_view::npos ||
-         s.find("NA") != std::string_view::npos;
-}
 
 bool hasProperPrefixIn(const std::set<std::string, std::less<>>& set,
                        std::string_view s) {
@@ -79,61 +39,6 @@ bool extendedIn(const std::set<std::string, std::less<>>& set,
   auto it = set.upper_bound(s);
   return it != set.end() && it->size() > s.size() &&
          std::string_view(*it).substr(0, s.size()) == s;
-}
-
-void addAlias(CtyData& cty, std::string_view token) {
-  token = trim(token);
-  if (token.empty()) return;
-  if (token.front() == '=') {
-    ++cty.exactCalls;
-    return;
-  }
-  size_t end = token.find_first_of("([<{~");
-  std::string_view prefix = trim(token.substr(0, end));
-  std::string_view overrides =
-      end == std::string_view::npos ? std::string_view() : token.substr(end);
-  if (prefix.empty()) return;
-  if (prefix.find('/') != std::string_view::npos) {
-    cty.slashAliases.emplace_back(prefix);
-    return;
-  }
-  const CtyEntity& entity = cty.entities.back();
-  CtyAlias alias;
-  alias.prefix = std::string(prefix);
-  alias.entity = static_cast<int>(cty.entities.size()) - 1;
-  std::string_view zone = enclosed(overrides, '(', ')');
-  alias.cqZone = zone.empty() ? entity.cqZone : twoDigits(zone);
-  std::string_view continent = trim(enclosed(overrides, '{', '}'));
-  alias.continent =
-      continent.empty() ? entity.continent : std::string(continent);
-  if (!cty.european.emplace(alias.prefix, alias.continent == "EU").second) {
-    ++cty.duplicateAliases;
-    return;
-  }
-  cty.aliases.push_back(std::move(alias));
-}
-
-// An entity's header line: eight fields, each ended by a colon.
-bool readHeader(CtyData& cty, std::string_view line) {
-  std::vector<std::string_view> fields;
-  size_t from = 0;
-  for (size_t colon;
-       (colon = line.find(':', from)) != std::string_view::npos;) {
-    fields.push_back(trim(line.substr(from, colon - from)));
-    from = colon + 1;
-  }
-  if (fields.size() < 8) return false;
-  CtyEntity entity;
-  entity.name = std::string(fields[0]);
-  entity.cqZone = twoDigits(fields[1]);
-  entity.ituZone = twoDigits(fields[2]);
-  entity.continent = std::string(fields[3]);
-  std::string_view main = fields[7];
-  entity.waeOnly = !main.empty() && main.front() == '*';
-  if (entity.waeOnly) main.remove_prefix(1);
-  entity.mainPrefix = std::string(main);
-  cty.entities.push_back(std::move(entity));
-  return true;
 }
 
 // Where an entry goes: one line group per entity, kind and zone.
@@ -164,7 +69,7 @@ int groupOf(std::vector<LineGroup>& groups, const CtyAlias& alias,
 // The name on a line: cut so the first three colons stay within column 50,
 // and on a European line without the capital pairs "AS" and "NA" (the
 // second letter of each is lower-cased).
-std::string lineName(const CtyEntity& entity, bool european) {
+std::string lineName(const CtyDatEntity& entity, bool european) {
   std::string name = cp437(entity.name);
   for (char& ch : name) {
     if (ch == ':') ch = '.';
@@ -180,7 +85,7 @@ std::string lineName(const CtyEntity& entity, bool european) {
 }
 
 void writeGroup(FdCty& fd, const CtyData& cty, const LineGroup& group) {
-  const CtyEntity& entity = cty.entities[static_cast<size_t>(group.entity)];
+  const CtyDatEntity& entity = cty.entities[static_cast<size_t>(group.entity)];
   std::string head = lineName(entity, group.european) + ": " + group.zone +
                      ": " + entity.ituZone.substr(0, 2) + ": " +
                      group.continent.substr(0, 2) + ": ";
@@ -201,37 +106,21 @@ void writeGroup(FdCty& fd, const CtyData& cty, const LineGroup& group) {
 }  // namespace
 
 CtyData parseCty(std::string_view text) {
+  CtyDat dat = readCtyDat(text);
   CtyData cty;
-  bool inList = false;
-  std::string token;
-  size_t from = 0;
-  while (from < text.size()) {
-    size_t end = text.find('\n', from);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(from, end - from);
-    from = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (trim(line).empty()) continue;
-    if (!inList) {
-      // Alias lines start with blanks; header lines do not.
-      if (line.front() != ' ' && line.front() != '\t' && readHeader(cty, line))
-        inList = true;
-      continue;
-    }
-    for (char ch : line) {
-      if (ch == ',' || ch == ';') {
-        addAlias(cty, token);
-        token.clear();
-        if (ch == ';') {
-          inList = false;
-          break;
-        }
-      } else {
-        token += ch;
-      }
+  for (CtyDatAlias& a : dat.aliases) {
+    if (a.exact) {
+      ++cty.exactCalls;
+    } else if (a.prefix.find('/') != std::string::npos) {
+      cty.slashAliases.push_back(std::move(a.prefix));
+    } else if (!cty.european.emplace(a.prefix, a.continent == "EU").second) {
+      ++cty.duplicateAliases;
+    } else {
+      cty.aliases.push_back({std::move(a.prefix), std::move(a.cqZone),
+                             std::move(a.continent), a.entity});
     }
   }
-  if (inList) addAlias(cty, token);
+  cty.entities = std::move(dat.entities);
   return cty;
 }
 
@@ -251,7 +140,7 @@ FdCty convertCty(const CtyData& cty) {
     if (a.continent != "EU") continue;
     if (a.prefix.size() > kMaxPrefixLength) {
       fd.overLong.push_back(a.prefix);
-    } else if (holdsOtherContinent(a.prefix)) {
+    } else if (namesOtherContinent(a.prefix)) {
       fd.notOnEuropeanLine.push_back(a.prefix);
     } else {
       storable.insert(a.prefix);
@@ -264,16 +153,15 @@ FdCty convertCty(const CtyData& cty) {
   for (const CtyAlias& a : cty.aliases) {
     if (a.continent == "EU") {
       if (!storable.count(a.prefix)) continue;
-      std::string zone = isOneOf(a.cqZone, kEuropeZones)
-                             ? a.cqZone
-                             : std::string(kFallbackEuropeZone);
+      std::string zone =
+          isEuropeZone(a.cqZone) ? a.cqZone : std::string(kFallbackEuropeZone);
       european.push_back({a.prefix, groupOf(groups, a, true, zone)});
       continue;
     }
     // Only a non-European alias that a European one begins needs an entry;
     // TAVO would otherwise find the shorter European prefix.
     if (!hasProperPrefixIn(storable, a.prefix)) continue;
-    std::string zone = isOneOf(a.cqZone, kLookAlikeZones)
+    std::string zone = isLookAlikeZone(a.cqZone)
                            ? a.cqZone
                            : std::string(kFallbackLookAlikeZone);
     int group = groupOf(groups, a, false, zone);

@@ -1,13 +1,10 @@
 // From today's country file cty.dat to the one-line FD.CTY that TAVO reads.
-// cty.dat holds each entity on a header line of eight colon-ended fields
-// (name, CQ zone, ITU zone, continent, latitude, longitude, UTC offset, main
-// prefix, "*" in front for entities on the WAE list only), followed by its
-// aliases separated by "," and closed by ";", each with optional overrides
-// (CQ zone) [ITU zone] <lat/long> {continent} ~UTC offset~; "=" marks an
-// exact call. cty.dat classifies a call by the longest alias that begins it.
-// The written lines make TAVO's reader and classifier give the same answer
-// to "is it European": European aliases on lines of a European zone, and the
-// non-European aliases that begin with a European one on look-alike lines.
+// fdcty converts the prefix aliases of cty.dat (exact calls and aliases with
+// "/" have no place in FD.CTY); cty.dat classifies a call by the longest of
+// them that begins it. The written lines make TAVO's reader and classifier
+// give the same answer to "is it European": European aliases on lines of a
+// European zone, and the non-European aliases that begin with a European one
+// on look-alike lines.
 #pragma once
 
 #include <map>
@@ -15,17 +12,9 @@
 #include <string_view>
 #include <vector>
 
-/// One entity of cty.dat, as its header line gives it.
-struct CtyEntity {
-  std::string name;        ///< the entity's name
-  std::string cqZone;      ///< two digits
-  std::string ituZone;     ///< two digits
-  std::string continent;   ///< "EU", "AS", "AF", "NA", "SA" or "OC"
-  std::string mainPrefix;  ///< without the "*"
-  bool waeOnly = false;    ///< "*" before the main prefix
-};
+#include "country/cty_dat.h"
 
-/// A non-exact alias with its overrides applied.
+/// A prefix alias with its overrides applied.
 struct CtyAlias {
   std::string prefix;     ///< the alias without its overrides
   std::string cqZone;     ///< two digits, the entity's or "(nn)"
@@ -35,8 +24,8 @@ struct CtyAlias {
 
 /// What fdcty takes from cty.dat.
 struct CtyData {
-  std::vector<CtyEntity> entities;  ///< in file order
-  std::vector<CtyAlias> aliases;    ///< non-exact, in file order, unique
+  std::vector<CtyDatEntity> entities;  ///< in file order
+  std::vector<CtyAlias> aliases;  ///< prefix aliases, in file order, unique
   /// Whether each alias prefix is European (continent EU).
   std::map<std::string, bool, std::less<>> european;
   int exactCalls = 0;                     ///< "=" entries, left out
@@ -44,7 +33,7 @@ struct CtyData {
   std::vector<std::string> slashAliases;  ///< aliases with "/", left out
 };
 
-/// Reads cty.dat's text (lines ended by LF or CR LF).
+/// Reads cty.dat's text with readCtyDat and keeps what fdcty converts.
 CtyData parseCty(std::string_view text);
 
 /// True when the longest alias of cty that begins call is European.
@@ -83,7 +72,7 @@ struct SelfCheck {
 /// Every alias, and every alias followed by each one-character extension
 /// (A-Z, 0-9, "/"), classified by TAVO's reader and classifier on fd.lines
 /// and by cty's longest-alias rule. An alias written as its extensions (as a
-/// call of its own it would be European) is checked through them only. A text that ends in "/" is checked as a call
-/// with as many letters after the slash as before it, as TAVO looks such a
-/// call up as it stands.
+/// call of its own it would be European) is checked through them only. A text
+/// that ends in "/" is checked as a call with as many letters after the slash
+/// as before it, as TAVO looks such a call up as it stands.
 SelfCheck selfCheck(const CtyData& cty, const FdCty& fd);

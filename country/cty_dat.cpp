@@ -1,0 +1,113 @@
+#include "country/cty_dat.h"
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+    s.remove_prefix(1);
+  while (!s.empty() &&
+         (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
+  return s;
+}
+
+// A zone as two digits ("5" becomes "05").
+std::string twoDigits(std::string_view zone) {
+  std::string z(trim(zone));
+  if (z.size() == 1) z = "0" + z;
+  return z;
+}
+
+// The text between open and close in s, or an empty view.
+std::string_view enclosed(std::string_view s, char open, char close) {
+  size_t from = s.find(open);
+  if (from == std::string_view::npos) return {};
+  size_t to = s.find(close, from + 1);
+  if (to == std::string_view::npos) return {};
+  return s.substr(from + 1, to - from - 1);
+}
+
+// One entry of an alias list, between two separators.
+void addAlias(CtyDat& cty, std::string_view token) {
+  token = trim(token);
+  if (token.empty()) return;
+  CtyDatAlias alias;
+  alias.exact = token.front() == '=';
+  if (alias.exact) token.remove_prefix(1);
+  size_t end = token.find_first_of("([<{~");
+  std::string_view prefix = trim(token.substr(0, end));
+  std::string_view overrides =
+      end == std::string_view::npos ? std::string_view() : token.substr(end);
+  if (prefix.empty()) return;
+  const CtyDatEntity& entity = cty.entities.back();
+  alias.prefix = std::string(prefix);
+  alias.entity = static_cast<int>(cty.entities.size()) - 1;
+  std::string_view cqZone = enclosed(overrides, '(', ')');
+  alias.cqZone = cqZone.empty() ? entity.cqZone : twoDigits(cqZone);
+  std::string_view ituZone = enclosed(overrides, '[', ']');
+  alias.ituZone = ituZone.empty() ? entity.ituZone : twoDigits(ituZone);
+  std::string_view continent = trim(enclosed(overrides, '{', '}'));
+  alias.continent =
+      continent.empty() ? entity.continent : std::string(continent);
+  cty.aliases.push_back(std::move(alias));
+}
+
+// An entity's header line: eight fields, each ended by a colon.
+bool readHeader(CtyDat& cty, std::string_view line) {
+  std::vector<std::string_view> fields;
+  size_t from = 0;
+  for (size_t colon;
+       (colon = line.find(':', from)) != std::string_view::npos;) {
+    fields.push_back(trim(line.substr(from, colon - from)));
+    from = colon + 1;
+  }
+  if (fields.size() < 8) return false;
+  CtyDatEntity entity;
+  entity.name = std::string(fields[0]);
+  entity.cqZone = twoDigits(fields[1]);
+  entity.ituZone = twoDigits(fields[2]);
+  entity.continent = std::string(fields[3]);
+  std::string_view main = fields[7];
+  entity.waeOnly = !main.empty() && main.front() == '*';
+  if (entity.waeOnly) main.remove_prefix(1);
+  entity.mainPrefix = std::string(main);
+  cty.entities.push_back(std::move(entity));
+  return true;
+}
+
+}  // namespace
+
+CtyDat readCtyDat(std::string_view text) {
+  CtyDat cty;
+  bool inList = false;
+  std::string token;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t end = text.find('\n', from);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(from, end - from);
+    from = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (trim(line).empty()) continue;
+    if (!inList) {
+      // Alias lines start with blanks; header lines do not.
+      if (line.front() != ' ' && line.front() != '\t' && readHeader(cty, line))
+        inList = true;
+      continue;
+    }
+    for (char ch : line) {
+      if (ch == ',' || ch == ';') {
+        addAlias(cty, token);
+        token.clear();
+        if (ch == ';') {
+          inList = false;
+          break;
+        }
+      } else {
+        token += ch;
+      }
+    }
+  }
+  if (inList) addAlias(cty, token);
+  return cty;
+}

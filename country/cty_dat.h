@@ -1,0 +1,50 @@
+// The country file cty.dat of today's contest loggers. Each entity stands on
+// a header line of eight colon-ended fields (name, CQ zone, ITU zone,
+// continent, latitude, longitude, UTC offset, main prefix with "*" in front
+// for an entity on the WAE list only), followed by its aliases separated by
+// "," and closed by ";". An alias is a prefix, or with "=" in front a whole
+// call, followed by optional overrides: (CQ zone) [ITU zone] <lat/long>
+// {continent} ~UTC offset~. Loggers classify a call by its exact alias, else
+// by the longest prefix alias that begins it.
+//
+// This reader only parses: it keeps every entity and every alias as the file
+// has them, in file order, and leaves lookups and selections to its users.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// One entity of cty.dat, as its header line gives it.
+struct CtyDatEntity {
+  std::string name;        ///< the entity's name
+  std::string cqZone;      ///< two digits
+  std::string ituZone;     ///< two digits
+  std::string continent;   ///< "EU", "AS", "AF", "NA", "SA" or "OC"
+  std::string mainPrefix;  ///< without the "*"
+  bool waeOnly = false;    ///< "*" before the main prefix
+};
+
+/// One alias of an entity's list, with its overrides applied.
+struct CtyDatAlias {
+  std::string prefix;   ///< the prefix, or the whole call when exact
+  bool exact = false;   ///< "=" in front: this call only
+  std::string cqZone;   ///< two digits: the "(nn)" override, else the entity's
+  std::string ituZone;  ///< two digits: the "[nn]" override, else the entity's
+  std::string continent;  ///< the "{XX}" override, else the entity's
+  int entity = 0;         ///< index into CtyDat::entities
+};
+
+/// The whole of a cty.dat.
+struct CtyDat {
+  std::vector<CtyDatEntity> entities;  ///< in file order
+  /// Every alias of every list in file order, repeats and aliases with "/"
+  /// included; none with an empty prefix.
+  std::vector<CtyDatAlias> aliases;
+};
+
+/// Reads cty.dat's text (lines ended by LF or CR LF). A header line begins
+/// in column 1 and has at least eight colons; lines before the first one,
+/// and between a ";" and the next one, are skipped. An alias list that the
+/// text ends before its ";" keeps its last alias.
+CtyDat readCtyDat(std::string_view text);
