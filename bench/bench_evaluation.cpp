@@ -29,6 +29,7 @@
 #include "reports/band_sheet.h"
 #include "reports/summary_sheet.h"
 #include "run/contest_setup.h"
+#include "screen/runtime/forms.h"
 
 namespace {
 
@@ -173,23 +174,23 @@ void writeBytes(const char* name, const std::string& bytes) {
 }
 
 // One whole evaluation, as the run driver orders it after the converter.
-void evaluate(RunContext& run) {
+void evaluate(RunContext& run, FormRuntime& forms) {
   readListingHeader(run);
-  checkListingMode(run);
+  checkListingMode(run, forms);
   setContestDays(run);
-  readCountryFile(run);
+  readCountryFile(run, forms);
   for (int i = 0; i < 40; ++i) {
     std::string number = rightAlign(100 + i * 37 % 9000, 4);
     readCorrectionLine(run, "06/06/26 1500 " + number +
                                 "  20 DL1ABCDEFGHIJ"
                                 "  599 1234 ______         0         0 1 1");
   }
-  precheckListing(run);
+  precheckListing(run, forms);
   for (const BandName& band : kBandList) {
-    evaluateBand(run, band.listing);
-    writeBandSheet(run, band.sheet);
+    evaluateBand(run, forms, band.listing);
+    writeBandSheet(run, forms, band.sheet);
   }
-  finishRun(run);
+  finishRun(run, forms);
 }
 
 }  // namespace
@@ -221,12 +222,13 @@ int main(int argc, char** argv) {
     platform::virt::reset();
     platform::virt::setDate({6, 6, 2026});
     auto run = std::make_unique<RunContext>();
-    initForms(run->forms);
-    setUpContestDate(*run);
+    auto forms = std::make_unique<FormRuntime>();
+    initForms(*forms);
+    setUpContestDate(*run, *forms);
     run->listingFileName = "FDCW26.ALL";
     run->countryFileName = "FD.CTY";
     auto start = std::chrono::steady_clock::now();
-    evaluate(*run);
+    evaluate(*run, *forms);
     auto end = std::chrono::steady_clock::now();
     times.push_back(
         std::chrono::duration<double, std::milli>(end - start).count());

@@ -11,7 +11,6 @@
 
 #include "common/bounded_text.h"
 #include "context/text_file.h"
-#include "screen/runtime/forms.h"
 
 /// Contest part, year, days, and what the listing's header says.
 struct ContestData {
@@ -72,8 +71,6 @@ using ExchangeFixList = std::vector<ExchangeFix>;
 constexpr int kBands = 6;
 
 struct RunContext {
-  FormRuntime forms;  ///< the screen-form runtime
-
   ContestData contest;
   bool filesPresent = false;   ///< all four input files were found
   bool dateMissing = false;    ///< the system date counts as missing

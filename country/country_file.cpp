@@ -99,10 +99,10 @@ void readCountryLine(PrefixList& europe, PrefixList& lookAlike,
   if (isLookAlikeZone(zone)) extractPrefixes(lookAlike, line, third);
 }
 
-void readCountryFile(RunContext& run) {
+void readCountryFile(RunContext& run, FormRuntime& forms) {
   for (BandSummary& summary : run.summaries) summary.statusLine.clear();
   run.statusText = "Reading CQWW.CTY........";
-  showStatus(run, run.contest.firstDay, true);
+  showStatus(forms, run, run.contest.firstDay, true);
   run.europePrefixes.clear();
   run.lookAlikePrefixes.clear();
   TextInput in;
@@ -113,5 +113,5 @@ void readCountryFile(RunContext& run) {
   }
   closeInput(in);
   run.statusText = blanks(30);
-  showStatus(run, run.contest.firstDay, false);
+  showStatus(forms, run, run.contest.firstDay, false);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "context/run_context.h"
+#include "screen/runtime/forms.h"
 
 /// True for the CQ zones of European lines: 14, 15, 16, 20 and 40.
 bool isEuropeZone(std::string_view zone);
@@ -29,4 +30,4 @@ void readCountryLine(PrefixList& europe, PrefixList& lookAlike,
 /// Reads run.countryFileName from its beginning into run.europePrefixes and
 /// run.lookAlikePrefixes (both emptied first), with the status screen drawn
 /// at the start and at the end.
-void readCountryFile(RunContext& run);
+void readCountryFile(RunContext& run, FormRuntime& forms);

@@ -107,14 +107,14 @@ void summarise(RunContext& run, int bandIndex) {
 
 }  // namespace
 
-void evaluateBand(RunContext& run, std::string_view band) {
+void evaluateBand(RunContext& run, FormRuntime& forms, std::string_view band) {
   ContestData& contest = run.contest;
   run.statusText = blanks(30);
-  showStatus(run, contest.firstDay, false);
+  showStatus(forms, run, contest.firstDay, false);
   std::string fileName = contestFileName(contest, ".ALL");
   run.statusText =
       "Reading " + fileName + " : " + std::string(band) + " Meter ...... ";
-  showStatus(run, contest.firstDay, false);
+  showStatus(forms, run, contest.firstDay, false);
 
   // The rows vector keeps its storage from the previous band.
   run.bandTable.rows.clear();

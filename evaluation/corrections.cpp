@@ -39,9 +39,9 @@ void removeAllVariants(std::string_view name) {
 
 }  // namespace
 
-void runConverter(RunContext& run) {
+void runConverter(RunContext& run, FormRuntime& forms) {
   run.statusText = "Checking for long Calls........";
-  showStatus(run, run.contest.firstDay, true);
+  showStatus(forms, run, run.contest.firstDay, true);
 
   // A converter that fails must not leave an earlier run's output to be read.
   removeAllVariants(outputName(run.contest));
@@ -50,7 +50,7 @@ void runConverter(RunContext& run) {
                        {contestFileName(run.contest, "")});
 }
 
-void readCorrectionLists(RunContext& run) {
+void readCorrectionLists(RunContext& run, FormRuntime& forms) {
   run.longCalls.clear();
   for (ExchangeFixList& list : run.exchangeFixes) list.clear();
 
@@ -63,7 +63,7 @@ void readCorrectionLists(RunContext& run) {
   removeAllVariants(name);
 
   run.statusText = blanks(34);
-  showStatus(run, run.contest.firstDay, true);
+  showStatus(forms, run, run.contest.firstDay, true);
 }
 
 void readCorrectionLine(RunContext& run, std::string_view line) {

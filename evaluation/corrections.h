@@ -9,15 +9,16 @@
 
 #include "common/bounded_text.h"
 #include "context/run_context.h"
+#include "screen/runtime/forms.h"
 
 /// Deletes a converter output left from an earlier run, then starts BZK
 /// (the file the presence check found) with the argument FD<mode><yy> and
 /// waits for it.
-void runConverter(RunContext& run);
+void runConverter(RunContext& run, FormRuntime& forms);
 /// Builds the long-call list and the six exchange-fix lists from
 /// FD<mode><yy>.RES and deletes the file. A missing file ends the process
 /// (run-time error 2); a failed read ends it too, the file deleted first.
-void readCorrectionLists(RunContext& run);
+void readCorrectionLists(RunContext& run, FormRuntime& forms);
 /// Adds what one converter output line holds to the lists.
 void readCorrectionLine(RunContext& run, std::string_view line);
 

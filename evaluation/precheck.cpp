@@ -3,12 +3,12 @@
 #include "evaluation/listing_format.h"
 #include "screen/screens/screens.h"
 
-void precheckListing(RunContext& run) {
+void precheckListing(RunContext& run, FormRuntime& forms) {
   ContestData& contest = run.contest;
   run.listingFaulty = false;
   BoundedText<30> fileName = contestFileName(contest, ".ALL");
   run.statusText = "Checking " + fileName + "            ";
-  showStatus(run, contest.firstDay, false);
+  showStatus(forms, run, contest.firstDay, false);
 
   // Every line is read to the end; only the first mark is reported.
   BoundedText<4> qsoNumber;
@@ -22,6 +22,6 @@ void precheckListing(RunContext& run) {
   closeInput(run.listingFile);
 
   run.statusText = blanks(44);
-  showStatus(run, contest.firstDay, false);
-  if (run.listingFaulty) showListingFaulty(run.forms, fileName, qsoNumber);
+  showStatus(forms, run, contest.firstDay, false);
+  if (run.listingFaulty) showListingFaulty(forms, fileName, qsoNumber);
 }

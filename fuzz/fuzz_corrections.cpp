@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::enterWorkDir();
   fuzz::writeInput("FDCW26.RES",
                    std::string_view(reinterpret_cast<const char*>(data), size));
-  auto run = fuzz::freshRun();
-  readCorrectionLists(*run);
+  auto [run, forms] = fuzz::freshRun();
+  readCorrectionLists(*run, *forms);
 
   TextInput in;
   fuzz::writeInput("ROWS.TXT",

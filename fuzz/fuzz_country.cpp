@@ -42,9 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   platform::virt::reset();
   auto run = std::make_unique<RunContext>();
-  initForms(run->forms);
+  auto forms = std::make_unique<FormRuntime>();
+  initForms(*forms);
   run->countryFileName = "FD.CTY";
-  readCountryFile(*run);
+  readCountryFile(*run, *forms);
 
   while (!calls.empty()) {
     size_t end = calls.find('\n');

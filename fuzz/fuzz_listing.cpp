@@ -20,22 +20,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::enterWorkDir();
   fuzz::writeInput("FDCW26.ALL",
                    std::string_view(reinterpret_cast<const char*>(data), size));
-  auto run = fuzz::freshRun();
+  auto [run, forms] = fuzz::freshRun();
   run->listingFileName = "FDCW26.ALL";
   run->europePrefixes = {Prefix("DL"), Prefix("OE"), Prefix("UA")};
   run->lookAlikePrefixes = {Prefix("UA9")};
 
   readListingHeader(*run);
-  checkListingMode(*run);
+  checkListingMode(*run, *forms);
   setContestDays(*run);
-  precheckListing(*run);
+  precheckListing(*run, *forms);
   for (const BandName& band : kBandList) {
-    evaluateBand(*run, band.listing);
+    evaluateBand(*run, *forms, band.listing);
     if (run->bandTable.count != static_cast<int>(run->bandTable.rows.size())) {
       std::abort();
     }
-    writeBandSheet(*run, band.sheet);
+    writeBandSheet(*run, *forms, band.sheet);
   }
-  finishRun(*run);
+  finishRun(*run, *forms);
   return 0;
 }

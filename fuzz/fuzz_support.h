@@ -14,6 +14,7 @@
 
 #include "context/run_context.h"
 #include "platform/virtual_control.h"
+#include "screen/runtime/forms.h"
 
 namespace fuzz {
 
@@ -47,16 +48,22 @@ inline void writeInput(const char* name, std::string_view bytes) {
   }
 }
 
+/// A run and the form runtime it shows its screens through.
+struct FreshRun {
+  std::unique_ptr<RunContext> run = std::make_unique<RunContext>();
+  std::unique_ptr<FormRuntime> forms = std::make_unique<FormRuntime>();
+};
+
 /// A fresh virtual platform and a fresh run of the CW part of 2026, with
 /// the form runtime set up.
-inline std::unique_ptr<RunContext> freshRun() {
+inline FreshRun freshRun() {
   platform::virt::reset();
-  auto run = std::make_unique<RunContext>();
-  initForms(run->forms);
-  run->contest.mode = "CW";
-  run->contest.year = "26";
-  run->contest.fullYear = 2026;
-  return run;
+  FreshRun fresh;
+  initForms(*fresh.forms);
+  fresh.run->contest.mode = "CW";
+  fresh.run->contest.year = "26";
+  fresh.run->contest.fullYear = 2026;
+  return fresh;
 }
 
 }  // namespace fuzz

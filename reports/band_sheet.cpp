@@ -75,14 +75,15 @@ void writeSheetHeader(RunContext& run, TextOutput& out, std::string_view band,
   writeLine(out, "");
 }
 
-void writeBandSheet(RunContext& run, std::string_view band) {
+void writeBandSheet(RunContext& run, FormRuntime& forms,
+                    std::string_view band) {
   run.statusText = blanks(30);
-  showStatus(run, run.contest.secondDay, false);
+  showStatus(forms, run, run.contest.secondDay, false);
 
   BoundedText<30> fileName =
       contestFileName(run.contest, "." + std::string(band));
   run.statusText = "Writing " + fileName + " ...........                  ";
-  showStatus(run, run.contest.secondDay, false);
+  showStatus(forms, run, run.contest.secondDay, false);
 
   TextOutput out;
   createOutput(out, fileName);
@@ -127,5 +128,5 @@ void writeBandSheet(RunContext& run, std::string_view band) {
   closeOutput(out);
 
   run.statusText = blanks(33);
-  showStatus(run, run.contest.firstDay, false);
+  showStatus(forms, run, run.contest.firstDay, false);
 }

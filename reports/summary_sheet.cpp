@@ -45,10 +45,10 @@ void computeGrandTotal(RunContext& run) {
   run.scoreText = numberToText(run.score);
 }
 
-void writeSummarySheet(RunContext& run) {
+void writeSummarySheet(RunContext& run, FormRuntime& forms) {
   BoundedText<30> fileName = contestFileName(run.contest, ".SUM");
   run.statusText = "Writing Summary sheet........";
-  showStatus(run, run.contest.secondDay, false);
+  showStatus(forms, run, run.contest.secondDay, false);
 
   TextOutput out;
   createOutput(out, fileName);
@@ -78,13 +78,13 @@ void writeSummarySheet(RunContext& run) {
   platform::delayMs(kSummaryPauseMs);
 }
 
-void finishRun(RunContext& run) {
+void finishRun(RunContext& run, FormRuntime& forms) {
   run.statusText = blanks(30);
-  showStatus(run, run.contest.secondDay, false);
+  showStatus(forms, run, run.contest.secondDay, false);
   computeGrandTotal(run);
-  writeSummarySheet(run);
+  writeSummarySheet(run, forms);
   run.statusText = "Gesamt: " + run.totalQsosText + " QSOs, " +
                    run.totalPointsText + " Punkte x " + run.totalMultText +
                    cp437(" Länder ==>  ") + run.scoreText + " Punkte";
-  showStatus(run, run.contest.secondDay, false);
+  showStatus(forms, run, run.contest.secondDay, false);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "context/run_context.h"
+#include "screen/runtime/forms.h"
 
 /// Sets totalQsos, totalPoints, totalMult and score and their texts from the
 /// six BandSummary values.
@@ -11,8 +12,8 @@ void computeGrandTotal(RunContext& run);
 
 /// Writes the summary sheet, then pauses 2 seconds with the status screen
 /// saying so.
-void writeSummarySheet(RunContext& run);
+void writeSummarySheet(RunContext& run, FormRuntime& forms);
 
 /// The whole end of a complete run: grand total, summary sheet and the
 /// closing line on the status screen.
-void finishRun(RunContext& run);
+void finishRun(RunContext& run, FormRuntime& forms);

@@ -49,7 +49,7 @@ std::string firstContestDay(int fullYear, bool phone) {
   return twoDigits(day) + "." + twoDigits(month) + "." + twoDigits(fullYear);
 }
 
-void setUpContestDate(RunContext& run) {
+void setUpContestDate(RunContext& run, FormRuntime& forms) {
   run.dateMissing = false;
   std::string date = todayText();
   ContestData& c = run.contest;
@@ -63,41 +63,41 @@ void setUpContestDate(RunContext& run) {
   if (c.month == "06") c.mode = "CW";
   if (c.month == "00") {
     run.dateMissing = true;
-    showDateMissing(run.forms);
+    showDateMissing(forms);
   }
 }
 
-void checkListingPresent(RunContext& run) {
-  resetFields(run.forms);
+void checkListingPresent(RunContext& run, FormRuntime& forms) {
+  resetFields(forms);
   run.listingFileName = contestFileName(run.contest, ".ALL");
   if (!isPresent(run.listingFileName.str())) {
-    showListingMissing(run.forms, run.listingFileName);
+    showListingMissing(forms, run.listingFileName);
     reportMissing(run);
   }
 }
 
-void checkBinPresent(RunContext& run) {
-  resetFields(run.forms);
+void checkBinPresent(RunContext& run, FormRuntime& forms) {
+  resetFields(forms);
   BoundedText<30> name = contestFileName(run.contest, ".BIN");
   if (!isPresent(name.str())) {
-    showBinMissing(run.forms, name);
+    showBinMissing(forms, name);
     reportMissing(run);
   }
 }
 
-void checkConverterPresent(RunContext& run) {
-  resetFields(run.forms);
+void checkConverterPresent(RunContext& run, FormRuntime& forms) {
+  resetFields(forms);
   if (!isPresent("BZK.EXE")) {
-    showConverterMissing(run.forms);
+    showConverterMissing(forms);
     reportMissing(run);
   }
 }
 
-void checkCountryFilePresent(RunContext& run) {
-  resetFields(run.forms);
+void checkCountryFilePresent(RunContext& run, FormRuntime& forms) {
+  resetFields(forms);
   run.countryFileName = "FD.CTY";
   if (!isPresent(run.countryFileName.str())) {
-    showCountryFileMissing(run.forms);
+    showCountryFileMissing(forms);
     reportMissing(run);
   }
 }
@@ -118,7 +118,7 @@ void readListingHeader(RunContext& run) {
   for (int line = 4; line <= 7; ++line) readLine(run.listingFile);
 }
 
-void checkListingMode(RunContext& run) {
+void checkListingMode(RunContext& run, FormRuntime& forms) {
   run.modeMismatch = false;
   BoundedText<4>& listingMode = run.contest.listingMode;
   for (int i = 1; i <= 4; ++i) {
@@ -127,7 +127,7 @@ void checkListingMode(RunContext& run) {
   }
   if (!(listingMode == run.contest.mode)) {
     run.modeMismatch = true;
-    showModeMismatch(run.forms, run.contest.mode, listingMode);
+    showModeMismatch(forms, run.contest.mode, listingMode);
   }
 }
 

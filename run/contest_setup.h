@@ -4,16 +4,17 @@
 #pragma once
 
 #include "context/run_context.h"
+#include "screen/runtime/forms.h"
 
-void setUpContestDate(RunContext& run);
-void checkListingPresent(RunContext& run);
-void checkBinPresent(RunContext& run);
-void checkConverterPresent(RunContext& run);
-void checkCountryFilePresent(RunContext& run);
+void setUpContestDate(RunContext& run, FormRuntime& forms);
+void checkListingPresent(RunContext& run, FormRuntime& forms);
+void checkBinPresent(RunContext& run, FormRuntime& forms);
+void checkConverterPresent(RunContext& run, FormRuntime& forms);
+void checkCountryFilePresent(RunContext& run, FormRuntime& forms);
 /// Opens the listing and reads its header; the listing stays open behind
 /// line 7.
 void readListingHeader(RunContext& run);
-void checkListingMode(RunContext& run);
+void checkListingMode(RunContext& run, FormRuntime& forms);
 void setContestDays(RunContext& run);
 
 /// The cursor at column 78, row 24, and one key; the key is not used.

@@ -13,26 +13,26 @@
 namespace {
 
 // The checks of the four input files, each over a fresh title screen.
-void (*const kPresenceChecks[])(RunContext&) = {
+void (*const kPresenceChecks[])(RunContext&, FormRuntime&) = {
     checkListingPresent, checkBinPresent, checkConverterPresent,
     checkCountryFilePresent};
 
 // Everything after the checks: header, mode, days, evaluation and reports.
-void evaluate(RunContext& run) {
+void evaluate(RunContext& run, FormRuntime& forms) {
   readListingHeader(run);
-  checkListingMode(run);
+  checkListingMode(run, forms);
   if (run.modeMismatch) return;
   setContestDays(run);
-  readCountryFile(run);
-  runConverter(run);
-  readCorrectionLists(run);
-  precheckListing(run);
+  readCountryFile(run, forms);
+  runConverter(run, forms);
+  readCorrectionLists(run, forms);
+  precheckListing(run, forms);
   if (run.listingFaulty) return;
   for (const BandName& band : kBandList) {
-    evaluateBand(run, band.listing);
-    writeBandSheet(run, band.sheet);
+    evaluateBand(run, forms, band.listing);
+    writeBandSheet(run, forms, band.sheet);
   }
-  finishRun(run);
+  finishRun(run, forms);
 }
 
 }  // namespace
@@ -43,19 +43,19 @@ void restoreScreen() {
   platform::gotoXY(1, 1);
 }
 
-int runTavo(RunContext& run) {
-  startForms(run.forms);
+int runTavo(RunContext& run, FormRuntime& forms) {
+  startForms(forms);
   platform::clearScreen();
   run.rowDate.clear();
   run.filesPresent = true;
-  showTitle(run.forms);
-  setUpContestDate(run);
+  showTitle(forms);
+  setUpContestDate(run, forms);
   if (!run.dateMissing) {
     for (auto check : kPresenceChecks) {
-      showTitle(run.forms);
-      check(run);
+      showTitle(forms);
+      check(run, forms);
     }
-    if (run.filesPresent) evaluate(run);
+    if (run.filesPresent) evaluate(run, forms);
   }
   if (run.filesPresent) waitForKey();
   restoreScreen();

@@ -176,8 +176,8 @@ void showTitle(FormRuntime& rt) {
   showScreen(s);
 }
 
-void showStatus(RunContext& run, BoundedText<8>& day, bool redrawFrame) {
-  FormRuntime& rt = run.forms;
+void showStatus(FormRuntime& rt, RunContext& run, BoundedText<8>& day,
+                bool redrawFrame) {
   if (redrawFrame) {
     ScreenState& s = rt.screen;
     openScreen(s, false);

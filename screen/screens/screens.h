@@ -5,11 +5,13 @@
 
 #include "common/bounded_text.h"
 #include "context/run_context.h"
+#include "screen/runtime/forms.h"
 
 void showTitle(FormRuntime& rt);
 /// The status screen: the frame first when redrawFrame, then the ten fields
 /// (callsign, mode, day, six band lines, statusText).
-void showStatus(RunContext& run, BoundedText<8>& day, bool redrawFrame);
+void showStatus(FormRuntime& rt, RunContext& run, BoundedText<8>& day,
+                bool redrawFrame);
 
 void showDateMissing(FormRuntime& rt);
 void showListingFaulty(FormRuntime& rt, BoundedText<30>& fileName,

@@ -178,13 +178,14 @@ class CountryFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::virt::reset();
-    initForms(run.forms);
+    initForms(forms);
     run.countryFileName = "FD.CTY";
     run.contest.firstDay = "06.06.26";
   }
 
   ContestDir dir;
   RunContext run;
+  FormRuntime forms;
 };
 
 TEST_F(CountryFileTest, ReadsEveryLineOfTheFile) {
@@ -200,7 +201,7 @@ TEST_F(CountryFileTest, ReadsEveryLineOfTheFile) {
   run.europePrefixes.push_back(Prefix("OLD"));
   run.lookAlikePrefixes.push_back(Prefix("OLD"));
   run.summaries[2].statusLine = "20 m: something";
-  readCountryFile(run);
+  readCountryFile(run, forms);
   EXPECT_EQ(entriesOf(run.europePrefixes),
             (Entries{"DL", "DA", "SM", "SA", " SB"}));
   EXPECT_EQ(entriesOf(run.lookAlikePrefixes), (Entries{"EA8", "EH8"}));
@@ -215,13 +216,13 @@ TEST_F(CountryFileTest, EmptyFileLeavesBothListsEmpty) {
   writeFile("FD.CTY", "");
   run.europePrefixes.push_back(Prefix("DL"));
   run.lookAlikePrefixes.push_back(Prefix("EA8"));
-  readCountryFile(run);
+  readCountryFile(run, forms);
   EXPECT_TRUE(run.europePrefixes.empty());
   EXPECT_TRUE(run.lookAlikePrefixes.empty());
 }
 
 TEST_F(CountryFileTest, MissingFileEndsTheRun) {
-  EXPECT_EXIT(readCountryFile(run), ::testing::ExitedWithCode(2),
+  EXPECT_EXIT(readCountryFile(run, forms), ::testing::ExitedWithCode(2),
               "TAVO: run-time error 2 \\(file not found\\) on FD.CTY");
 }
 

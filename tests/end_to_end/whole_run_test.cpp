@@ -30,6 +30,7 @@ class WholeRun : public testing::Test {
   }
   ContestDir dir;
   RunContext run;
+  FormRuntime forms;
 };
 
 int width(const std::string& utf8) {
@@ -47,7 +48,7 @@ std::string innerRow(int column, const std::string& text) {
 }  // namespace
 
 TEST_F(WholeRun, WritesEverySheetAndShowsTheScore) {
-  EXPECT_EQ(runTavo(run), 0);
+  EXPECT_EQ(runTavo(run, forms), 0);
   for (const char* sheet : kSheets) {
     EXPECT_EQ(readFile(sheet), readFile(std::string("expected/") + sheet))
         << sheet;
@@ -89,7 +90,7 @@ TEST_F(WholeRun, ListingMarkedNotEuropeStopsBeforeAnySheet) {
       " 0301 ZZ8ZZ      599    8   599 019   NOT EUROPE                        "
       "  40 \r\n";
   writeFile("FDCW26.ALL", listing);
-  EXPECT_EQ(runTavo(run), 0);
+  EXPECT_EQ(runTavo(run, forms), 0);
   EXPECT_TRUE(run.listingFaulty);
   for (const char* sheet : kSheets) EXPECT_FALSE(fileExists(sheet)) << sheet;
   EXPECT_FALSE(fileExists("FDCW26.RES"));
@@ -139,7 +140,7 @@ TEST_F(WholeRun, ListingMarkedNotEuropeStopsBeforeAnySheet) {
 TEST_F(WholeRun, AConverterThatLeavesNoOutputStopsWithError2) {
   writeFile("BZK.EXE", "not a program");
   writeFile("FDCW26.RES", "a stale output of an earlier run\r\n");
-  EXPECT_EXIT(runTavo(run), testing::ExitedWithCode(2),
+  EXPECT_EXIT(runTavo(run, forms), testing::ExitedWithCode(2),
               "TAVO: run-time error 2 \\(file not found\\) on FDCW26.RES");
 }
 
@@ -153,7 +154,8 @@ TEST(WholeRunPhone, PhoneRunSendsFiftyNine) {
   copyFixture("small_run_ph");
   copyConverter();
   RunContext run;
-  EXPECT_EQ(runTavo(run), 0);
+  FormRuntime forms;
+  EXPECT_EQ(runTavo(run, forms), 0);
   EXPECT_EQ(run.contest.mode.view(), "PH");
   for (const char* band : {"10", "15", "20", "40", "80", "160", "SUM"}) {
     std::string sheet = std::string("FDPH26.") + band;

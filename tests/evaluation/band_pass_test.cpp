@@ -18,7 +18,7 @@ class BandPass : public testing::Test {
  protected:
   void SetUp() override {
     virt::reset();
-    setUpRun(run);
+    setUpRun(run, forms);
     run.europePrefixes = {"DL", "PA", "OH", "F", "UA"};
     run.lookAlikePrefixes = {"UA9"};
   }
@@ -33,6 +33,7 @@ class BandPass : public testing::Test {
 
   ContestDir dir;
   RunContext run;
+  FormRuntime forms;
 };
 
 TEST_F(BandPass, RowFieldsInTheWidthsOfTheListing) {
@@ -46,7 +47,7 @@ TEST_F(BandPass, RowFieldsInTheWidthsOfTheListing) {
                   .band = "15 ",
                   .layout = layout}),
          qsoLine({.call = "DL1ABCDEFG", .band = "15 ", .layout = layout})});
-    evaluateBand(run, "15 ");
+    evaluateBand(run, forms, "15 ");
     ASSERT_EQ(run.bandTable.count, 2) << layout;
     ASSERT_EQ(run.bandTable.rows.size(), 2u) << layout;
     EXPECT_EQ(row(1).time.view(), "0012") << layout;
@@ -84,7 +85,7 @@ TEST_F(BandPass, PointsByDuplicateContinentAndPortableSuffix) {
     lines.push_back(qsoLine({.call = c.call, .duplicate = c.duplicate}));
   }
   writeListing(lines);
-  evaluateBand(run, "10 ");
+  evaluateBand(run, forms, "10 ");
   ASSERT_EQ(run.bandTable.count, static_cast<int>(std::size(cases)));
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
@@ -98,7 +99,7 @@ TEST_F(BandPass, DuplicatesStayRowsAndKeepTheirMultiplier) {
                 qsoLine({.multiplier = "DL", .duplicate = true}),
                 qsoLine({.duplicate = true}),
                 qsoLine({.multiplier = "    F"})});
-  evaluateBand(run, "10 ");
+  evaluateBand(run, forms, "10 ");
   ASSERT_EQ(run.bandTable.count, 4);
   const BandSummary& s = run.summaries[0];
   EXPECT_EQ(s.validText.view(), "   2");
@@ -115,7 +116,7 @@ TEST_F(BandPass, OnlyQsoLinesOfTheBandInWork) {
        qsoLine({.call = "DL1DDD", .band = "100"}),
        qsoLine({.call = "DL1EEE", .band = "10 ", .layout = 74}),
        qsoLine({.call = "DL1FFF", .multiplier = "10 "}).substr(0, 70)});
-  evaluateBand(run, "10 ");
+  evaluateBand(run, forms, "10 ");
   ASSERT_EQ(run.bandTable.count, 3);
   EXPECT_EQ(row(1).call.view(), "DL1AAA       ");
   EXPECT_EQ(row(2).call.view(), "DL1CCC       ");
@@ -123,7 +124,7 @@ TEST_F(BandPass, OnlyQsoLinesOfTheBandInWork) {
 
   // The band text is compared as given, its trailing blank included.
   for (BandSummary& s : run.summaries) s = BandSummary{};
-  evaluateBand(run, "10");
+  evaluateBand(run, forms, "10");
   EXPECT_EQ(run.bandTable.count, 0);
   EXPECT_TRUE(run.bandTable.rows.empty());
   for (const BandSummary& s : run.summaries) EXPECT_TRUE(s.statusLine.empty());
@@ -143,7 +144,7 @@ TEST_F(BandPass, BandChangeNotesOnTheLastRowOfEachStretch) {
                {"15 ", {""}},
                {"40 ", {}}};
   for (const Case& c : cases) {
-    evaluateBand(run, c.band);
+    evaluateBand(run, forms, c.band);
     ASSERT_EQ(run.bandTable.count, static_cast<int>(c.notes.size())) << c.band;
     for (size_t i = 0; i < c.notes.size(); ++i) {
       EXPECT_EQ(run.bandTable.rows[i].bandChangeTo.view(), c.notes[i])
@@ -158,7 +159,7 @@ TEST_F(BandPass, LinesOutsideTheSixBandsDoNotEndAStretch) {
                 qsoLine({.call = "DL1CCC", .report = "579", .band = "15 "}),
                 "NOT A QSO LINE", qsoLine({.call = "DL1DDD", .band = "20 "}),
                 qsoLine({.call = "DL1EEE", .band = "40 "})});
-  evaluateBand(run, "10 ");
+  evaluateBand(run, forms, "10 ");
   ASSERT_EQ(run.bandTable.count, 1);
   EXPECT_EQ(row(1).bandChangeTo.view(), "20 ");
 }
@@ -168,7 +169,7 @@ TEST_F(BandPass, HeaderLinesAreReadLikeAllOthers) {
   all[0] = qsoLine({.call = "DL1AAA"});
   all.push_back(qsoLine({.call = "DL1BBB"}));
   writeFile("FDCW26.ALL", dosLines(all));
-  evaluateBand(run, "10 ");
+  evaluateBand(run, forms, "10 ");
   ASSERT_EQ(run.bandTable.count, 2);
   EXPECT_EQ(row(1).call.view(), "DL1AAA       ");
 }
@@ -179,7 +180,7 @@ TEST_F(BandPass, TheLongCallIsClassified) {
   run.longCalls = {"DL1ABCDE/UA9 "};
   writeListing(
       {qsoLine({.call = "DL1ABCDE/U"}), qsoLine({.call = "DL1ABCDE/V"})});
-  evaluateBand(run, "10 ");
+  evaluateBand(run, forms, "10 ");
   ASSERT_EQ(run.bandTable.count, 2);
   EXPECT_EQ(row(1).call.view(), "DL1ABCDE/UA9 ");
   EXPECT_EQ(row(1).points.view(), "3");
@@ -208,7 +209,7 @@ TEST_F(BandPass, LongCallAndExchangeFixApplied) {
                          .sent = "  17",
                          .received = "599 123",
                          .band = "10 "})});
-  evaluateBand(run, "20 ");
+  evaluateBand(run, forms, "20 ");
   ASSERT_EQ(run.bandTable.count, 3);
   EXPECT_EQ(row(1).call.view(), "OH0/DL1ABC/P ");
   EXPECT_EQ(row(1).received.view(), "599 1234");
@@ -219,7 +220,7 @@ TEST_F(BandPass, LongCallAndExchangeFixApplied) {
   // number follows its first four characters "599 ".
   EXPECT_EQ(row(3).received.view(), "599 5678");
 
-  evaluateBand(run, "10 ");
+  evaluateBand(run, forms, "10 ");
   ASSERT_EQ(run.bandTable.count, 1);
   EXPECT_EQ(row(1).call.view(), "OH0/DL1ABC/P ");
   EXPECT_EQ(row(1).received.view(), "599 123 ") << "the 20 m list only on 20 m";
@@ -238,7 +239,7 @@ TEST_F(BandPass, SummaryOfTheTwentyMetreExample) {
     lines.push_back(qsoLine(q));
   }
   writeListing(lines);
-  evaluateBand(run, "20 ");
+  evaluateBand(run, forms, "20 ");
   const BandSummary& s = run.summaries[2];
   EXPECT_EQ(s.validText.view(), " 123");
   EXPECT_EQ(s.pointSum, 456);
@@ -278,7 +279,7 @@ TEST_F(BandPass, SummaryTextsAtTheirWidthsAndBeyond) {
       lines.push_back(qsoLine(q));
     }
     writeListing(lines);
-    evaluateBand(run, c.band);
+    evaluateBand(run, forms, c.band);
     const BandSummary& s = run.summaries[c.bandIndex];
     EXPECT_EQ(run.bandTable.count, c.qsos) << c.band;
     EXPECT_EQ(s.validText.view(), c.validText) << c.band;

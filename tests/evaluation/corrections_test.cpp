@@ -33,9 +33,10 @@ class Corrections : public testing::Test {
  protected:
   void SetUp() override {
     virt::reset();
-    setUpRun(run);
+    setUpRun(run, forms);
   }
   RunContext run;
+  FormRuntime forms;
 };
 
 TEST_F(Corrections, LinesAsBzkPrintsThem) {
@@ -212,12 +213,12 @@ class ConverterRun : public Corrections {
 };
 
 TEST_F(ConverterRun, ListsFromTheBinaryLogAndTheOutputGone) {
-  runConverter(run);
+  runConverter(run, forms);
   EXPECT_EQ(shownStatusText(), "Checking for long Calls........" + blanks(33));
   ASSERT_EQ(virt::programsRun().size(), 1u);
   EXPECT_EQ(virt::programsRun()[0],
             (std::vector<std::string>{"BZK.EXE", "FDCW26"}));
-  readCorrectionLists(run);
+  readCorrectionLists(run, forms);
 
   ASSERT_EQ(run.longCalls.size(), 2u);
   EXPECT_EQ(run.longCalls[0].view(), "OH0/DL1ABC/P ");
@@ -241,8 +242,8 @@ TEST_F(ConverterRun, StaleOutputOfAnEarlierRunIsNotRead) {
   for (const char* name : {"FDCW26.RES", "fdcw26.res", "FDCW26.res"}) {
     writeFile(name, stale);
   }
-  runConverter(run);
-  readCorrectionLists(run);
+  runConverter(run, forms);
+  readCorrectionLists(run, forms);
   ASSERT_EQ(run.longCalls.size(), 2u);
   EXPECT_EQ(run.longCalls[0].view(), "OH0/DL1ABC/P ");
   EXPECT_TRUE(run.exchangeFixes[0].empty());
@@ -255,8 +256,8 @@ TEST_F(ConverterRun, EmptyBinaryLogGivesEmptyLists) {
   writeFile("FDCW26.BIN", std::string(398 + 36, 'h'));
   run.longCalls = {"OLD/LONG/CALL"};
   run.exchangeFixes[0] = {{"   1", "1234", "DL1ABC       "}};
-  runConverter(run);
-  readCorrectionLists(run);
+  runConverter(run, forms);
+  readCorrectionLists(run, forms);
   EXPECT_TRUE(run.longCalls.empty());
   for (const ExchangeFixList& list : run.exchangeFixes)
     EXPECT_TRUE(list.empty());
@@ -275,8 +276,8 @@ TEST_F(ConverterRunDeathTest, ConverterThatCannotRunStopsTheRun) {
     }
     EXPECT_EXIT(
         {
-          runConverter(run);
-          readCorrectionLists(run);
+          runConverter(run, forms);
+          readCorrectionLists(run, forms);
         },
         testing::ExitedWithCode(2),
         "run-time error 2 \\(file not found\\) on FDCW26.RES")

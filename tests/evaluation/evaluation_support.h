@@ -65,8 +65,8 @@ inline std::vector<std::string> listingHeader() {
 }
 
 /// A run of the CW contest of 2026 with the form runtime set up.
-inline void setUpRun(RunContext& run) {
-  initForms(run.forms);
+inline void setUpRun(RunContext& run, FormRuntime& forms) {
+  initForms(forms);
   run.contest.mode = "CW";
   run.contest.year = "26";
   run.contest.firstDay = "06.06.26";

@@ -19,7 +19,7 @@ class Precheck : public testing::Test {
  protected:
   void SetUp() override {
     virt::reset();
-    setUpRun(run);
+    setUpRun(run, forms);
   }
 
   // Writes the listing (header and lines), reads its header as the run
@@ -29,7 +29,7 @@ class Precheck : public testing::Test {
     all.insert(all.end(), lines.begin(), lines.end());
     writeFile("FDCW26.ALL", dosLines(all));
     readListingHeader(run);
-    precheckListing(run);
+    precheckListing(run, forms);
   }
 
   bool boxShown() {
@@ -38,6 +38,7 @@ class Precheck : public testing::Test {
 
   ContestDir dir;
   RunContext run;
+  FormRuntime forms;
 };
 
 std::string trimmed(const std::string& s) {
@@ -73,7 +74,7 @@ TEST_F(Precheck, MarkerInTheHeaderIsNotFound) {
   all[6] = marked(qsoLine({.sent = "   7"}), 45);
   writeFile("FDCW26.ALL", dosLines(all));
   readListingHeader(run);
-  precheckListing(run);
+  precheckListing(run, forms);
   EXPECT_FALSE(run.listingFaulty);
 }
 

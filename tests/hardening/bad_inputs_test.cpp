@@ -156,6 +156,7 @@ class BadInputs : public testing::Test {
     copyFixture("small_run");
     copyConverter();
     run = std::make_unique<RunContext>();
+    forms = std::make_unique<FormRuntime>();
   }
 
   void expectNoOutputs(const std::vector<std::string>& allowed = {}) {
@@ -185,7 +186,8 @@ class BadInputs : public testing::Test {
       SCOPED_TRACE(c.name);
       freshContest();
       c.prepare();
-      EXPECT_EXIT(runTavo(*run), testing::ExitedWithCode(c.code), c.message);
+      EXPECT_EXIT(runTavo(*run, *forms), testing::ExitedWithCode(c.code),
+                  c.message);
       expectNoOutputs(c.left);
       for (const std::string& name : c.left) {
         if (fs::is_regular_file(name)) {
@@ -197,6 +199,7 @@ class BadInputs : public testing::Test {
 
   std::unique_ptr<ContestDir> dir;
   std::unique_ptr<RunContext> run;
+  std::unique_ptr<FormRuntime> forms;
 };
 
 struct CompleteCase {
@@ -296,7 +299,7 @@ TEST_F(BadInputs, RunsThatComplete) {
     SCOPED_TRACE(c.name);
     freshContest();
     c.prepare();
-    EXPECT_EQ(runTavo(*run), 0);
+    EXPECT_EQ(runTavo(*run, *forms), 0);
     EXPECT_EQ(run->totalQsos, c.totals.qsos);
     EXPECT_EQ(run->totalPoints, c.totals.points);
     EXPECT_EQ(run->totalMult, c.totals.mult);
@@ -323,7 +326,7 @@ TEST_F(BadInputs, AListingOf200000Lines) {
                             "599 001", n % 1000 == 0 ? "DL" : "", "10 "));
   }
   writeFile("FDCW26.ALL", dosLines(lines));
-  EXPECT_EQ(runTavo(*run), 0);
+  EXPECT_EQ(runTavo(*run, *forms), 0);
   EXPECT_EQ(run->totalQsos, 200000);
   EXPECT_EQ(run->totalPoints, 400000);
   EXPECT_EQ(run->totalMult, 200);
@@ -388,7 +391,7 @@ TEST_F(BadInputs, CallsAndExchangesOfOddWidths) {
       qsoLine("1508", "DL1ABC", "9", "599 009", "", "160").substr(0, 77));
   writeFile("FDCW26.ALL", dosLines(lines));
 
-  EXPECT_EQ(runTavo(*run), 0);
+  EXPECT_EQ(runTavo(*run, *forms), 0);
   const BandTable& table = run->bandTable;
   ASSERT_EQ(table.count, static_cast<int>(std::size(rows)));
   for (size_t i = 0; i < std::size(rows); ++i) {
@@ -436,7 +439,7 @@ TEST_F(BadInputs, RunsThatStopWithABox) {
     SCOPED_TRACE(c.name);
     freshContest();
     c.prepare();
-    EXPECT_EQ(runTavo(*run), 0);
+    EXPECT_EQ(runTavo(*run, *forms), 0);
     EXPECT_EQ(run->filesPresent, c.filesPresent);
     EXPECT_EQ(run->modeMismatch, c.modeMismatch);
     EXPECT_TRUE(virt::programsRun().empty());

@@ -110,7 +110,7 @@ class BandSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::virt::reset();
-    initForms(run.forms);
+    initForms(forms);
     run.contest.callsign = "DL0XYZ";
     run.contest.mode = "CW";
     run.contest.year = "26";
@@ -125,6 +125,7 @@ class BandSheetTest : public ::testing::Test {
 
   ContestDir dir;
   RunContext run;
+  FormRuntime forms;
 };
 
 TEST_F(BandSheetTest, OnePageWithDatesDuplicatesAndBandChanges) {
@@ -140,7 +141,7 @@ TEST_F(BandSheetTest, OnePageWithDatesDuplicatesAndBandChanges) {
   setRows(rows);
   run.rowDate = "01.01.26";
 
-  writeBandSheet(run, "10");
+  writeBandSheet(run, forms, "10");
 
   // 2400 and 9912 keep the date of the row before; the duplicate with a
   // mark counts as a multiplier, the one without does not.
@@ -160,7 +161,7 @@ TEST_F(BandSheetTest, RowsSpelledOutByHand) {
   setRows({makeRow("1512", "DL1ABC       ", "   1", "599001  ", "DL   ", "2"),
            makeRow("0001", "DL1ABC       ", "   2", "599001  ", "DL   ", "0",
                    "10 ")});
-  writeBandSheet(run, "160");
+  writeBandSheet(run, forms, "160");
   std::string expected = dosLines({
       "                 IARU-Region 1 Fieldday                      Seite 1",
       "",
@@ -185,7 +186,7 @@ TEST_F(BandSheetTest, FirstRowOfTheRunWithoutHourHasAnEmptyDate) {
       makeRow("  15", "DL2ABC       ", "   2", "599002  ", "     ", "2"),
       makeRow("1530", "DL3ABC       ", "   3", "599003  ", "     ", "2")};
   setRows(rows);
-  writeBandSheet(run, "40");
+  writeBandSheet(run, forms, "40");
   std::string body = readFile("FDCW26.40");
   // No date yet: the row is eight characters narrower. "  " reads as no
   // number, hour 0, the Sunday.
@@ -201,11 +202,11 @@ TEST_F(BandSheetTest, FirstRowOfTheRunWithoutHourHasAnEmptyDate) {
 
 TEST_F(BandSheetTest, RowDateCarriesOverIntoTheNextBand) {
   setRows({makeRow("1600", "DL1ABC       ", "   1", "599001  ", "     ", "2")});
-  writeBandSheet(run, "10");
+  writeBandSheet(run, forms, "10");
   QsoRow next =
       makeRow("2500", "DL2ABC       ", "   1", "599002  ", "     ", "2");
   setRows({next});
-  writeBandSheet(run, "15");
+  writeBandSheet(run, forms, "15");
   EXPECT_EQ(readFile("FDCW26.15"),
             joined({page(1, "15", {rowLine(kFirstDay, next)}, 0, 2, 0, 2)}));
 }
@@ -215,7 +216,7 @@ TEST_F(BandSheetTest, PhoneRunSendsReport59WithLeadingBlank) {
   QsoRow row =
       makeRow("0815", "DL1ABC       ", " 123", "59001   ", "DL   ", "2");
   setRows({row});
-  writeBandSheet(run, "80");
+  writeBandSheet(run, forms, "80");
   std::string expected = joined(
       {page(1, "80", {rowLine(kSecondDay, row, " 59")}, 1, 2, 1, 2, "PH")});
   EXPECT_EQ(readFile("FDPH26.80"), expected);
@@ -224,7 +225,7 @@ TEST_F(BandSheetTest, PhoneRunSendsReport59WithLeadingBlank) {
 
 TEST_F(BandSheetTest, EmptyBandGivesEmptyFileAndStatusEndsOnFirstDay) {
   writeFile("FDCW26.20", "old sheet");
-  writeBandSheet(run, "20");
+  writeBandSheet(run, forms, "20");
   EXPECT_TRUE(fileExists("FDCW26.20"));
   EXPECT_EQ(readFile("FDCW26.20"), "");
   // The last redraw shows the first day and a blank status text.
@@ -298,7 +299,7 @@ TEST_F(BandSheetTest, PagesHoldFortyLinesAndTheFortyFirstForALateChange) {
     for (int k : c.changeAfter)
       rows[static_cast<size_t>(k - 1)].bandChangeTo = "15 ";
     setRows(rows);
-    writeBandSheet(run, "10");
+    writeBandSheet(run, forms, "10");
     EXPECT_EQ(readFile("FDCW26.10"), pagedSheet(rows, c.lastRowOfPage))
         << c.what;
   }
@@ -311,7 +312,7 @@ TEST_F(BandSheetTest, PageNumbersAndSumsKeepAllTheirDigits) {
   std::vector<QsoRow> rows(count, makeRow("1800", "DL1ABC       ", "9999",
                                           "5999999 ", "DL   ", "6"));
   setRows(rows);
-  writeBandSheet(run, "10");
+  writeBandSheet(run, forms, "10");
   std::string sheet = readFile("FDCW26.10");
 
   size_t pages = 0;

@@ -71,7 +71,7 @@ class SummarySheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::virt::reset();
-    initForms(run.forms);
+    initForms(forms);
     run.contest.callsign = "DL0XYZ";
     run.contest.mode = "CW";
     run.contest.year = "26";
@@ -90,6 +90,7 @@ class SummarySheetTest : public ::testing::Test {
 
   ContestDir dir;
   RunContext run;
+  FormRuntime forms;
 };
 
 TEST_F(SummarySheetTest, WholeRunEndWritesSheetAndClosingLine) {
@@ -136,7 +137,7 @@ TEST_F(SummarySheetTest, WholeRunEndWritesSheetAndClosingLine) {
   for (const Case& c : cases) {
     platform::virt::reset();
     setBands(c.bands);
-    finishRun(run);
+    finishRun(run, forms);
 
     EXPECT_EQ(readFile("FDCW26.SUM"), expectedSheet(c.bands, c.line23))
         << c.what;
@@ -169,7 +170,7 @@ TEST_F(SummarySheetTest, PauseFollowsTheClosedSheetAndPrecedesTheClosingLine) {
   writeFile("FDCW26.SUM", "an older summary that is longer than the new one");
   setBands(kEmptyBands);
   computeGrandTotal(run);
-  writeSummarySheet(run);
+  writeSummarySheet(run, forms);
   // The sheet is complete and the pause taken while the screen still says
   // what was being written.
   EXPECT_EQ(readFile("FDCW26.SUM"),

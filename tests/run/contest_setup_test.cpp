@@ -17,9 +17,10 @@ class ContestSetup : public testing::Test {
  protected:
   void SetUp() override {
     virt::reset();
-    initForms(run.forms);
+    initForms(forms);
   }
   RunContext run;
+  FormRuntime forms;
 };
 
 // A listing whose third line is the header line given.
@@ -37,7 +38,7 @@ TEST_F(ContestSetup, ModeAndYearFromTheDate) {
                {9, "PH"}, {10, "PH"}, {11, "CW"}, {12, "CW"}};
   for (const Case& c : cases) {
     virt::setDate({15, c.month, 2026});
-    setUpContestDate(run);
+    setUpContestDate(run, forms);
     EXPECT_EQ(run.contest.mode.view(), c.mode) << c.month;
     EXPECT_EQ(run.contest.year.view(), "26");
     EXPECT_FALSE(run.dateMissing);
@@ -61,7 +62,7 @@ TEST_F(ContestSetup, ContestDaysForEveryYear) {
   for (const Case& c : cases) {
     for (bool phone : {false, true}) {
       virt::setDate({15, phone ? 9 : 6, c.year});
-      setUpContestDate(run);
+      setUpContestDate(run, forms);
       setContestDays(run);
       std::string first = phone ? c.ph : c.cw;
       EXPECT_EQ(run.contest.firstDay.view(), first) << c.year << phone;
@@ -97,12 +98,13 @@ TEST_F(ContestSetup, HeaderAndModeCheck) {
   for (const Case& c : cases) {
     virt::setDate({6, 6, 2026});
     run = RunContext{};
-    initForms(run.forms);
-    setUpContestDate(run);
+    forms = FormRuntime{};
+    initForms(forms);
+    setUpContestDate(run, forms);
     run.listingFileName = "FDCW26.ALL";
     writeListing("FDCW26.ALL", c.header);
     readListingHeader(run);
-    checkListingMode(run);
+    checkListingMode(run, forms);
     closeInput(run.listingFile);
     EXPECT_EQ(run.contest.callsign.view(), c.callsign) << c.header;
     EXPECT_EQ(run.contest.listingMode.view(), c.listingMode) << c.header;
@@ -113,11 +115,11 @@ TEST_F(ContestSetup, HeaderAndModeCheck) {
 TEST_F(ContestSetup, ShortListingGivesAModeMismatch) {
   ContestDir dir;
   virt::setDate({6, 6, 2026});
-  setUpContestDate(run);
+  setUpContestDate(run, forms);
   run.listingFileName = "FDCW26.ALL";
   writeFile("FDCW26.ALL", "only one line\r\n");
   readListingHeader(run);
-  checkListingMode(run);
+  checkListingMode(run, forms);
   EXPECT_TRUE(run.modeMismatch);
   EXPECT_EQ(run.contest.callsign.view(), "");
 }
@@ -125,7 +127,7 @@ TEST_F(ContestSetup, ShortListingGivesAModeMismatch) {
 TEST_F(ContestSetup, ListingStaysOpenBehindTheHeader) {
   ContestDir dir;
   virt::setDate({6, 6, 2026});
-  setUpContestDate(run);
+  setUpContestDate(run, forms);
   run.listingFileName = "FDCW26.ALL";
   writeFile("FDCW26.ALL",
             dosLines({"1", "2", "MODE: CW", "4", "5", "6", "7", "eight"}));

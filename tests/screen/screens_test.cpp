@@ -273,13 +273,14 @@ TEST_F(Screens, ListingFaultyBox) {
 
 TEST_F(Screens, StatusScreenOverTheTitle) {
   RunContext run;
-  showTitle(run.forms);
+  FormRuntime forms;
+  showTitle(forms);
   run.contest.callsign = "DL0ABC        ";
   run.contest.mode = "CW";
   run.contest.firstDay = "06.06.26";
   run.summaries[2].statusLine = "   20 Meter: 123";
   run.statusText = "Reading CQWW.CTY........";
-  showStatus(run, run.contest.firstDay, true);
+  showStatus(forms, run, run.contest.firstDay, true);
 
   std::vector<std::string> rows = titleRows();
   rows[11] =
@@ -304,7 +305,7 @@ TEST_F(Screens, StatusScreenOverTheTitle) {
   std::vector<uint8_t> before(platform::textPage(),
                               platform::textPage() + platform::kPageBytes);
   run.statusText = "x";
-  showStatus(run, run.contest.firstDay, false);
+  showStatus(forms, run, run.contest.firstDay, false);
   for (int i = 0; i < platform::kPageBytes; ++i) {
     int cell = i / 2, r = cell / 80 + 1, c = cell % 80 + 1;
     if (r == 21 && c >= 9 && c < 9 + 64) continue;
