@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/platform.h"
+#include "screen/runtime/field_text.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void extendTo(std::string& t, int len) {
 
 void redraw(Editor& e) {
   platform::gotoXY(e.f.column, e.f.row);
-  writeFieldText(e.rt, fitted(e.work, length(e)));
+  writeFieldText(e.rt.fillChar, fitted(e.work, length(e)));
 }
 
 void setEditColours(const FormRuntime& rt) {

@@ -52,18 +52,6 @@ void printScreen() {
   platform::printerWrite(out);
 }
 
-// Text, then the part before the first "." cut to two characters and padded,
-// as one step of normaliseDate.
-std::string takeDatePart(std::string& t) {
-  size_t dot = t.find('.');
-  size_t p = dot == std::string::npos ? 0 : dot + 1;
-  std::string part =
-      dot == std::string::npos ? "" : t.substr(0, std::min<size_t>(dot, 2));
-  padTwoDigits(part);
-  t.erase(0, p);
-  return part + ".";
-}
-
 }  // namespace
 
 CharSet charSetOf(std::string_view chars) {
@@ -106,43 +94,6 @@ void setAllowedChars(FormRuntime& rt, int slot, const CharSet& set) {
   rt.fields[slot].restrictChars = true;
 }
 
-void alignDecimals(std::string& s, int decimals) {
-  size_t i = s.find_first_of(" .");
-  if (i == std::string::npos) return;
-  if (s[0] != ' ' && s[i] == ' ' && i + 1 < s.size()) s[i] = '.';
-  if (s[i] != '.') return;
-  for (size_t k = i + 1; k <= i + decimals && k < s.size(); ++k) {
-    if (s[k] == ' ') s[k] = '0';
-  }
-  size_t from = decimals == 0 ? i : i + decimals + 1;
-  for (size_t k = from; k < s.size(); ++k) s[k] = ' ';
-}
-
-void rightJustify(std::string& s) {
-  for (size_t n = 0; n < s.size() && s.back() == ' '; ++n) {
-    s.pop_back();
-    s.insert(s.begin(), ' ');
-  }
-}
-
-void leftJustify(std::string& s) {
-  if (s.find_first_not_of(' ') == std::string::npos) return;
-  while (s[0] == ' ') {
-    s.erase(s.begin());
-    s.push_back(' ');
-  }
-}
-
-void writeFieldText(FormRuntime& rt, std::string_view s) {
-  size_t first = s.find_first_not_of(' ');
-  size_t last = s.find_last_not_of(' ');
-  for (size_t i = 0; i < s.size(); ++i) {
-    bool outer = first == std::string_view::npos || i < first || i > last;
-    platform::writeChar(s[i] == ' ' && outer ? rt.fillChar
-                                             : static_cast<uint8_t>(s[i]));
-  }
-}
-
 void runForm(FormRuntime& rt, int n) {
   if (!(rt.initMarker == "INIT")) formFatal(rt, 3);
   if (n > kFieldSlots) n = kFieldSlots;
@@ -167,7 +118,7 @@ void runForm(FormRuntime& rt, int n) {
         leftJustify(s);
       }
     }
-    writeFieldText(rt, s);
+    writeFieldText(rt.fillChar, s);
   }
 
   if (platform::videoMode() == 7) {
@@ -194,14 +145,6 @@ void runForm(FormRuntime& rt, int n) {
                            static_cast<uint8_t>(rt.savedCursorShape & 0xFF));
 }
 
-FieldText trimText(std::string_view t) {
-  t = t.substr(0, 80);
-  size_t first = t.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  size_t last = t.find_last_not_of(' ');
-  return t.substr(first, last - first + 1);
-}
-
 std::string blankText(int n) { return blanks(n); }
 
 void formFatal(FormRuntime&, int reason) {
@@ -213,19 +156,6 @@ void formFatal(FormRuntime&, int reason) {
     }
   }
   platform::endProcess(1);
-}
-
-void padTwoDigits(std::string& t) {
-  if (t.size() == 1) t.insert(t.begin(), '0');
-}
-
-void normaliseDate(std::string& t) {
-  std::string rest = t;
-  std::string result = takeDatePart(rest);
-  result += takeDatePart(rest);
-  padTwoDigits(rest);
-  if (rest.size() == 2) rest.insert(0, "19");
-  t = (result + rest).substr(0, 10);
 }
 
 std::string todayText() {

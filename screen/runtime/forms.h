@@ -1,6 +1,7 @@
 // The screen-form runtime: a table of 100 form fields drawn over the shown
-// screen, with their texts handed back to the caller, the runtime's settings
-// and its text helpers. The keyboard side lives in field_editor.h.
+// screen, with their texts handed back to the caller, and the runtime's
+// settings. The keyboard side lives in field_editor.h, the text helpers that
+// both use in field_text.h.
 #pragma once
 
 #include <array>
@@ -9,9 +10,8 @@
 #include <string>
 
 #include "common/bounded_text.h"
+#include "screen/runtime/field_text.h"
 #include "screen/runtime/screen.h"
-
-using FieldText = BoundedText<80>;
 
 /// A set of character or key codes: bit (c mod 8) of byte (c div 8).
 using CharSet = std::array<uint8_t, 32>;
@@ -93,21 +93,8 @@ void setAllowedChars(FormRuntime& rt, int slot, const CharSet& set);
 /// Draws fields 1 to n, runs the navigation phase when a field is active,
 /// and ends the form (texts trimmed, results set).
 void runForm(FormRuntime& rt, int n);
-/// The first 80 characters of t without leading and trailing blanks.
-FieldText trimText(std::string_view t);
 std::string blankText(int n);
-/// Writes s at the console cursor, fillChar for its outer blanks.
-void writeFieldText(FormRuntime& rt, std::string_view s);
 /// The runtime's fatal stop: "FORMIX: " (and the reason), exit code 1.
 [[noreturn]] void formFatal(FormRuntime& rt, int reason);
-/// A one-character text gets a "0" in front.
-void padTwoDigits(std::string& t);
-/// The text becomes DD.MM.YYYY as far as its parts allow.
-void normaliseDate(std::string& t);
 /// The system date as DD.MM.YYYY.
 std::string todayText();
-
-/// Decimal alignment of a type 'R' field text with d places.
-void alignDecimals(std::string& s, int decimals);
-void rightJustify(std::string& s);
-void leftJustify(std::string& s);
