@@ -20,12 +20,23 @@ void resetExitHooks();
 /// to the null device, standard input inherited, and waits for its end.
 void startProgram(const std::string& path,
                   const std::vector<std::string>& args);
+/// From now on every signal that ends the process and that was at its default
+/// at program start runs the hook chain (once) and then ends the process as
+/// that signal does. SIGPIPE is ignored instead, so that a write to a closed
+/// pipe fails and is reported as the failed write it is. Later calls do
+/// nothing.
+void catchEndingSignals();
+/// SIGPIPE too ends the process after the hook chain, where no write of the
+/// program goes to a pipe (the curses console).
+void endOnBrokenPipe();
 /// A page as 25 rows of UTF-8 text: 0 and 255 as plain blanks, the blanks at
 /// the end of each row dropped.
 std::vector<std::string> pageLines(const uint8_t* page);
 
 // ---- In each implementation ------------------------------------------------
 
+/// Called by addExitHook each time a hook is added.
+void hookAdded();
 /// What writeChar(7) does instead of writing a cell.
 void ringBell();
 /// Gives the terminal back in the state the program found it; called once the

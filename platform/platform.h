@@ -103,13 +103,33 @@ void removeFile(const std::string& path);
 
 // ---- Process end ---------------------------------------------------------
 
+// The chain of end-of-run hooks runs once per process, from its head, and
+// then the terminal is given back as the program found it. It runs
+//  - at endProcess, that is at every orderly end;
+//  - before the message of a failed file or device operation;
+//  - with the real console (platform/terminal.cpp), in full-screen and in
+//    plain mode alike, when a signal arrives that ends the process and that
+//    was not ignored at program start: SIGHUP, SIGINT, SIGQUIT, SIGTERM,
+//    SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,
+//    SIGPWR, SIGSTKFLT and the real-time signals, and SIGPIPE in full-screen
+//    mode. The process then ends as that signal ends it. In plain mode a
+//    SIGPIPE is ignored, so a write to a closed pipe fails as a write (the
+//    console's is run-time error 160). Signals of a fault of the program
+//    itself (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT) are not caught.
+// A hook may thus run inside a signal handler, at any point of the run: it
+// does only what is safe there (unlink, kill, waitpid, close, write and the
+// like on data it owns), takes no lock and never waits for input. While the
+// chain runs or changes, those signals are held back.
+
 using ExitHook = void (*)(void* data);
 /// Puts a hook at the head of the chain of end-of-run hooks; at the end of
 /// the process the chain runs from its head, each hook then handing over to
-/// the one it displaced.
+/// the one it displaced. With the real console, the first hook also sets up
+/// the catching of the ending signals.
 void addExitHook(ExitHook hook, void* data);
 /// Runs the hook chain once, from the head (later calls do nothing), then
-/// restores the terminal. Called by endProcess and before fatal messages.
+/// restores the terminal. Called by endProcess, before fatal messages and on
+/// the ending signals.
 void runExitHooks();
 /// Runs the hook chain (if not run yet) and ends the process.
 [[noreturn]] void endProcess(int exitCode);

@@ -10,9 +10,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "common/cp437.h"
 #include "platform/internal.h"
@@ -48,6 +51,70 @@ struct HookEntry {
 
 std::vector<HookEntry> hooks;  // the head of the chain is the back
 bool hooksRan = false;
+
+// The signals whose default action ends the process and that a process may
+// catch, apart from those that report a fault of the program itself (SIGSEGV,
+// SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS), which keep their default
+// so that a crash stays a crash, sanitizer reports included. The real-time
+// signals are added at run time.
+constexpr int kEndingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGPIPE, SIGALRM,
+    SIGTERM,   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+// How each signal was handled at program start: only a signal left at its
+// default is taken over, so that an ignored one (nohup, a file size limit
+// with SIGXFSZ ignored) stays ignored and a handler set up before main stays.
+struct SignalPlan {
+  bool decided = false;    ///< the dispositions at start were looked at
+  bool caught[NSIG] = {};  ///< the signal was at its default at start
+  sigset_t ending;         ///< every signal taken over
+};
+
+SignalPlan signalPlan;
+
+// The chain of hooks is changed and run with the ending signals blocked, so
+// that a signal never finds it half changed or half run; one that arrives
+// meanwhile is delivered when the block is lifted.
+struct SignalBlock {
+  sigset_t before;
+  SignalBlock() {
+    if (signalPlan.decided) {
+      sigprocmask(SIG_BLOCK, &signalPlan.ending, &before);
+    }
+  }
+  ~SignalBlock() {
+    if (signalPlan.decided) sigprocmask(SIG_SETMASK, &before, nullptr);
+  }
+};
+
+// A signal that ends the process: the hook chain, then the end the signal
+// itself gives (a status of that signal, a core where the signal makes one).
+void endOnSignal(int signalNumber) {
+  runExitHooks();
+  std::fflush(stdout);
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+  sigset_t self;
+  sigemptyset(&self);
+  sigaddset(&self, signalNumber);
+  sigprocmask(SIG_UNBLOCK, &self, nullptr);
+  _exit(128 + signalNumber);  // not reached: the signal ends the process
+}
+
+void setHandler(int signalNumber, void (*handler)(int)) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  action.sa_mask = signalPlan.ending;
+  sigaction(signalNumber, &action, nullptr);
+}
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -201,11 +268,23 @@ void internal::startProgram(const std::string& path,
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null",
                                    O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  // The child gets the signals as the program got them at its start: a
+  // SIGPIPE ignored here only for the program's own writes is default again.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (signalPlan.caught[SIGPIPE]) {
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  }
   std::fflush(nullptr);  // nothing buffered may reach the child's output
   pid_t child;
-  int failed = posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(),
-                           environ);
+  int failed = posix_spawn(&child, path.c_str(), &actions, &attributes,
+                           argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   if (failed != 0) return;
   int status;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
@@ -216,9 +295,14 @@ void removeFile(const std::string& path) { unlink(path.c_str()); }
 
 // ---- Process end ---------------------------------------------------------
 
-void addExitHook(ExitHook hook, void* data) { hooks.push_back({hook, data}); }
+void addExitHook(ExitHook hook, void* data) {
+  internal::hookAdded();
+  SignalBlock block;
+  hooks.push_back({hook, data});
+}
 
 void runExitHooks() {
+  SignalBlock block;
   if (hooksRan) return;
   hooksRan = true;
   // A hook may add another one while the chain runs; it runs next.
@@ -228,6 +312,32 @@ void runExitHooks() {
     head.hook(head.data);
   }
   internal::restoreTerminal();
+}
+
+void internal::catchEndingSignals() {
+  if (signalPlan.decided) return;
+  std::vector<int> signals(std::begin(kEndingSignals),
+                           std::end(kEndingSignals));
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) signals.push_back(s);
+  sigemptyset(&signalPlan.ending);
+  for (int s : signals) {
+    struct sigaction start;
+    if (sigaction(s, nullptr, &start) != 0) continue;
+    if ((start.sa_flags & SA_SIGINFO) || start.sa_handler != SIG_DFL) continue;
+    signalPlan.caught[s] = true;
+    sigaddset(&signalPlan.ending, s);
+  }
+  for (int s : signals) {
+    if (!signalPlan.caught[s]) continue;
+    // A write to a closed pipe is reported by the write itself.
+    setHandler(s, s == SIGPIPE ? SIG_IGN : endOnSignal);
+  }
+  signalPlan.decided = true;
+}
+
+void internal::endOnBrokenPipe() {
+  catchEndingSignals();
+  if (signalPlan.caught[SIGPIPE]) setHandler(SIGPIPE, endOnSignal);
 }
 
 void internal::resetExitHooks() {

@@ -110,16 +110,13 @@ void findControlKeys() {
 
 void endCursesAtExit() { internal::restoreTerminal(); }
 
-// A signal that ends the process must not leave the terminal in curses mode.
-void endCursesOnSignal(int signalNumber) {
-  if (term.cursesActive) endwin();
-  std::signal(signalNumber, SIG_DFL);
-  std::raise(signalNumber);
-}
-
 bool startCurses() {
   std::setlocale(LC_ALL, "");
+  // Before curses starts, so that curses finds the signals taken and puts no
+  // handlers of its own over them.
+  internal::catchEndingSignals();
   if (newterm(nullptr, stdout, stdin) == nullptr) return false;
+  internal::endOnBrokenPipe();
   term.cursesActive = true;
   set_escdelay(25);  // Esc alone is a key; wait only briefly for a sequence
   cbreak();
@@ -129,7 +126,6 @@ bool startCurses() {
   if (has_colors()) start_color();
   findControlKeys();
   std::atexit(endCursesAtExit);
-  for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, endCursesOnSignal);
   return true;
 }
 
@@ -257,6 +253,7 @@ uint8_t cursesKey() {
 // ---- Plain text ------------------------------------------------------------
 
 void writeTranscript() {
+  internal::catchEndingSignals();  // a closed output fails the write below
   for (const std::string& line : internal::pageLines(textPage())) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
@@ -278,6 +275,8 @@ uint8_t plainByte() {
 }
 
 }  // namespace
+
+void internal::hookAdded() { internal::catchEndingSignals(); }
 
 void internal::ringBell() {
   if (mode() == Mode::curses) beep();

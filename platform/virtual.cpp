@@ -40,6 +40,9 @@ VirtualState state;
 
 void internal::ringBell() { ++state.bells; }
 void internal::restoreTerminal() {}
+// A test process keeps the signals' defaults: its hooks may point into
+// tests that have ended.
+void internal::hookAdded() {}
 
 uint8_t readKey() {
   if (!state.scanCodeNext) {

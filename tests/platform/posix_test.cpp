@@ -1,14 +1,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/internal.h"
 #include "platform/platform.h"
 #include "platform/virtual_control.h"
 #include "tests/support/support.h"
@@ -171,6 +175,90 @@ TEST_F(PosixPlatform, EndProcessFlushesStandardOutput) {
         platform::endProcess(2);
       },
       testing::ExitedWithCode(2), "^buffered$");
+}
+
+void raiseTerm(void* text) {
+  say(text);
+  raise(SIGTERM);  // held back until the chain has run
+}
+
+// The ending signals as the real console catches them: each case starts
+// from the program's start (a death test is a fresh child), sets up what it
+// needs and then meets a signal; the hooks' words on standard error and how
+// the process ended tell whether the chain ran and the signal was honoured.
+TEST_F(PosixPlatform, EndingSignalsRunTheHookChainOnceThenEndTheProcess) {
+  static char hook[] = "hook,";
+  struct Case {
+    const char* name;
+    int ignoredAtStart;  // signal set to SIG_IGN before the catching, or 0
+    bool pipeEnds;       // the full-screen console's SIGPIPE
+    int raised;          // the signal met
+    int endsBy;          // the signal that ends the process, 0: exit code 3
+    const char* written;
+  };
+  const Case cases[] = {
+      {"SIGQUIT", 0, false, SIGQUIT, SIGQUIT, "^hook,$"},
+      {"SIGINT", 0, false, SIGINT, SIGINT, "^hook,$"},
+      {"SIGHUP", 0, false, SIGHUP, SIGHUP, "^hook,$"},
+      {"SIGUSR1", 0, false, SIGUSR1, SIGUSR1, "^hook,$"},
+      {"SIGUSR2", 0, false, SIGUSR2, SIGUSR2, "^hook,$"},
+      {"SIGALRM", 0, false, SIGALRM, SIGALRM, "^hook,$"},
+      {"SIGXCPU", 0, false, SIGXCPU, SIGXCPU, "^hook,$"},
+      {"SIGXFSZ", 0, false, SIGXFSZ, SIGXFSZ, "^hook,$"},
+      {"a real-time signal", 0, false, SIGRTMIN + 1, SIGRTMIN + 1, "^hook,$"},
+      {"SIGXFSZ ignored at start stays ignored", SIGXFSZ, false, SIGXFSZ, 0,
+       "^end,hook,$"},
+      {"SIGTERM ignored at start stays ignored", SIGTERM, false, SIGTERM, 0,
+       "^end,hook,$"},
+      {"SIGPIPE is ignored in plain mode", 0, false, SIGPIPE, 0, "^end,hook,$"},
+      {"SIGPIPE ends the full-screen console", 0, true, SIGPIPE, SIGPIPE,
+       "^hook,$"},
+  };
+  for (const Case& c : cases) {
+    auto meet = [&c] {
+      rlimit noCore = {0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      if (c.ignoredAtStart != 0) signal(c.ignoredAtStart, SIG_IGN);
+      platform::internal::catchEndingSignals();
+      if (c.pipeEnds) platform::internal::endOnBrokenPipe();
+      platform::addExitHook(say, hook);
+      raise(c.raised);
+      fputs("end,", stderr);
+      platform::endProcess(3);
+    };
+    if (c.endsBy != 0) {
+      EXPECT_EXIT(meet(), testing::KilledBySignal(c.endsBy), c.written)
+          << c.name;
+    } else {
+      EXPECT_EXIT(meet(), testing::ExitedWithCode(3), c.written) << c.name;
+    }
+  }
+}
+
+TEST_F(PosixPlatform, ASignalWhileTheChainRunsEndsTheProcessAfterIt) {
+  static char first[] = "first,", second[] = "second,";
+  EXPECT_EXIT(
+      {
+        platform::internal::catchEndingSignals();
+        platform::addExitHook(say, first);
+        platform::addExitHook(raiseTerm, second);
+        platform::endProcess(0);
+      },
+      testing::KilledBySignal(SIGTERM), "^second,first,$");
+}
+
+TEST_F(PosixPlatform, AWriteToAClosedPipeFailsInsteadOfEndingTheProcess) {
+  EXPECT_EXIT(
+      {
+        platform::internal::catchEndingSignals();
+        int ends[2];
+        if (pipe(ends) != 0) _exit(1);
+        close(ends[0]);
+        bool failed = write(ends[1], "x", 1) < 0 && errno == EPIPE;
+        fputs(failed ? "EPIPE" : "written", stderr);
+        _exit(4);
+      },
+      testing::ExitedWithCode(4), "^EPIPE$");
 }
 
 }  // namespace
