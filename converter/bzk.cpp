@@ -68,16 +68,33 @@ ssize_t readFully(int fd, unsigned char* buffer, std::size_t size) {
   return static_cast<ssize_t>(got);
 }
 
-// Opens the input for reading; a directory counts as not openable.
+// Opens the input for reading. Only a regular file (or a link to one) counts
+// as openable; the open never waits, so a FIFO cannot block it.
 int openInput(const std::string& name) {
-  int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat info;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
     return -1;
   }
   return fd;
+}
+
+// The name to use for `formed`: its one existing case variant, or `formed`
+// when there is none. With more than one, the message naming them goes out
+// and the result is empty.
+std::string chooseName(const std::string& formed) {
+  std::vector<std::string> variants = caseVariants(formed);
+  if (variants.size() < 2) return variants.empty() ? formed : variants[0];
+  std::string names;
+  for (std::size_t i = 0; i < variants.size(); ++i) {
+    if (i > 0) names += i + 1 < variants.size() ? ", " : " and ";
+    names += variants[i];
+  }
+  std::printf("%s %s exist; keep one\n", names.c_str(),
+              variants.size() == 2 ? "both" : "all");
+  return std::string();
 }
 
 void printCount(const char* format, int64_t recordNumber) {
@@ -94,8 +111,15 @@ void waitTicks(int ticks) {
 }
 
 int convertLog(const char* baseName) {
-  std::string inputName = resolveCaseVariant(std::string(baseName) + ".bin");
-  std::string outputName = resolveCaseVariant(std::string(baseName) + ".res");
+  std::string inputName = chooseName(std::string(baseName) + ".bin");
+  std::string outputName = inputName.empty()
+                               ? inputName
+                               : chooseName(std::string(baseName) + ".res");
+  if (outputName.empty()) {
+    std::fflush(stdout);
+    waitTicks(50);
+    return 1;
+  }
 
   int inputFd = openInput(inputName);
   if (inputFd < 0) {

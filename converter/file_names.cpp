@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -20,33 +21,23 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string resolveCaseVariant(const std::string& formed) {
+std::vector<std::string> caseVariants(const std::string& formed) {
+  std::vector<std::string> found;
   std::size_t slash = formed.rfind('/');
-  std::string directory =
-      slash == std::string::npos ? "." : formed.substr(0, slash + 1);
   std::string prefix =
       slash == std::string::npos ? "" : formed.substr(0, slash + 1);
   std::string_view name = std::string_view(formed).substr(prefix.size());
-  if (name.empty()) return formed;
+  if (name.empty()) return found;
 
-  DIR* dir = opendir(directory.c_str());
-  if (dir == nullptr) return formed;
-  std::string best;
-  bool found = false;
+  DIR* dir = opendir(prefix.empty() ? "." : prefix.c_str());
+  if (dir == nullptr) return found;
   while (const dirent* entry = readdir(dir)) {
-    std::string_view candidate = entry->d_name;
-    if (!equalsIgnoringAsciiCase(candidate, name)) continue;
-    if (candidate == name) {
-      best = candidate;
-      found = true;
-      break;
-    }
-    // Plain byte order: std::string compares its chars as unsigned.
-    if (!found || candidate < std::string_view(best)) {
-      best = candidate;
-      found = true;
+    if (equalsIgnoringAsciiCase(entry->d_name, name)) {
+      found.push_back(prefix + entry->d_name);
     }
   }
   closedir(dir);
-  return found ? prefix + best : formed;
+  // Plain byte order: std::string compares its chars as unsigned.
+  std::sort(found.begin(), found.end());
+  return found;
 }

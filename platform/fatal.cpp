@@ -38,6 +38,14 @@ void fatalIoError(int code, std::string_view name) {
   platform::endProcess(code);
 }
 
+void refuseRun(int status, std::string_view message) {
+  platform::runExitHooks();
+  std::fflush(stdout);
+  std::fprintf(stderr, "TAVO: %.*s\n", static_cast<int>(message.size()),
+               message.data());
+  platform::endProcess(status);
+}
+
 int openErrorCode(int errnoValue, const std::string& path) {
   switch (errnoValue) {
     case ENOENT: {

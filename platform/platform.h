@@ -87,6 +87,9 @@ enum class EntryKind { missing, file, directory, other };
 /// ASCII case: the exact spelling wins, otherwise the first match in byte
 /// order. Gives name itself when nothing matches.
 std::string findEntry(std::string_view name);
+/// Every entry of the current directory whose name matches name without
+/// regard to ASCII case, in byte order.
+std::vector<std::string> caseVariants(std::string_view name);
 /// What the entry is; a link counts as what it points to.
 EntryKind entryKind(const std::string& path);
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -220,26 +221,25 @@ std::vector<std::string> internal::pageLines(const uint8_t* page) {
 
 // ---- Files, directory, environment, programs ----------------------------
 
-std::string findEntry(std::string_view name) {
-  std::string best;
-  bool found = false;
+std::vector<std::string> caseVariants(std::string_view name) {
+  std::vector<std::string> found;
   DIR* dir = opendir(".");
-  if (dir == nullptr) return std::string(name);
+  if (dir == nullptr) return found;
   while (dirent* entry = readdir(dir)) {
-    std::string_view candidate = entry->d_name;
-    if (!sameIgnoringCase(candidate, name)) continue;
-    if (candidate == name) {
-      best = candidate;
-      found = true;
-      break;
-    }
-    if (!found || candidate < std::string_view(best)) {
-      best = candidate;
-      found = true;
-    }
+    if (sameIgnoringCase(entry->d_name, name))
+      found.emplace_back(entry->d_name);
   }
   closedir(dir);
-  return found ? best : std::string(name);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::string findEntry(std::string_view name) {
+  std::vector<std::string> found = caseVariants(name);
+  for (const std::string& entry : found) {
+    if (entry == name) return entry;
+  }
+  return found.empty() ? std::string(name) : found.front();
 }
 
 EntryKind entryKind(const std::string& path) {

@@ -1,6 +1,10 @@
 #include "run/contest_setup.h"
 
+#include <string>
+#include <vector>
+
 #include "common/conversions.h"
+#include "platform/fatal.h"
 #include "platform/platform.h"
 #include "screen/screens/screens.h"
 
@@ -9,7 +13,25 @@ namespace {
 // The month texts of the phone part; every other month is the CW part.
 constexpr const char* kPhoneMonths[] = {"09", "08", "10"};
 
+// The converter and TAVO might take different case variants of one name for
+// the file, so a name that exists in more than one case ends the run before
+// anything is written.
+void refuseCaseVariants(const std::string& name) {
+  std::vector<std::string> variants = platform::caseVariants(name);
+  if (variants.size() < 2) return;
+  std::string names;
+  for (size_t i = 0; i < variants.size(); ++i) {
+    if (i > 0) names += i + 1 < variants.size() ? ", " : " und ";
+    names += variants[i];
+  }
+  refuseRun(kCaseVariants,
+            names +
+                (variants.size() == 2 ? " gibt es beide" : " gibt es alle") +
+                "; bitte nur eine behalten");
+}
+
 bool isPresent(const std::string& name) {
+  refuseCaseVariants(name);
   return platform::entryKind(platform::findEntry(name)) ==
          platform::EntryKind::file;
 }

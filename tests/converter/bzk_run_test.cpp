@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -304,18 +305,10 @@ TEST_F(BzkRun, CaseVariantNames) {
        {"FDCW26.BIN", "FDCW26.RES"},
        "FDCW26.BIN",
        "FDCW26.RES"},
-      {"exact spelling wins",
-       {"FDCW26.BIN", "FDCW26.bin", "fdcw26.bin"},
-       "FDCW26.bin",
-       "FDCW26.res"},
-      {"first in byte order",
-       {"fdcw26.bin", "FDCW26.Bin", "FDCW26.BIN"},
-       "FDCW26.BIN",
-       "FDCW26.res"},
-      {"mixed output variants",
-       {"FDCW26.bin", "FdCw26.ReS", "FDCW26.rES"},
-       "FDCW26.bin",
-       "FDCW26.rES"},
+      {"mixed-case variants",
+       {"fdcw26.Bin", "FdCw26.ReS"},
+       "fdcw26.Bin",
+       "FdCw26.ReS"},
   };
   for (const NameCase& c : cases) {
     for (const fs::directory_entry& e : fs::directory_iterator(dir_)) {
@@ -337,6 +330,96 @@ TEST_F(BzkRun, CaseVariantNames) {
     before.insert(c.output);
     EXPECT_EQ(entries(), before) << c.what;
   }
+}
+
+struct VariantRefusal {
+  const char* what;                  // what the case shows
+  std::vector<const char*> present;  // entries before the run
+  const char* message;               // the one line on standard output
+};
+
+// Where a name exists in more than one case, the main program and BZK could
+// take different files; BZK names them, touches nothing and ends with 1,
+// after the wait of a failed open.
+TEST_F(BzkRun, MoreThanOneCaseVariantIsRefused) {
+  const VariantRefusal cases[] = {
+      {"two inputs, the exact spelling among them",
+       {"FDCW26.BIN", "FDCW26.bin"},
+       "FDCW26.BIN and FDCW26.bin both exist; keep one\n"},
+      {"three inputs, none spelt exactly",
+       {"fdcw26.bin", "FDCW26.Bin", "FDCW26.BIN"},
+       "FDCW26.BIN, FDCW26.Bin and fdcw26.bin all exist; keep one\n"},
+      {"a directory as the second input",
+       {"FDCW26.bin", "FDCW26.BIN/"},
+       "FDCW26.BIN and FDCW26.bin both exist; keep one\n"},
+      {"one input, two outputs",
+       {"FDCW26.bin", "FDCW26.RES", "FDCW26.res"},
+       "FDCW26.RES and FDCW26.res both exist; keep one\n"},
+  };
+  for (const VariantRefusal& c : cases) {
+    for (const fs::directory_entry& e : fs::directory_iterator(dir_)) {
+      fs::remove_all(e.path());
+    }
+    std::set<std::string> before;
+    for (const char* name : c.present) {
+      std::string entry = name;
+      if (entry.back() == '/') {
+        entry.pop_back();
+        fs::create_directory(dir_ / entry);
+      } else {
+        writeFile(dir_ / entry, exampleLog(2));
+      }
+      before.insert(entry);
+    }
+    RunResult r = runProgram(dir_, {"FDCW26"});
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_EQ(r.out, c.message) << c.what;
+    EXPECT_EQ(entries(), before) << c.what;
+    for (const std::string& name : before) {
+      if (fs::is_regular_file(dir_ / name)) {
+        EXPECT_EQ(readFile(dir_ / name), exampleLog(2)) << c.what << name;
+      }
+    }
+  }
+  RunResult waited = runProgram(dir_, {"FDCW26"}, /*noWait=*/false);
+  EXPECT_EQ(waited.status, 1);
+  EXPECT_GE(waited.seconds, 50 / 18.2 - 0.05);
+}
+
+// BZK reads only a regular file or a link to one, and a FIFO does not make
+// it wait for a writer.
+TEST_F(BzkRun, InputThatIsNoRegularFile) {
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a FIFO",
+       [&] { ASSERT_EQ(mkfifo((dir_ / "FDCW26.BIN").c_str(), 0600), 0); }},
+      {"a link to /dev/zero",
+       [&] { fs::create_symlink("/dev/zero", dir_ / "FDCW26.BIN"); }},
+      {"a link to a directory",
+       [&] { fs::create_directory_symlink("/", dir_ / "FDCW26.BIN"); }},
+  };
+  for (const auto& c : cases) {
+    for (const fs::directory_entry& e : fs::directory_iterator(dir_)) {
+      fs::remove(e.path());
+    }
+    c.make();
+    RunResult r = runProgram(dir_, {"FDCW26"});
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_EQ(r.out, "cannot open FDCW26.BIN\n") << c.what;
+    EXPECT_LT(r.seconds, 5.0) << c.what;
+    EXPECT_EQ(entries(), (std::set<std::string>{"FDCW26.BIN"})) << c.what;
+  }
+  // A link to a regular file is read.
+  for (const fs::directory_entry& e : fs::directory_iterator(dir_)) {
+    fs::remove(e.path());
+  }
+  writeFile(dir_ / "log", exampleLog(1));
+  fs::create_symlink("log", dir_ / "FDCW26.BIN");
+  RunResult r = runProgram(dir_, {"FDCW26"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(readFile(dir_ / "FDCW26.res"), exampleLine(1));
 }
 
 TEST_F(BzkRun, BaseNameWithDirectory) {

@@ -109,3 +109,56 @@ TEST_F(Driver, CaseVariantsOfTheInputsArePresent) {
   ASSERT_EQ(virt::keyWaits().size(), 1u);
   EXPECT_TRUE(shows(virt::keyWaits()[0], 15, "ein PH-Log"));
 }
+
+// Two case variants of one input name: TAVO and the converter could take
+// different files, so the run ends at that check, naming both (in byte
+// order), with an exit status of its own and before anything is written.
+TEST_F(Driver, TwoCaseVariantsOfAnInputEndTheRun) {
+  const struct {
+    const char* what;
+    const char* second;   ///< the variant made beside the inputs
+    const char* message;  ///< standard error, as a pattern
+  } cases[] = {
+      {"listing", "fdcw26.all",
+       "^TAVO: FDCW26.ALL und fdcw26.all gibt es beide; bitte nur eine "
+       "behalten\n$"},
+      {"binary log", "FDCW26.bin",
+       "^TAVO: FDCW26.BIN und FDCW26.bin gibt es beide; bitte nur eine "
+       "behalten\n$"},
+      {"converter", "bzk.exe",
+       "^TAVO: BZK.EXE und bzk.exe gibt es beide; bitte nur eine behalten\n$"},
+      {"country file, the second one a directory", "Fd.Cty/",
+       "^TAVO: FD.CTY und Fd.Cty gibt es beide; bitte nur eine behalten\n$"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContestDir here;
+    virt::reset();
+    virt::setDate({6, 6, 2026});
+    writeAllInputs();
+    std::string second = c.second;
+    if (second.back() == '/') {
+      second.pop_back();
+      std::filesystem::create_directory(second);
+    } else {
+      writeFile(second, "");
+    }
+    EXPECT_EXIT(runTavo(run, forms), testing::ExitedWithCode(21), c.message);
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(".")) {
+      (void)e;
+      ++entries;
+    }
+    EXPECT_EQ(entries, 5);
+  }
+  // Three variants are all named.
+  ContestDir here;
+  virt::reset();
+  virt::setDate({6, 6, 2026});
+  writeAllInputs();
+  writeFile("FDCW26.Bin", "");
+  writeFile("fdcw26.bin", "");
+  EXPECT_EXIT(runTavo(run, forms), testing::ExitedWithCode(21),
+              "^TAVO: FDCW26.BIN, FDCW26.Bin und fdcw26.bin gibt es alle; "
+              "bitte nur eine behalten\n$");
+}
