@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
       "memory %ld KiB\n",
       qsos, all.size(), last->europePrefixes.size(),
       last->lookAlikePrefixes.size(), times.front(), times[times.size() / 2],
-      runs, last->scoreText.str().c_str(), usage.ru_maxrss);
+      runs, last->total.scoreText.str().c_str(), usage.ru_maxrss);
   std::filesystem::remove_all(dir);
   return 0;
 }

@@ -38,7 +38,9 @@ struct QsoRow {
   BoundedText<1> points;      ///< "0", "2", "3", "4" or "6"
   bool duplicate = false;     ///< marked "Duplicate QSO"
   BoundedText<3>
-      bandChangeTo;  ///< band of the next QSO after leaving this band
+      bandChangeTo;     ///< band of the next QSO after leaving this band
+  BoundedText<8> date;  ///< DD.MM.YY the sheet prints; empty (as the band
+                        ///< pass leaves it): the contest day of the hour
 };
 
 /// The QSOs of the band in work, in listing order.
@@ -58,6 +60,19 @@ struct BandSummary {
   NumberText pointsText;       ///< pointSum right-aligned in 4
   NumberText multText;         ///< multipliers, right-aligned in 3
   BoundedText<80> statusLine;  ///< the band's line on the status screen
+};
+
+/// The sums over the six bands and the score, with their texts (no blanks
+/// in front).
+struct GrandTotal {
+  int32_t qsos = 0;    ///< the bands' validText values added up
+  int32_t points = 0;  ///< the bands' pointSum values added up
+  int32_t mult = 0;    ///< the bands' multText values added up
+  int64_t score = 0;   ///< points times mult
+  NumberText qsosText;
+  NumberText pointsText;
+  NumberText multText;
+  NumberText scoreText;
 };
 
 /// A QSO whose received serial number has four or more digits.
@@ -97,14 +112,7 @@ struct RunContext {
   BoundedText<8> rowDate;      ///< date printed in log sheet rows, run-wide
   BoundedText<64> statusText;  ///< what is being done, on the status screen
 
-  int32_t totalQsos = 0;
-  int32_t totalPoints = 0;
-  int32_t totalMult = 0;
-  int64_t score = 0;
-  NumberText totalQsosText;
-  NumberText totalPointsText;
-  NumberText totalMultText;
-  NumberText scoreText;
+  GrandTotal total;  ///< set after the sixth band
 };
 
 /// "FD" + mode + year + extension: how every contest file is named.

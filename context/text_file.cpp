@@ -121,11 +121,14 @@ void createOutput(TextOutput& out, std::string_view name) {
     fatalIoError(openErrorCode(errno, out.name), out.name);
 }
 
-void writeLine(TextOutput& out, std::string_view text) {
-  if (std::fwrite(text.data(), 1, text.size(), out.file) != text.size() ||
-      std::fwrite("\r\n", 1, 2, out.file) != 2) {
+void writeText(TextOutput& out, std::string_view bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), out.file) != bytes.size())
     failOutput(out);
-  }
+}
+
+void writeLine(TextOutput& out, std::string_view text) {
+  writeText(out, text);
+  writeText(out, "\r\n");
 }
 
 void closeOutput(TextOutput& out) {

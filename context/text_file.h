@@ -42,6 +42,9 @@ struct TextOutput {
 
 /// Creates the file name anew (replacing one of that name) for writing.
 void createOutput(TextOutput& out, std::string_view name);
+/// Writes bytes as they stand. A failed write removes the file before the
+/// process ends.
+void writeText(TextOutput& out, std::string_view bytes);
 /// Writes text followed by CR LF. A failed write removes the file before the
 /// process ends.
 void writeLine(TextOutput& out, std::string_view text);

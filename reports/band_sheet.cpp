@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "common/bounded_text.h"
 #include "common/conversions.h"
+#include "context/text_file.h"
+#include "reports/sheet_files.h"
 #include "screen/screens/screens.h"
 
 namespace {
@@ -23,23 +24,31 @@ int hourOf(const QsoRow& row) {
   return textToNumber(hh);
 }
 
-/// rowDate follows the contest day of the hour; an hour outside 0 to 23
-/// keeps the date of the row before, which may be that of an earlier band.
-void updateRowDate(RunContext& run, int hour) {
+/// A row's own date wins; otherwise rowDate follows the contest day of the
+/// hour, and an hour outside 0 to 23 keeps the date of the row before, which
+/// may be that of an earlier band.
+void updateRowDate(const ContestData& contest, const QsoRow& row,
+                   BoundedText<8>& rowDate) {
+  if (!row.date.empty()) {
+    rowDate = row.date;
+    return;
+  }
+  int hour = hourOf(row);
   if (hour >= 15 && hour <= 23) {
-    run.rowDate = run.contest.firstDay;
+    rowDate = contest.firstDay;
   } else if (hour >= 0 && hour <= 14) {
-    run.rowDate = run.contest.secondDay;
+    rowDate = contest.secondDay;
   }
 }
 
-std::string qsoLine(const RunContext& run, const QsoRow& row) {
-  const char* report = run.contest.mode == "PH" ? " 59" : "599";
-  std::string line = "     " + run.rowDate + "  " + row.time + "  " + row.call +
+std::string qsoLine(const ContestData& contest, const QsoRow& row,
+                    const BoundedText<8>& rowDate) {
+  const char* report = contest.mode == "PH" ? " 59" : "599";
+  std::string line = "     " + rowDate + "  " + row.time + "  " + row.call +
                      " " + report + " " + row.sentNumber + "    " +
                      row.received;
-  // Only duplicates score 0; their multiplier mark is not printed.
-  if (row.points == "0") {
+  // A duplicate's multiplier mark is not printed.
+  if (row.duplicate) {
     line += "  doppelt  " + row.points;
   } else {
     line += "     " + row.multiplier + " " + row.points;
@@ -58,21 +67,65 @@ bool hasMultiplier(const QsoRow& row) {
 
 }  // namespace
 
-void writeSheetHeader(RunContext& run, TextOutput& out, std::string_view band,
-                      int pageNumber) {
-  writeLine(
-      out,
+void writeSheetHeader(std::string& sheet, const ContestData& contest,
+                      std::string_view band, int pageNumber) {
+  addLine(
+      sheet,
       "                 IARU-Region 1 Fieldday                      Seite " +
           numberToText(pageNumber));
-  writeLine(out, "");
-  writeLine(out, "      Rufzeichen: " + run.contest.callsign +
-                     "          Mode: " + run.contest.mode +
+  addLine(sheet, "");
+  addLine(sheet, "      Rufzeichen: " + contest.callsign +
+                     "          Mode: " + contest.mode +
                      "          Band: " + std::string(band) + " Meter");
-  writeLine(out, "");
-  writeLine(out,
-            "       Tag     Zeit   Call           Sent        Rcvd      Multi "
-            "Pkte");
-  writeLine(out, "");
+  addLine(sheet, "");
+  addLine(sheet,
+          "       Tag     Zeit   Call           Sent        Rcvd      Multi "
+          "Pkte");
+  addLine(sheet, "");
+}
+
+std::string bandSheetText(const ContestData& contest, const BandTable& table,
+                          std::string_view band, BoundedText<8>& rowDate) {
+  std::string sheet;
+  const int count = table.count;
+  int k = 1;
+  int pageNumber = 0;
+  int32_t runningMult = 0;
+  int32_t runningPoints = 0;
+  while (k <= count) {
+    ++pageNumber;
+    writeSheetHeader(sheet, contest, band, pageNumber);
+    int lineNumber = 1;
+    int32_t pageMult = 0;
+    int32_t pagePoints = 0;
+    while (lineNumber <= kPageLines && k <= count) {
+      const QsoRow& row = table.rows[static_cast<size_t>(k - 1)];
+      updateRowDate(contest, row, rowDate);
+      addLine(sheet, qsoLine(contest, row, rowDate));
+      // A note after the row on line 40 still goes on this page, as line 41.
+      if (!row.bandChangeTo.empty()) {
+        ++lineNumber;
+        addLine(sheet, "                       Bandwechsel nach " +
+                           row.bandChangeTo + " Meter");
+      }
+      if (hasMultiplier(row)) ++pageMult;
+      pagePoints += textToNumber(row.points);
+      ++lineNumber;
+      ++k;
+    }
+    runningMult += pageMult;
+    runningPoints += pagePoints;
+    addLine(sheet, "");
+    addLine(sheet,
+            "                                  Summen dieser Seite:       " +
+                numberToText(pageMult) + "   " + numberToText(pagePoints));
+    addLine(sheet, "");
+    addLine(sheet,
+            "                             Gesamtsummen bis hierher:       " +
+                numberToText(runningMult) + "   " +
+                numberToText(runningPoints) + kFormFeed);
+  }
+  return sheet;
 }
 
 void writeBandSheet(RunContext& run, FormRuntime& forms,
@@ -87,44 +140,7 @@ void writeBandSheet(RunContext& run, FormRuntime& forms,
 
   TextOutput out;
   createOutput(out, fileName);
-  const BandTable& table = run.bandTable;
-  int k = 1;
-  int pageNumber = 0;
-  int32_t runningMult = 0;
-  int32_t runningPoints = 0;
-  while (k <= table.count) {
-    ++pageNumber;
-    writeSheetHeader(run, out, band, pageNumber);
-    int lineNumber = 1;
-    int32_t pageMult = 0;
-    int32_t pagePoints = 0;
-    while (lineNumber <= kPageLines && k <= table.count) {
-      const QsoRow& row = table.rows[static_cast<size_t>(k - 1)];
-      updateRowDate(run, hourOf(row));
-      writeLine(out, qsoLine(run, row));
-      // A note after the row on line 40 still goes on this page, as line 41.
-      if (!row.bandChangeTo.empty()) {
-        ++lineNumber;
-        writeLine(out, "                       Bandwechsel nach " +
-                           row.bandChangeTo + " Meter");
-      }
-      if (hasMultiplier(row)) ++pageMult;
-      pagePoints += textToNumber(row.points);
-      ++lineNumber;
-      ++k;
-    }
-    runningMult += pageMult;
-    runningPoints += pagePoints;
-    writeLine(out, "");
-    writeLine(out,
-              "                                  Summen dieser Seite:       " +
-                  numberToText(pageMult) + "   " + numberToText(pagePoints));
-    writeLine(out, "");
-    writeLine(out,
-              "                             Gesamtsummen bis hierher:       " +
-                  numberToText(runningMult) + "   " +
-                  numberToText(runningPoints) + kFormFeed);
-  }
+  writeText(out, bandSheetText(run.contest, run.bandTable, band, run.rowDate));
   closeOutput(out);
 
   run.statusText = blanks(33);

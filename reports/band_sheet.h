@@ -1,17 +1,30 @@
-// The paged log sheet of one band: FD<mode><yy>.<band>, written from the
-// BandTable that the band pass of that band has just left.
+// The paged log sheet of one band: FD<mode><yy>.<band>. The layout is
+// composed from plain inputs (the contest data, the rows of a BandTable and
+// the band), so any program that has rows can print the sheet; TAVO's run
+// step writes the BandTable that the band pass of that band has just left.
 #pragma once
 
+#include <string>
 #include <string_view>
 
+#include "common/bounded_text.h"
 #include "context/run_context.h"
-#include "context/text_file.h"
 #include "screen/runtime/forms.h"
 
-/// Writes the log sheet of the current BandTable for band ("10" to "160"),
-/// redrawing the status screen before, while and after writing.
-void writeBandSheet(RunContext& run, FormRuntime& forms, std::string_view band);
+/// The whole log sheet of table's rows for band ("10" to "160"), as its file
+/// holds it: lines ended by CR LF, each page's last line by a form feed.
+/// contest gives callsign (printed as it stands), mode (the sent report) and
+/// firstDay and secondDay; a row with a date of its own prints that date,
+/// any other the contest day of its hour. rowDate is the date printed last:
+/// it is read and updated, so it carries over from sheet to sheet.
+std::string bandSheetText(const ContestData& contest, const BandTable& table,
+                          std::string_view band, BoundedText<8>& rowDate);
 
-/// Writes lines 1 to 6 of page pageNumber of band's sheet to out.
-void writeSheetHeader(RunContext& run, TextOutput& out, std::string_view band,
-                      int pageNumber);
+/// Appends lines 1 to 6 of page pageNumber of band's sheet to sheet.
+void writeSheetHeader(std::string& sheet, const ContestData& contest,
+                      std::string_view band, int pageNumber);
+
+/// TAVO's step: writes the sheet of the run's current BandTable for band
+/// into the current directory, redrawing the status screen before, while
+/// and after writing. A failed file operation ends the process.
+void writeBandSheet(RunContext& run, FormRuntime& forms, std::string_view band);

@@ -10,6 +10,7 @@
 #include "common/cp437.h"
 #include "context/text_file.h"
 #include "platform/platform.h"
+#include "reports/sheet_files.h"
 #include "screen/screens/screens.h"
 
 namespace {
@@ -29,20 +30,50 @@ constexpr int kSummaryPauseMs = 2000;
 
 }  // namespace
 
-void computeGrandTotal(RunContext& run) {
-  run.totalQsos = 0;
-  run.totalPoints = 0;
-  run.totalMult = 0;
-  for (const BandSummary& band : run.summaries) {
-    run.totalQsos += textToNumber(band.validText);
-    run.totalPoints += band.pointSum;
-    run.totalMult += textToNumber(band.multText);
+GrandTotal grandTotal(const std::array<BandSummary, kBands>& summaries) {
+  GrandTotal total;
+  for (const BandSummary& band : summaries) {
+    total.qsos += textToNumber(band.validText);
+    total.points += band.pointSum;
+    total.mult += textToNumber(band.multText);
   }
-  run.score = static_cast<int64_t>(run.totalPoints) * run.totalMult;
-  run.totalQsosText = numberToText(run.totalQsos);
-  run.totalPointsText = numberToText(run.totalPoints);
-  run.totalMultText = numberToText(run.totalMult);
-  run.scoreText = numberToText(run.score);
+  total.score = static_cast<int64_t>(total.points) * total.mult;
+  total.qsosText = numberToText(total.qsos);
+  total.pointsText = numberToText(total.points);
+  total.multText = numberToText(total.mult);
+  total.scoreText = numberToText(total.score);
+  return total;
+}
+
+std::string summarySheetText(const std::array<BandSummary, kBands>& summaries,
+                             const GrandTotal& total) {
+  std::string sheet;
+  addLine(sheet, "");
+  addLine(sheet, "");
+  addLine(sheet, "");
+  addLine(
+      sheet,
+      cp437("        Vorlage zum Ausfüllen des Original-Abrechnungsbogens"));
+  addLine(sheet, "");
+  addLine(sheet, "");
+  addLine(sheet, "                        QSOs      Punkte    Multiplikator");
+  for (const SheetBand& sheetBand : kSheetBands) {
+    const BandSummary& band = summaries[static_cast<size_t>(sheetBand.summary)];
+    addLine(sheet, "");
+    addLine(sheet, sheetBand.label + band.validText + "       " +
+                       band.pointsText + "           " + band.multText);
+  }
+  addLine(sheet, "");
+  addLine(sheet, blanks(58) + "Gesamtpunktzahl");
+  addLine(sheet, "");
+  addLine(sheet, "              Summe     " + total.qsosText + "       " +
+                     total.pointsText + "     X      " + total.multText +
+                     "    =    " + total.scoreText + kFormFeed);
+  return sheet;
+}
+
+void computeGrandTotal(RunContext& run) {
+  run.total = grandTotal(run.summaries);
 }
 
 void writeSummarySheet(RunContext& run, FormRuntime& forms) {
@@ -52,28 +83,7 @@ void writeSummarySheet(RunContext& run, FormRuntime& forms) {
 
   TextOutput out;
   createOutput(out, fileName);
-  writeLine(out, "");
-  writeLine(out, "");
-  writeLine(out, "");
-  writeLine(
-      out,
-      cp437("        Vorlage zum Ausfüllen des Original-Abrechnungsbogens"));
-  writeLine(out, "");
-  writeLine(out, "");
-  writeLine(out, "                        QSOs      Punkte    Multiplikator");
-  for (const SheetBand& sheetBand : kSheetBands) {
-    const BandSummary& band =
-        run.summaries[static_cast<size_t>(sheetBand.summary)];
-    writeLine(out, "");
-    writeLine(out, sheetBand.label + band.validText + "       " +
-                       band.pointsText + "           " + band.multText);
-  }
-  writeLine(out, "");
-  writeLine(out, blanks(58) + "Gesamtpunktzahl");
-  writeLine(out, "");
-  writeLine(out, "              Summe     " + run.totalQsosText + "       " +
-                     run.totalPointsText + "     X      " + run.totalMultText +
-                     "    =    " + run.scoreText + kFormFeed);
+  writeText(out, summarySheetText(run.summaries, run.total));
   closeOutput(out);
   platform::delayMs(kSummaryPauseMs);
 }
@@ -83,8 +93,9 @@ void finishRun(RunContext& run, FormRuntime& forms) {
   showStatus(forms, run, run.contest.secondDay, false);
   computeGrandTotal(run);
   writeSummarySheet(run, forms);
-  run.statusText = "Gesamt: " + run.totalQsosText + " QSOs, " +
-                   run.totalPointsText + " Punkte x " + run.totalMultText +
-                   cp437(" Länder ==>  ") + run.scoreText + " Punkte";
+  const GrandTotal& total = run.total;
+  run.statusText = "Gesamt: " + total.qsosText + " QSOs, " + total.pointsText +
+                   " Punkte x " + total.multText + cp437(" Länder ==>  ") +
+                   total.scoreText + " Punkte";
   showStatus(forms, run, run.contest.secondDay, false);
 }

@@ -300,10 +300,10 @@ TEST_F(BadInputs, RunsThatComplete) {
     freshContest();
     c.prepare();
     EXPECT_EQ(runTavo(*run, *forms), 0);
-    EXPECT_EQ(run->totalQsos, c.totals.qsos);
-    EXPECT_EQ(run->totalPoints, c.totals.points);
-    EXPECT_EQ(run->totalMult, c.totals.mult);
-    EXPECT_EQ(run->score, c.totals.score);
+    EXPECT_EQ(run->total.qsos, c.totals.qsos);
+    EXPECT_EQ(run->total.points, c.totals.points);
+    EXPECT_EQ(run->total.mult, c.totals.mult);
+    EXPECT_EQ(run->total.score, c.totals.score);
     if (c.fixtureSheets) expectFixtureSheets();
     for (const char* sheet : kSheets) EXPECT_TRUE(fileExists(sheet)) << sheet;
     EXPECT_FALSE(fileExists("FDCW26.RES"));
@@ -327,10 +327,10 @@ TEST_F(BadInputs, AListingOf200000Lines) {
   }
   writeFile("FDCW26.ALL", dosLines(lines));
   EXPECT_EQ(runTavo(*run, *forms), 0);
-  EXPECT_EQ(run->totalQsos, 200000);
-  EXPECT_EQ(run->totalPoints, 400000);
-  EXPECT_EQ(run->totalMult, 200);
-  EXPECT_EQ(run->score, 80000000);
+  EXPECT_EQ(run->total.qsos, 200000);
+  EXPECT_EQ(run->total.points, 400000);
+  EXPECT_EQ(run->total.mult, 200);
+  EXPECT_EQ(run->total.score, 80000000);
 
   // 40 rows a page: 5000 pages, each ended by a form feed.
   std::string sheet = readFile("FDCW26.10");

@@ -334,4 +334,57 @@ TEST_F(BandSheetTest, PageNumbersAndSumsKeepAllTheirDigits) {
             std::string::npos);
 }
 
+TEST(BandSheetText, ComposedFromContestAndRowsAlone) {
+  // No run, no file: a row's own date wins over the hour and carries on to
+  // a row whose hour gives none; only a row marked duplicate is "doppelt",
+  // a 0-point row that is none keeps its mark.
+  ContestData contest;
+  contest.callsign = "DK1ABC/P";
+  contest.mode = "PH";
+  contest.firstDay = kFirstDay;
+  contest.secondDay = kSecondDay;
+  BandTable table;
+  table.rows = {
+      makeRow("1305", "DL1ABC       ", "   1", "59001   ", "DL   ", "4"),
+      makeRow("2512", "DL2ABC       ", "   2", "59002   ", "     ", "2"),
+      makeRow("1400", "DL3ABC       ", "   3", "59003   ", "     ", "0"),
+      makeRow("1401", "DL4ABC       ", "   4", "59004   ", "DL   ", "0"),
+  };
+  table.rows[0].date = "05.09.26";
+  table.rows[2].duplicate = false;
+  table.rows[3].date = "06.09.26";
+  table.count = 4;
+  BoundedText<8> rowDate = "01.01.26";
+
+  std::string sheet = bandSheetText(contest, table, "40", rowDate);
+
+  EXPECT_EQ(sheet,
+            dosLines({
+                "                 IARU-Region 1 Fieldday                      "
+                "Seite 1",
+                "",
+                "      Rufzeichen: DK1ABC/P          Mode: PH          Band: "
+                "40 Meter",
+                "",
+                "       Tag     Zeit   Call           Sent        Rcvd      "
+                "Multi Pkte",
+                "",
+                "     05.09.26  1305  DL1ABC         59    1    59001        "
+                "DL    4",
+                "     05.09.26  2512  DL2ABC         59    2    59002        "
+                "      2",
+                "     07.06.26  1400  DL3ABC         59    3    59003        "
+                "      0",
+                "     06.09.26  1401  DL4ABC         59    4    59004     "
+                "doppelt  0",
+                "",
+                "                                  Summen dieser Seite:       "
+                "2   6",
+                "",
+                "                             Gesamtsummen bis hierher:       "
+                "2   6\f",
+            }));
+  EXPECT_EQ(rowDate, "06.09.26");
+}
+
 }  // namespace

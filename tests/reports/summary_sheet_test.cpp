@@ -156,14 +156,14 @@ TEST_F(SummarySheetTest, TotalsComeFromValidTextPointSumAndMultText) {
             {"   0", 0, "   0", "  0"},
             {"   1", -2, "  -2", "  1"}});
   computeGrandTotal(run);
-  EXPECT_EQ(run.totalQsos, 18);
-  EXPECT_EQ(run.totalPoints, 38);
-  EXPECT_EQ(run.totalMult, 5);
-  EXPECT_EQ(run.score, 190);
-  EXPECT_EQ(run.totalQsosText, "18");
-  EXPECT_EQ(run.totalPointsText, "38");
-  EXPECT_EQ(run.totalMultText, "5");
-  EXPECT_EQ(run.scoreText, "190");
+  EXPECT_EQ(run.total.qsos, 18);
+  EXPECT_EQ(run.total.points, 38);
+  EXPECT_EQ(run.total.mult, 5);
+  EXPECT_EQ(run.total.score, 190);
+  EXPECT_EQ(run.total.qsosText, "18");
+  EXPECT_EQ(run.total.pointsText, "38");
+  EXPECT_EQ(run.total.multText, "5");
+  EXPECT_EQ(run.total.scoreText, "190");
 }
 
 TEST_F(SummarySheetTest, PauseFollowsTheClosedSheetAndPrecedesTheClosingLine) {

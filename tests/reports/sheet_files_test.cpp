@@ -1,0 +1,171 @@
+// The seven sheets of a contest composed without a run, and written into a
+// directory of the caller's choice with failures given back as text.
+#include "reports/sheet_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "common/cp437.h"
+#include "tests/support/support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// The names in a directory.
+std::set<std::string> namesIn(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+ContestData phoneContest() {
+  ContestData contest;
+  contest.callsign = "DK1ABC/P";
+  contest.mode = "PH";
+  contest.year = "26";
+  contest.firstDay = "05.09.26";
+  contest.secondDay = "06.09.26";
+  return contest;
+}
+
+TEST(ContestSheets, SevenSheetsInRunOrderFromTablesAndSummaries) {
+  std::array<BandTable, kBands> tables;
+  QsoRow row;
+  row.time = "1310";
+  row.call = "K3ABC        ";
+  row.sentNumber = "   1";
+  row.received = "59001   ";
+  row.multiplier = "K    ";
+  row.points = "3";
+  row.date = "05.09.26";
+  tables[2].rows = {row};  // 20 m
+  tables[2].count = 1;
+  std::array<BandSummary, kBands> summaries;
+  for (BandSummary& s : summaries) {
+    s.validText = "   0";
+    s.pointsText = "   0";
+    s.multText = "  0";
+  }
+  summaries[2] = {"   1", 3, "   3", "  1", ""};
+
+  std::vector<SheetFile> files =
+      contestSheets(phoneContest(), tables, summaries);
+
+  std::vector<std::string> names;
+  for (const SheetFile& f : files) names.push_back(f.name);
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "FDPH26.10", "FDPH26.15", "FDPH26.20", "FDPH26.40",
+                       "FDPH26.80", "FDPH26.160", "FDPH26.SUM"}));
+  ASSERT_EQ(files.size(), 7u);
+  for (size_t i : {0u, 1u, 3u, 4u, 5u})
+    EXPECT_EQ(files[i].text, "") << files[i].name;
+  EXPECT_NE(files[2].text.find("\r\n     05.09.26  1310  K3ABC          59    "
+                               "1    59001        K     3\r\n"),
+            std::string::npos)
+      << files[2].text;
+  EXPECT_NE(files[2].text.find("Band: 20 Meter\r\n"), std::string::npos);
+  EXPECT_EQ(files[6].text,
+            dosLines({"",
+                      "",
+                      "",
+                      cp437("        Vorlage zum Ausfüllen des "
+                            "Original-Abrechnungsbogens"),
+                      "",
+                      "",
+                      "                        QSOs      Punkte    "
+                      "Multiplikator",
+                      "",
+                      "                 1.8      0          0             0",
+                      "",
+                      "                 3.5      0          0             0",
+                      "",
+                      "                 7        0          0             0",
+                      "",
+                      "                 14       1          3             1",
+                      "",
+                      "                 21       0          0             0",
+                      "",
+                      "                 28       0          0             0",
+                      "",
+                      std::string(58, ' ') + "Gesamtpunktzahl",
+                      "",
+                      "              Summe     1       3     X      1    =    "
+                      "3\f"}));
+}
+
+class SaveSheets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    out = dir.path + "/sheets";
+    fs::create_directory(out);
+  }
+  ContestDir dir;
+  std::string out;
+  const std::vector<SheetFile> files = {{"FDCW26.10", "ten\r\n\f\r\n"},
+                                        {"FDCW26.SUM", std::string(4000, 'x')}};
+};
+
+TEST_F(SaveSheets, WritesIntoTheGivenDirectoryReplacingOlderFiles) {
+  writeFile(out + "/FDCW26.10", "an older and longer sheet of the ten metres");
+  EXPECT_EQ(saveSheets(out, files), "");
+  EXPECT_EQ(readFile(out + "/FDCW26.10"), files[0].text);
+  EXPECT_EQ(readFile(out + "/FDCW26.SUM"), files[1].text);
+  EXPECT_EQ(namesIn(out), (std::set<std::string>{"FDCW26.10", "FDCW26.SUM"}));
+  EXPECT_EQ(namesIn(dir.path), std::set<std::string>{"sheets"});
+  // A trailing slash names the same directory.
+  EXPECT_EQ(saveSheets(out + "/", files), "");
+  EXPECT_EQ(namesIn(out), (std::set<std::string>{"FDCW26.10", "FDCW26.SUM"}));
+}
+
+TEST_F(SaveSheets, AFailureNamesTheFileAndLeavesNoFileOfTheSet) {
+  writeFile(out + "/FDCW26.10", "older");
+  struct Case {
+    const char* what;
+    std::string dir;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"missing directory", dir.path + "/none",
+       "cannot write " + dir.path +
+           "/none/FDCW26.10: No such file or directory"},
+      {"a directory in place of the summary", out,
+       "cannot write " + out + "/FDCW26.SUM: Is a directory"},
+  };
+  fs::create_directory(out + "/FDCW26.SUM");
+  for (const Case& c : cases) {
+    std::string result = saveSheets(c.dir, files);
+    EXPECT_EQ(result, c.expected) << c.what;
+    EXPECT_FALSE(fs::exists(dir.path + "/none")) << c.what;
+  }
+  // The band sheet was renamed before the summary failed; no temporary
+  // file is left behind.
+  EXPECT_EQ(namesIn(out), (std::set<std::string>{"FDCW26.10", "FDCW26.SUM"}));
+}
+
+TEST_F(SaveSheets, AFailedWriteRemovesEveryTemporaryFile) {
+  // A file size limit makes the second file's write fail as a full disk
+  // would; the older sheet stays as it was.
+  writeFile(out + "/FDCW26.10", "older");
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit small = saved;
+  small.rlim_cur = 1000;
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string result = saveSheets(out, files);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_EQ(result, "cannot write " + out + "/FDCW26.SUM: File too large");
+  EXPECT_EQ(namesIn(out), std::set<std::string>{"FDCW26.10"});
+  EXPECT_EQ(readFile(out + "/FDCW26.10"), "older");
+}
+
+}  // namespace
