@@ -14,7 +14,10 @@
 
 /// Contest part, year, days, and what the listing's header says.
 struct ContestData {
-  BoundedText<14> callsign;    ///< the 14 characters after "CALLSIGN:"
+  /// The 14 characters after "CALLSIGN:" in the listing's header; the status
+  /// screen hands it back without its outer blanks, and the band sheets print
+  /// it so.
+  BoundedText<14> callsign;
   BoundedText<4> mode;         ///< "CW" or "PH", from the system date
   BoundedText<2> year;         ///< last two digits of the year
   BoundedText<2> month;        ///< month of the system date, "01" to "12"

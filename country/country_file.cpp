@@ -112,6 +112,6 @@ void readCountryFile(RunContext& run, FormRuntime& forms) {
     readCountryLine(run.europePrefixes, run.lookAlikePrefixes, line.view());
   }
   closeInput(in);
-  run.statusText = blanks(30);
+  run.statusText.clear();
   showStatus(forms, run, run.contest.firstDay, false);
 }

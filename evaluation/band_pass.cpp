@@ -109,7 +109,7 @@ void summarise(RunContext& run, int bandIndex) {
 
 void evaluateBand(RunContext& run, FormRuntime& forms, std::string_view band) {
   ContestData& contest = run.contest;
-  run.statusText = blanks(30);
+  run.statusText.clear();
   showStatus(forms, run, contest.firstDay, false);
   std::string fileName = contestFileName(contest, ".ALL");
   run.statusText =

@@ -62,7 +62,7 @@ void readCorrectionLists(RunContext& run, FormRuntime& forms) {
   closeInput(in);
   removeAllVariants(name);
 
-  run.statusText = blanks(34);
+  run.statusText.clear();
   showStatus(forms, run, run.contest.firstDay, true);
 }
 

@@ -21,7 +21,7 @@ void precheckListing(RunContext& run, FormRuntime& forms) {
   }
   closeInput(run.listingFile);
 
-  run.statusText = blanks(44);
+  run.statusText.clear();
   showStatus(forms, run, contest.firstDay, false);
   if (run.listingFaulty) showListingFaulty(forms, fileName, qsoNumber);
 }

@@ -3,8 +3,8 @@
 // real terminal through curses, or plain text when standard input or output
 // is no terminal) and platform/virtual.cpp (for tests, controlled through
 // platform/virtual_control.h). The console's text page with its cursor and
-// attribute, files, directories, the environment, starting programs and the
-// exit-hook chain are shared by both (platform/posix.cpp), and so is the
+// attribute, files, directories, the environment, the start of a program and
+// the exit-hook chain are shared by both (platform/posix.cpp), and so is the
 // fatal stop of a failed file or device operation (platform/fatal.h).
 //
 // Columns and rows count from 1. Anything outside the 80 by 25 text page is
@@ -78,7 +78,7 @@ struct SystemDate {
 };
 SystemDate systemDate();
 
-// ---- Files, directory, environment, programs (platform/posix.cpp) -------
+// ---- Files, directory, environment (platform/posix.cpp) -----------------
 
 /// What a directory entry is.
 enum class EntryKind { missing, file, directory, other };
@@ -96,13 +96,18 @@ EntryKind entryKind(const std::string& path);
 /// The value of an environment variable, empty when unset.
 std::string environment(const char* name);
 
-/// Starts the program at path with the given arguments, directly (no shell),
-/// standard output and error to the null device, in the current directory,
-/// and waits for it to end. How it ended is not reported.
-void runProgram(const std::string& path, const std::vector<std::string>& args);
-
 /// Removes a file; a failure is not reported.
 void removeFile(const std::string& path);
+
+// ---- Programs --------------------------------------------------------------
+
+/// Starts the program at path with the given arguments, directly (no shell),
+/// standard output and error to the null device, in the current directory,
+/// and waits for it to end. How it ended is not reported. Each implementation
+/// defines it (the terminal brings the screen up to date first, the virtual
+/// platform records the call); both start the program through
+/// platform/posix.cpp.
+void runProgram(const std::string& path, const std::vector<std::string>& args);
 
 // ---- Process end ---------------------------------------------------------
 

@@ -130,7 +130,7 @@ std::string bandSheetText(const ContestData& contest, const BandTable& table,
 
 void writeBandSheet(RunContext& run, FormRuntime& forms,
                     std::string_view band) {
-  run.statusText = blanks(30);
+  run.statusText.clear();
   showStatus(forms, run, run.contest.secondDay, false);
 
   BoundedText<30> fileName =
@@ -143,6 +143,6 @@ void writeBandSheet(RunContext& run, FormRuntime& forms,
   writeText(out, bandSheetText(run.contest, run.bandTable, band, run.rowDate));
   closeOutput(out);
 
-  run.statusText = blanks(33);
+  run.statusText.clear();
   showStatus(forms, run, run.contest.firstDay, false);
 }

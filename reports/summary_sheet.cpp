@@ -89,7 +89,7 @@ void writeSummarySheet(RunContext& run, FormRuntime& forms) {
 }
 
 void finishRun(RunContext& run, FormRuntime& forms) {
-  run.statusText = blanks(30);
+  run.statusText.clear();
   showStatus(forms, run, run.contest.secondDay, false);
   computeGrandTotal(run);
   writeSummarySheet(run, forms);

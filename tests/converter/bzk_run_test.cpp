@@ -76,16 +76,17 @@ RunResult runProgram(const fs::path& dir, const std::vector<std::string>& args,
   return result;
 }
 
-// The fields of one record, as the test writes them into a file.
+// The fields of one record in their order in the file, as the test writes
+// them; each comment says where the converter's line prints the field.
 struct RecordFields {
-  int16_t leadingWord;       // field 6
-  int32_t firstLong;         // field 9
-  int32_t secondLong;        // field 10
-  int32_t timeStamp;         // fields 1 and 2
-  uint8_t flagBits;          // fields 11 and 12
-  int8_t bandIndex;          // field 4
-  const char* call;          // field 5, at most 14 characters
-  const char* receivedText;  // field 7, at most 7 characters
+  int16_t leadingWord;       // after the call
+  int32_t firstLong;         // after the "______" mark
+  int32_t secondLong;        // after firstLong
+  int32_t timeStamp;         // date and time at the start of the line
+  uint8_t flagBits;          // bits 0 and 1, the line's last two digits
+  int8_t bandIndex;          // band, after the record number
+  const char* call;          // call, at most 14 characters
+  const char* receivedText;  // after leadingWord, at most 7 characters
 };
 
 void putLittleEndian(std::string& bytes, uint32_t value, int width) {

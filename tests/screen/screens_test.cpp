@@ -48,9 +48,6 @@ uint8_t titleAttr(int c, int r) {
   return 113;
 }
 
-// Replaces the characters of a row from column on (UTF-8 aware enough for
-// the texts used here: rows are compared through pageText).
-
 std::string rtrim(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
