@@ -102,6 +102,9 @@ struct RunContext {
   PrefixList europePrefixes;     ///< prefixes of European countries
   PrefixList lookAlikePrefixes;  ///< non-European prefixes that win over them
 
+  /// The names the converter output may have (as TAVO and as the converter
+  /// form it), removed by an end-of-run hook at every end of the run.
+  std::array<std::string, 2> converterOutputs;
   std::vector<BoundedText<13>> longCalls;  ///< calls of more than 10 characters
   std::array<ExchangeFixList, kBands> exchangeFixes;  ///< per band, 10 to 160
   int columnShift = 0;  ///< 3 on a converter line with the band "(null)"

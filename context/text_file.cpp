@@ -1,6 +1,8 @@
 #include "context/text_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -62,13 +64,20 @@ void openInput(TextInput& in, std::string_view name) {
   in = TextInput{};
   in.name = std::string(name);
   std::string path = platform::findEntry(name);
-  in.file = std::fopen(path.c_str(), "rb");
-  if (in.file == nullptr) fatalIoError(openErrorCode(errno, path), in.name);
+  // Only a regular file (or a link to one) is read, and the open never
+  // waits: a FIFO or a device in a file's place is refused at once.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) fatalIoError(openErrorCode(errno, path), in.name);
   struct stat st;
-  if (fstat(fileno(in.file), &st) != 0 || S_ISDIR(st.st_mode)) {
-    std::fclose(in.file);
-    in.file = nullptr;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
     fatalIoError(kFileAccessDenied, in.name);
+  }
+  in.file = fdopen(fd, "rb");
+  if (in.file == nullptr) {
+    int error = errno;
+    close(fd);
+    fatalIoError(openErrorCode(error, path), in.name);
   }
 }
 

@@ -26,7 +26,9 @@ struct TextInput {
 };
 
 /// Opens the file named name (looked up in the current directory without
-/// regard to case) for reading from its beginning.
+/// regard to case) for reading from its beginning. Only a regular file or a
+/// link to one is opened; anything else (a directory, a FIFO, a device) is
+/// run-time error 5 at once, without waiting on it.
 void openInput(TextInput& in, std::string_view name);
 /// True when the content has ended.
 bool atEnd(TextInput& in);

@@ -1,5 +1,8 @@
 #include "evaluation/corrections.h"
 
+#include <array>
+#include <string>
+
 #include "platform/platform.h"
 #include "screen/screens/screens.h"
 
@@ -37,12 +40,27 @@ void removeAllVariants(std::string_view name) {
   }
 }
 
+// At every end of the run, a signal's included: the converter, if it still
+// runs, is ended, and its output, a hand-over between the two programs only,
+// is removed. Runs inside a signal handler too, so it only kills, waits and
+// unlinks names formed beforehand.
+void endConverter(void* data) {
+  platform::endRunningProgram();
+  for (const std::string& name :
+       *static_cast<const std::array<std::string, 2>*>(data)) {
+    platform::removeFile(name);
+  }
+}
+
 }  // namespace
 
 void runConverter(RunContext& run, FormRuntime& forms) {
   run.statusText = "Checking for long Calls........";
   showStatus(forms, run, run.contest.firstDay, true);
 
+  run.converterOutputs = {outputName(run.contest),
+                          contestFileName(run.contest, ".res")};
+  platform::addExitHook(endConverter, &run.converterOutputs);
   // A converter that fails must not leave an earlier run's output to be read.
   removeAllVariants(outputName(run.contest));
 

@@ -108,6 +108,9 @@ void removeFile(const std::string& path);
 /// platform records the call); both start the program through
 /// platform/posix.cpp.
 void runProgram(const std::string& path, const std::vector<std::string>& args);
+/// Ends the program that runProgram started, while it runs (it gets SIGKILL
+/// and is waited for); nothing otherwise. Safe in an end-of-run hook.
+void endRunningProgram();
 
 // ---- Process end ---------------------------------------------------------
 

@@ -53,6 +53,10 @@ struct HookEntry {
 std::vector<HookEntry> hooks;  // the head of the chain is the back
 bool hooksRan = false;
 
+// The program that startProgram started and waits for; 0 when none. Read by
+// endRunningProgram, which may run inside a signal handler.
+volatile sig_atomic_t runningProgram = 0;
+
 // The signals whose default action ends the process and that a process may
 // catch, apart from those that report a fault of the program itself (SIGSEGV,
 // SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS), which keep their default
@@ -281,11 +285,35 @@ void internal::startProgram(const std::string& path,
   }
   std::fflush(nullptr);  // nothing buffered may reach the child's output
   pid_t child;
-  int failed = posix_spawn(&child, path.c_str(), &actions, &attributes,
-                           argv.data(), environ);
+  int failed;
+  {
+    // The child is known to endRunningProgram before an ending signal can
+    // run the hooks; it starts with the signal mask of the program.
+    SignalBlock block;
+    if (signalPlan.decided) {
+      posix_spawnattr_setsigmask(&attributes, &block.before);
+      short flags = 0;
+      posix_spawnattr_getflags(&attributes, &flags);
+      posix_spawnattr_setflags(&attributes, flags | POSIX_SPAWN_SETSIGMASK);
+    }
+    failed = posix_spawn(&child, path.c_str(), &actions, &attributes,
+                         argv.data(), environ);
+    if (failed == 0) runningProgram = child;
+  }
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (failed != 0) return;
+  int status;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  runningProgram = 0;
+}
+
+void endRunningProgram() {
+  pid_t child = runningProgram;
+  if (child <= 0) return;
+  runningProgram = 0;
+  kill(child, SIGKILL);
   int status;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }

@@ -169,6 +169,9 @@ class BadInputs : public testing::Test {
     }
     for (const char* res : {"FDCW26.RES", "FDCW26.res"}) {
       EXPECT_FALSE(fs::is_regular_file(res)) << res;
+      if (!fs::is_directory(res)) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(res))) << res;
+      }
     }
   }
 
@@ -470,6 +473,18 @@ TEST_F(BadInputs, FailedFileOperations) {
        {}},
       {"directory as converter output",
        [] { fs::create_directory("FDCW26.RES"); },
+       5,
+       "TAVO: run-time error 5 \\(file access denied\\) on FDCW26.RES",
+       {}},
+      // A converter output that is no regular file is never waited on, and
+      // the FIFO or link goes with the run.
+      {"FIFO as converter output",
+       [] { writeConverterScript("mkfifo $1.RES"); },
+       5,
+       "TAVO: run-time error 5 \\(file access denied\\) on FDCW26.RES",
+       {}},
+      {"device as converter output",
+       [] { writeConverterScript("ln -s /dev/zero $1.res"); },
        5,
        "TAVO: run-time error 5 \\(file access denied\\) on FDCW26.RES",
        {}},
