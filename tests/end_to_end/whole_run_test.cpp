@@ -163,3 +163,41 @@ TEST(WholeRunPhone, PhoneRunSendsFiftyNine) {
   }
   EXPECT_FALSE(fileExists("FDPH26.RES"));
 }
+
+TEST(WholeRunSamples, TheSampleLogsScoreAsTheirReadmeStates) {
+  if (!std::filesystem::exists(builtProgram("BZK.EXE"))) {
+    GTEST_SKIP() << "the converter is not built";
+  }
+  // The table of expected results in samples/README.md.
+  struct Case {
+    const char* mode;
+    platform::SystemDate date;
+    int32_t qsos, points, mult;
+    int64_t score;
+  };
+  const Case cases[] = {
+      {"CW", {10, 6, 2026}, 347, 1035, 125, 129375},
+      {"PH", {10, 9, 2026}, 343, 1025, 117, 119925},
+  };
+  const std::filesystem::path samples =
+      std::filesystem::path(TAVO_SOURCE_DIR) / "samples";
+  for (const Case& c : cases) {
+    ContestDir dir;
+    virt::reset();
+    virt::setDate(c.date);
+    std::string base = std::string("FD") + c.mode + "26";
+    std::filesystem::copy_file(
+        samples / (std::string("listing-") + c.mode + ".ALL"), base + ".ALL");
+    std::filesystem::copy_file(
+        samples / (std::string("binlog-") + c.mode + ".BIN"), base + ".BIN");
+    std::filesystem::copy_file(samples / "FD.CTY", "FD.CTY");
+    copyConverter();
+    RunContext run;
+    FormRuntime forms;
+    EXPECT_EQ(runTavo(run, forms), 0) << c.mode;
+    EXPECT_EQ(run.total.qsos, c.qsos) << c.mode;
+    EXPECT_EQ(run.total.points, c.points) << c.mode;
+    EXPECT_EQ(run.total.mult, c.mult) << c.mode;
+    EXPECT_EQ(run.total.score, c.score) << c.mode;
+  }
+}
