@@ -95,7 +95,9 @@ struct RunContext {
   bool modeMismatch = false;   ///< listing mode is not the mode of the date
   bool listingFaulty = false;  ///< a QSO is marked "NOT EUROPE"
 
-  BoundedText<30> listingFileName;  ///< FD<mode><yy>.ALL
+  /// FD<mode><yy>.ALL, named by the set-up; the pre-check and every band
+  /// pass read the listing under this name.
+  BoundedText<30> listingFileName;
   TextInput listingFile;            ///< open from the header to the pre-check
   BoundedText<30> countryFileName;  ///< FD.CTY
 

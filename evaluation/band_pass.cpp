@@ -111,7 +111,7 @@ void evaluateBand(RunContext& run, FormRuntime& forms, std::string_view band) {
   ContestData& contest = run.contest;
   run.statusText.clear();
   showStatus(forms, run, contest.firstDay, false);
-  std::string fileName = contestFileName(contest, ".ALL");
+  std::string fileName = run.listingFileName.str();
   run.statusText =
       "Reading " + fileName + " : " + std::string(band) + " Meter ...... ";
   showStatus(forms, run, contest.firstDay, false);

@@ -8,6 +8,7 @@
 #include "screen/runtime/forms.h"
 
 /// Evaluates the band given as the listing writes it ("10 ", "15 ", "20 ",
-/// "40 ", "80 " or "160"): fills run.bandTable and the band's summary.
+/// "40 ", "80 " or "160") from a reading of run.listingFileName: fills
+/// run.bandTable and the band's summary.
 /// Another band text finds no QSO and leaves every summary as it is.
 void evaluateBand(RunContext& run, FormRuntime& forms, std::string_view band);

@@ -6,7 +6,8 @@
 void precheckListing(RunContext& run, FormRuntime& forms) {
   ContestData& contest = run.contest;
   run.listingFaulty = false;
-  BoundedText<30> fileName = contestFileName(contest, ".ALL");
+  // A copy: the box hands its field texts back.
+  BoundedText<30> fileName = run.listingFileName;
   run.statusText = "Checking " + fileName + "            ";
   showStatus(forms, run, contest.firstDay, false);
 

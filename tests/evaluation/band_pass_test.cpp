@@ -66,6 +66,18 @@ TEST_F(BandPass, RowFieldsInTheWidthsOfTheListing) {
   EXPECT_EQ(run.listingFile.file, nullptr) << "the listing is closed";
 }
 
+TEST_F(BandPass, ReadsTheListingUnderTheNameOfTheSetUp) {
+  std::vector<std::string> all = listingHeader();
+  all.push_back(qsoLine({.call = "DL1ABC", .band = "20 "}));
+  writeFile("OTHER.ALL", dosLines(all));
+  run.listingFileName = "OTHER.ALL";
+  evaluateBand(run, forms, "20 ");
+  ASSERT_EQ(run.bandTable.rows.size(), 1u);
+  EXPECT_EQ(row(1).call.view(), "DL1ABC       ");
+  EXPECT_EQ(shownStatusText(),
+            "Reading OTHER.ALL : 20  Meter ...... " + blanks(27));
+}
+
 TEST_F(BandPass, PointsByDuplicateContinentAndPortableSuffix) {
   struct Case {
     const char* call;
