@@ -48,8 +48,7 @@ struct QsoRow {
 
 /// The QSOs of the band in work, in listing order.
 struct BandTable {
-  std::vector<QsoRow> rows;  ///< rows 1 to count at indexes 0 to count - 1
-  int count = 0;             ///< rows in use
+  std::vector<QsoRow> rows;  ///< row k of the band at index k - 1
 };
 
 /// Numbers keep all their digits, so number texts are as long as they must

@@ -51,7 +51,6 @@ void addQso(RunContext& run, int bandIndex, std::string_view line,
   run.bandChangeWatch = band;
   BandTable& table = run.bandTable;
   table.rows.emplace_back();
-  table.count = static_cast<int>(table.rows.size());
   QsoRow& row = table.rows.back();
 
   row.time = timeField(line);
@@ -76,7 +75,7 @@ void noteBandChange(RunContext& run, std::string_view line,
                     const QsoLineLayout& layout, std::string_view band) {
   std::string_view field = bandField(line, layout);
   if (!isQsoLine(line) || bandIndexOf(field) < 0 ||
-      run.bandChangeWatch != band || run.bandTable.count == 0) {
+      run.bandChangeWatch != band || run.bandTable.rows.empty()) {
     return;
   }
   run.bandChangeWatch.clear();
@@ -118,7 +117,6 @@ void evaluateBand(RunContext& run, FormRuntime& forms, std::string_view band) {
 
   // The rows vector keeps its storage from the previous band.
   run.bandTable.rows.clear();
-  run.bandTable.count = 0;
   run.bandChangeWatch.clear();
   int bandIndex = bandIndexOf(band);
 

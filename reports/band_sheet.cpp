@@ -87,7 +87,7 @@ void writeSheetHeader(std::string& sheet, const ContestData& contest,
 std::string bandSheetText(const ContestData& contest, const BandTable& table,
                           std::string_view band, BoundedText<8>& rowDate) {
   std::string sheet;
-  const int count = table.count;
+  const int count = static_cast<int>(table.rows.size());
   int k = 1;
   int pageNumber = 0;
   int32_t runningMult = 0;

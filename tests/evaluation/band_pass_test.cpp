@@ -48,7 +48,6 @@ TEST_F(BandPass, RowFieldsInTheWidthsOfTheListing) {
                   .layout = layout}),
          qsoLine({.call = "DL1ABCDEFG", .band = "15 ", .layout = layout})});
     evaluateBand(run, forms, "15 ");
-    ASSERT_EQ(run.bandTable.count, 2) << layout;
     ASSERT_EQ(run.bandTable.rows.size(), 2u) << layout;
     EXPECT_EQ(row(1).time.view(), "0012") << layout;
     EXPECT_EQ(row(1).call.view(), "DL1ABC       ") << layout;
@@ -98,7 +97,7 @@ TEST_F(BandPass, PointsByDuplicateContinentAndPortableSuffix) {
   }
   writeListing(lines);
   evaluateBand(run, forms, "10 ");
-  ASSERT_EQ(run.bandTable.count, static_cast<int>(std::size(cases)));
+  ASSERT_EQ(run.bandTable.rows.size(), std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     EXPECT_EQ(run.bandTable.rows[i].points.view(), c.points) << c.call;
@@ -112,7 +111,7 @@ TEST_F(BandPass, DuplicatesStayRowsAndKeepTheirMultiplier) {
                 qsoLine({.duplicate = true}),
                 qsoLine({.multiplier = "    F"})});
   evaluateBand(run, forms, "10 ");
-  ASSERT_EQ(run.bandTable.count, 4);
+  ASSERT_EQ(run.bandTable.rows.size(), 4u);
   const BandSummary& s = run.summaries[0];
   EXPECT_EQ(s.validText.view(), "   2");
   EXPECT_EQ(s.multText.view(), "  3");
@@ -129,7 +128,7 @@ TEST_F(BandPass, OnlyQsoLinesOfTheBandInWork) {
        qsoLine({.call = "DL1EEE", .band = "10 ", .layout = 74}),
        qsoLine({.call = "DL1FFF", .multiplier = "10 "}).substr(0, 70)});
   evaluateBand(run, forms, "10 ");
-  ASSERT_EQ(run.bandTable.count, 3);
+  ASSERT_EQ(run.bandTable.rows.size(), 3u);
   EXPECT_EQ(row(1).call.view(), "DL1AAA       ");
   EXPECT_EQ(row(2).call.view(), "DL1CCC       ");
   EXPECT_EQ(row(3).call.view(), "DL1EEE       ");
@@ -137,7 +136,6 @@ TEST_F(BandPass, OnlyQsoLinesOfTheBandInWork) {
   // The band text is compared as given, its trailing blank included.
   for (BandSummary& s : run.summaries) s = BandSummary{};
   evaluateBand(run, forms, "10");
-  EXPECT_EQ(run.bandTable.count, 0);
   EXPECT_TRUE(run.bandTable.rows.empty());
   for (const BandSummary& s : run.summaries) EXPECT_TRUE(s.statusLine.empty());
 }
@@ -157,7 +155,7 @@ TEST_F(BandPass, BandChangeNotesOnTheLastRowOfEachStretch) {
                {"40 ", {}}};
   for (const Case& c : cases) {
     evaluateBand(run, forms, c.band);
-    ASSERT_EQ(run.bandTable.count, static_cast<int>(c.notes.size())) << c.band;
+    ASSERT_EQ(run.bandTable.rows.size(), c.notes.size()) << c.band;
     for (size_t i = 0; i < c.notes.size(); ++i) {
       EXPECT_EQ(run.bandTable.rows[i].bandChangeTo.view(), c.notes[i])
           << c.band << " row " << i + 1;
@@ -172,7 +170,7 @@ TEST_F(BandPass, LinesOutsideTheSixBandsDoNotEndAStretch) {
                 "NOT A QSO LINE", qsoLine({.call = "DL1DDD", .band = "20 "}),
                 qsoLine({.call = "DL1EEE", .band = "40 "})});
   evaluateBand(run, forms, "10 ");
-  ASSERT_EQ(run.bandTable.count, 1);
+  ASSERT_EQ(run.bandTable.rows.size(), 1u);
   EXPECT_EQ(row(1).bandChangeTo.view(), "20 ");
 }
 
@@ -182,7 +180,7 @@ TEST_F(BandPass, HeaderLinesAreReadLikeAllOthers) {
   all.push_back(qsoLine({.call = "DL1BBB"}));
   writeFile("FDCW26.ALL", dosLines(all));
   evaluateBand(run, forms, "10 ");
-  ASSERT_EQ(run.bandTable.count, 2);
+  ASSERT_EQ(run.bandTable.rows.size(), 2u);
   EXPECT_EQ(row(1).call.view(), "DL1AAA       ");
 }
 
@@ -193,7 +191,7 @@ TEST_F(BandPass, TheLongCallIsClassified) {
   writeListing(
       {qsoLine({.call = "DL1ABCDE/U"}), qsoLine({.call = "DL1ABCDE/V"})});
   evaluateBand(run, forms, "10 ");
-  ASSERT_EQ(run.bandTable.count, 2);
+  ASSERT_EQ(run.bandTable.rows.size(), 2u);
   EXPECT_EQ(row(1).call.view(), "DL1ABCDE/UA9 ");
   EXPECT_EQ(row(1).points.view(), "3");
   EXPECT_EQ(row(2).call.view(), "DL1ABCDE/V   ");
@@ -222,7 +220,7 @@ TEST_F(BandPass, LongCallAndExchangeFixApplied) {
                          .received = "599 123",
                          .band = "10 "})});
   evaluateBand(run, forms, "20 ");
-  ASSERT_EQ(run.bandTable.count, 3);
+  ASSERT_EQ(run.bandTable.rows.size(), 3u);
   EXPECT_EQ(row(1).call.view(), "OH0/DL1ABC/P ");
   EXPECT_EQ(row(1).received.view(), "599 1234");
   EXPECT_EQ(row(1).points.view(), "4") << "portable by the long call";
@@ -233,7 +231,7 @@ TEST_F(BandPass, LongCallAndExchangeFixApplied) {
   EXPECT_EQ(row(3).received.view(), "599 5678");
 
   evaluateBand(run, forms, "10 ");
-  ASSERT_EQ(run.bandTable.count, 1);
+  ASSERT_EQ(run.bandTable.rows.size(), 1u);
   EXPECT_EQ(row(1).call.view(), "OH0/DL1ABC/P ");
   EXPECT_EQ(row(1).received.view(), "599 123 ") << "the 20 m list only on 20 m";
 }
@@ -293,7 +291,7 @@ TEST_F(BandPass, SummaryTextsAtTheirWidthsAndBeyond) {
     writeListing(lines);
     evaluateBand(run, forms, c.band);
     const BandSummary& s = run.summaries[c.bandIndex];
-    EXPECT_EQ(run.bandTable.count, c.qsos) << c.band;
+    EXPECT_EQ(run.bandTable.rows.size(), static_cast<size_t>(c.qsos)) << c.band;
     EXPECT_EQ(s.validText.view(), c.validText) << c.band;
     EXPECT_EQ(s.pointSum, c.pointSum) << c.band;
     EXPECT_EQ(s.pointsText.view(), c.pointsText) << c.band;

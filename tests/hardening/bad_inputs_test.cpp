@@ -396,7 +396,7 @@ TEST_F(BadInputs, CallsAndExchangesOfOddWidths) {
 
   EXPECT_EQ(runTavo(*run, *forms), 0);
   const BandTable& table = run->bandTable;
-  ASSERT_EQ(table.count, static_cast<int>(std::size(rows)));
+  ASSERT_EQ(table.rows.size(), std::size(rows));
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE(rows[i].call);
     EXPECT_EQ(table.rows[i].call.str(), rows[i].call);

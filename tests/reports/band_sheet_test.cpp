@@ -118,10 +118,7 @@ class BandSheetTest : public ::testing::Test {
     run.contest.secondDay = kSecondDay;
   }
 
-  void setRows(const std::vector<QsoRow>& rows) {
-    run.bandTable.rows = rows;
-    run.bandTable.count = static_cast<int>(rows.size());
-  }
+  void setRows(const std::vector<QsoRow>& rows) { run.bandTable.rows = rows; }
 
   ContestDir dir;
   RunContext run;
@@ -353,7 +350,6 @@ TEST(BandSheetText, ComposedFromContestAndRowsAlone) {
   table.rows[0].date = "05.09.26";
   table.rows[2].duplicate = false;
   table.rows[3].date = "06.09.26";
-  table.count = 4;
   BoundedText<8> rowDate = "01.01.26";
 
   std::string sheet = bandSheetText(contest, table, "40", rowDate);

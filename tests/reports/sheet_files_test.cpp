@@ -46,7 +46,6 @@ TEST(ContestSheets, SevenSheetsInRunOrderFromTablesAndSummaries) {
   row.points = "3";
   row.date = "05.09.26";
   tables[2].rows = {row};  // 20 m
-  tables[2].count = 1;
   std::array<BandSummary, kBands> summaries;
   for (BandSummary& s : summaries) {
     s.validText = "   0";
