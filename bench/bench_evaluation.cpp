@@ -1,9 +1,9 @@
-// Times a whole evaluation of a generated contest: the listing header, the
-// country file, the pre-check, the six band passes with their sheets, and
-// the grand total with the summary sheet. The converter is not run; the
-// correction lists hold a few long calls and four-digit numbers so that
-// their rules are at work. Prints the best and the median time of the runs
-// and the peak memory of the process.
+// Times a whole evaluation of a generated contest, as TAVO's run does it
+// after the presence checks: the listing header, the country file, the
+// pre-check, the six band passes with their sheets, and the grand total with
+// the summary sheet. The converter is not run; the correction lists hold a
+// few long calls and four-digit numbers so that their rules are at work. Prints
+// the best and the median time of the runs and the peak memory of the process.
 //
 // Usage: bench_evaluation QSOS [RUNS]
 #include <sys/resource.h>
@@ -21,14 +21,10 @@
 #include <vector>
 
 #include "context/run_context.h"
-#include "country/country_file.h"
-#include "evaluation/band_pass.h"
 #include "evaluation/corrections.h"
-#include "evaluation/precheck.h"
 #include "platform/virtual_control.h"
-#include "reports/band_sheet.h"
-#include "reports/summary_sheet.h"
 #include "run/contest_setup.h"
+#include "run/driver.h"
 #include "screen/runtime/forms.h"
 
 namespace {
@@ -173,24 +169,15 @@ void writeBytes(const char* name, const std::string& bytes) {
   }
 }
 
-// One whole evaluation, as the run driver orders it after the converter.
-void evaluate(RunContext& run, FormRuntime& forms) {
-  readListingHeader(run);
-  checkListingMode(run, forms);
-  setContestDays(run);
-  readCountryFile(run, forms);
+// The correction step of the benchmark, in place of the converter: a few
+// long calls and four-digit numbers.
+void fillCorrections(RunContext& run, FormRuntime&) {
   for (int i = 0; i < 40; ++i) {
     std::string number = rightAlign(100 + i * 37 % 9000, 4);
     readCorrectionLine(run, "06/06/26 1500 " + number +
                                 "  20 DL1ABCDEFGHIJ"
                                 "  599 1234 ______         0         0 1 1");
   }
-  precheckListing(run, forms);
-  for (const BandName& band : kBandList) {
-    evaluateBand(run, forms, band.listing);
-    writeBandSheet(run, forms, band.sheet);
-  }
-  finishRun(run, forms);
 }
 
 }  // namespace
@@ -228,7 +215,7 @@ int main(int argc, char** argv) {
     run->listingFileName = "FDCW26.ALL";
     run->countryFileName = "FD.CTY";
     auto start = std::chrono::steady_clock::now();
-    evaluate(*run, *forms);
+    evaluateContest(*run, *forms, fillCorrections);
     auto end = std::chrono::steady_clock::now();
     times.push_back(
         std::chrono::duration<double, std::milli>(end - start).count());

@@ -17,15 +17,21 @@ void (*const kPresenceChecks[])(RunContext&, FormRuntime&) = {
     checkListingPresent, checkBinPresent, checkConverterPresent,
     checkCountryFilePresent};
 
-// Everything after the checks: header, mode, days, evaluation and reports.
-void evaluate(RunContext& run, FormRuntime& forms) {
+}  // namespace
+
+void convertAndReadCorrections(RunContext& run, FormRuntime& forms) {
+  runConverter(run, forms);
+  readCorrectionLists(run, forms);
+}
+
+void evaluateContest(RunContext& run, FormRuntime& forms,
+                     CorrectionStep corrections) {
   readListingHeader(run);
   checkListingMode(run, forms);
   if (run.modeMismatch) return;
   setContestDays(run);
   readCountryFile(run, forms);
-  runConverter(run, forms);
-  readCorrectionLists(run, forms);
+  corrections(run, forms);
   precheckListing(run, forms);
   if (run.listingFaulty) return;
   for (const BandName& band : kBandList) {
@@ -34,8 +40,6 @@ void evaluate(RunContext& run, FormRuntime& forms) {
   }
   finishRun(run, forms);
 }
-
-}  // namespace
 
 void restoreScreen() {
   platform::setTextAttr(15);
@@ -55,7 +59,9 @@ int runTavo(RunContext& run, FormRuntime& forms) {
       showTitle(forms);
       check(run, forms);
     }
-    if (run.filesPresent) evaluate(run, forms);
+    if (run.filesPresent) {
+      evaluateContest(run, forms, convertAndReadCorrections);
+    }
   }
   if (run.filesPresent) waitForKey();
   restoreScreen();
