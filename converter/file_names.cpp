@@ -21,6 +21,10 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+// The twin of caseVariants in platform/posix.cpp, kept apart on purpose: BZK
+// is a program of its own and links nothing of TAVO's. Both must compare
+// names alike (ASCII letters without regard to case) and sort the variants
+// in byte order, or TAVO and the converter could take different files.
 std::vector<std::string> caseVariants(const std::string& formed) {
   std::vector<std::string> found;
   std::size_t slash = formed.rfind('/');

@@ -225,6 +225,11 @@ std::vector<std::string> internal::pageLines(const uint8_t* page) {
 
 // ---- Files, directory, environment, programs ----------------------------
 
+// The twin of caseVariants in converter/file_names.cpp, kept apart on
+// purpose: BZK is a program of its own and links nothing of TAVO's. Both must
+// compare names alike (ASCII letters without regard to case) and sort the
+// variants in byte order, or TAVO and the converter could take different
+// files.
 std::vector<std::string> caseVariants(std::string_view name) {
   std::vector<std::string> found;
   DIR* dir = opendir(".");
