@@ -145,8 +145,6 @@ void runForm(FormRuntime& rt, int n) {
                            static_cast<uint8_t>(rt.savedCursorShape & 0xFF));
 }
 
-std::string blankText(int n) { return blanks(n); }
-
 void formFatal(FormRuntime&, int reason) {
   for (char c : std::string_view("FORMIX: "))
     platform::writeChar(static_cast<uint8_t>(c));

@@ -93,7 +93,6 @@ void setAllowedChars(FormRuntime& rt, int slot, const CharSet& set);
 /// Draws fields 1 to n, runs the navigation phase when a field is active,
 /// and ends the form (texts trimmed, results set).
 void runForm(FormRuntime& rt, int n);
-std::string blankText(int n);
 /// The runtime's fatal stop: "FORMIX: " (and the reason), exit code 1.
 [[noreturn]] void formFatal(FormRuntime& rt, int reason);
 /// The system date as DD.MM.YYYY.

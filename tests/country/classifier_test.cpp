@@ -135,18 +135,28 @@ TEST(Classifier, EmptyListsMakeNothingEuropean) {
   }
 }
 
-TEST_F(ClassifierTest, SameCallTwiceSameResultListsUnchanged) {
-  const PrefixList europeBefore = europe;
-  const PrefixList lookAlikeBefore = lookAlike;
-  const std::string call = column("DL1ABC/EA8");
-  const std::string callBefore = call;
-  EXPECT_FALSE(classifyCall(europe, lookAlike, call));
-  EXPECT_FALSE(classifyCall(europe, lookAlike, call));
-  EXPECT_TRUE(classifyCall(europe, lookAlike, column("DL1ABC/P")));
-  EXPECT_TRUE(classifyCall(europe, lookAlike, column("DL1ABC/P")));
-  EXPECT_EQ(call, callBefore);
-  EXPECT_EQ(europe, europeBefore);
-  EXPECT_EQ(lookAlike, lookAlikeBefore);
+TEST_F(ClassifierTest, NoCallLeavesAnythingForTheNext) {
+  // Each call right after one that a classifier keeping state (a reduced
+  // text, a shortened length, a found designator) would carry over into it.
+  struct Pair {
+    const char* before;
+    const char* call;
+    bool european;
+  };
+  const Pair pairs[] = {
+      {"DL1ABC/EA8", "DL1ABC", true},   {"EA8/DL1ABC", "EA1ABC", true},
+      {"UA9ABC", "UA3ABC", true},       {"W1AW", "DL1ABC", true},
+      {"DL1ABC/P", "W1AW/P", false},    {"F/W1AW", "W1AW", false},
+      {"DL1ABCDEFGH/MM", "F1", true},   {"", "EA8AB", false},
+      {"DL1ABC/QRP", "EA8/QRP", false}, {"EA8AB", "", false},
+  };
+  for (const Pair& p : pairs) {
+    bool alone = classifyCall(europe, lookAlike, column(p.call));
+    classifyCall(europe, lookAlike, column(p.before));
+    EXPECT_EQ(classifyCall(europe, lookAlike, column(p.call)), p.european)
+        << "\"" << p.call << "\" after \"" << p.before << "\"";
+    EXPECT_EQ(alone, p.european) << "\"" << p.call << "\" alone";
+  }
 }
 
 TEST(Classifier, RunOverloadUsesTheRunsLists) {

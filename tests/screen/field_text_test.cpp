@@ -83,4 +83,25 @@ TEST(FieldText, OuterBlanksShowTheFillCharacter) {
   }
 }
 
+TEST(FieldText, DatesTrimmingAndPadding) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {{"1.6.90", "01.06.1990"},
+               {"01.06.1990", "01.06.1990"},
+               {"1.6.5", "01.06.1905"},
+               {"5.10.2001", "05.10.2001"}};
+  for (const Case& c : cases) {
+    std::string t = c.in;
+    normaliseDate(t);
+    EXPECT_EQ(t, c.out) << c.in;
+  }
+  EXPECT_EQ(trimText("  a b  ").view(), "a b");
+  EXPECT_EQ(trimText("    ").view(), "");
+  EXPECT_EQ(trimText(std::string(85, 'x')).length(), 80);
+  std::string one = "7";
+  padTwoDigits(one);
+  EXPECT_EQ(one, "07");
+}
+
 }  // namespace

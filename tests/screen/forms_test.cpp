@@ -1,4 +1,5 @@
-// The screen layer and the form display, through the virtual platform.
+// The form display, the runtime's screen print and fatal stop, through the
+// virtual platform.
 #include "screen/runtime/forms.h"
 
 #include <gtest/gtest.h>
@@ -27,79 +28,6 @@ class Forms : public testing::Test {
 };
 
 }  // namespace
-
-TEST_F(Forms, PutTextWrapsAndPaintAttrKeepsCharacters) {
-  openScreen(rt.screen, true);
-  putText(rt.screen, 1, std::string(80, 'A'));
-  putText(rt.screen, 121, std::string(80, 'B'));
-  paintAttr(rt.screen, 161, 3, 31);
-  paintAttr(rt.screen, 170, 0, 31);
-  putText(rt.screen, 162, "x");
-  showScreen(rt.screen);
-  EXPECT_EQ(cells(1, 1, 80), std::string(80, 'A'));
-  EXPECT_EQ(cells(41, 2, 40), std::string(40, 'B'));
-  EXPECT_EQ(cells(1, 3, 41), "Bx" + std::string(38, 'B') + " ");
-  EXPECT_EQ(virt::cellAttr(1, 3), 31);
-  // putText after paintAttr leaves the cell white on black.
-  EXPECT_EQ(virt::cellAttr(2, 3), 15);
-  EXPECT_EQ(virt::cellChar(2, 3), 'x');
-  EXPECT_EQ(virt::cellAttr(10, 3), 15);
-  // Nothing outside the page is touched.
-  openScreen(rt.screen, false);
-  putText(rt.screen, 1990, std::string(30, 'Z'));
-  paintAttr(rt.screen, 1995, 100, 31);
-  showScreen(rt.screen);
-  EXPECT_EQ(cells(70, 25, 11), std::string(11, 'Z'));
-}
-
-TEST_F(Forms, OpenWithoutBlankingKeepsTheScreen) {
-  openScreen(rt.screen, true);
-  putText(rt.screen, 85, "keep");
-  paintAttr(rt.screen, 85, 4, 113);
-  showScreen(rt.screen);
-  std::vector<uint8_t> before(platform::textPage(),
-                              platform::textPage() + 4000);
-  openScreen(rt.screen, false);
-  showScreen(rt.screen);
-  EXPECT_EQ(
-      std::vector<uint8_t>(platform::textPage(), platform::textPage() + 4000),
-      before);
-}
-
-TEST_F(Forms, MonochromeMapping) {
-  struct Case {
-    uint8_t attr, mapped;
-  } cases[] = {{112, 112}, {113, 7}, {31, 15}, {27, 15},
-               {19, 7},    {8, 15},  {15, 15}, {7, 7}};
-  rt.screen.monoMapping = true;
-  openScreen(rt.screen, true);
-  for (int i = 0; i < 8; ++i) paintAttr(rt.screen, 1 + i, 1, cases[i].attr);
-  showScreen(rt.screen);
-  for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(virt::cellAttr(1 + i, 1), cases[i].mapped) << int(cases[i].attr);
-  }
-  // A screen that is not shown at all.
-  rt.screen.showEnabled = false;
-  openScreen(rt.screen, true);
-  putText(rt.screen, 1, "hidden");
-  showScreen(rt.screen);
-  EXPECT_NE(cells(1, 1, 6), "hidden");
-}
-
-TEST_F(Forms, CgaCopiesGoThroughTheStatusPort) {
-  virt::setCga(true);
-  openScreen(rt.screen, true);
-  putText(rt.screen, 1, "CGA");
-  showScreen(rt.screen);
-  EXPECT_EQ(cells(1, 1, 3), "CGA");
-  // Each of the 2000 words waits for a retrace, on the way out and back in.
-  int reads = virt::cgaStatusReads();
-  EXPECT_GE(reads, 2 * 2000);
-  openScreen(rt.screen, false);
-  EXPECT_GE(virt::cgaStatusReads(), reads + 2 * 2000);
-  showScreen(rt.screen);
-  EXPECT_EQ(cells(1, 1, 3), "CGA");
-}
 
 TEST_F(Forms, DisplayOfFieldsWithFillChar) {
   struct Case {
@@ -196,29 +124,10 @@ TEST(FormsDeath, RunFormWithoutStartUp) {
   EXPECT_EXIT(runForm(rt, 0), testing::ExitedWithCode(1), "");
 }
 
-TEST(FormsText, DatesAndTrimming) {
-  struct Case {
-    const char* in;
-    const char* out;
-  } cases[] = {{"1.6.90", "01.06.1990"},
-               {"01.06.1990", "01.06.1990"},
-               {"1.6.5", "01.06.1905"},
-               {"5.10.2001", "05.10.2001"}};
-  for (const Case& c : cases) {
-    std::string t = c.in;
-    normaliseDate(t);
-    EXPECT_EQ(t, c.out) << c.in;
-  }
+TEST(FormsText, TodayText) {
   virt::reset();
   virt::setDate({5, 6, 1993});
   EXPECT_EQ(todayText(), "05.06.1993");
   virt::setDate({24, 12, 2004});
   EXPECT_EQ(todayText(), "24.12.2004");
-  EXPECT_EQ(trimText("  a b  ").view(), "a b");
-  EXPECT_EQ(trimText("    ").view(), "");
-  EXPECT_EQ(trimText(std::string(85, 'x')).length(), 80);
-  EXPECT_EQ(blankText(3), "   ");
-  std::string one = "7";
-  padTwoDigits(one);
-  EXPECT_EQ(one, "07");
 }

@@ -1,0 +1,44 @@
+#include "common/conversions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+TEST(Conversions, TextToNumber) {
+  struct Case {
+    const char* text;
+    int32_t value;
+  } cases[] = {
+      {"12", 12},
+      {"  12", 12},
+      {"-7", -7},
+      {"+7", 7},
+      {"$1F", 31},
+      {"-$10", -16},
+      {"12 ", 0},
+      {"1 2", 0},
+      {"", 0},
+      {"   ", 0},
+      {"-", 0},
+      {"$", 0},
+      {"abc", 0},
+      {"2147483647", 2147483647},
+      {"2147483648", 0},
+      {"-2147483648", INT32_MIN},
+      {"99999999999", 0},
+      {"$FFFFFFFF", -1},
+      {"$100000000", 0},
+      {"0042", 42},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(textToNumber(c.text), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(Conversions, NumberToTextKeepsEveryDigit) {
+  EXPECT_EQ(numberToText(0), "0");
+  EXPECT_EQ(numberToText(-45), "-45");
+  EXPECT_EQ(numberToText(25200), "25200");
+  EXPECT_EQ(rightAligned(7, 4), "   7");
+  EXPECT_EQ(rightAligned(12345, 4), "12345");
+}
