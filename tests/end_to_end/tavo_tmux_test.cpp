@@ -94,31 +94,6 @@ std::string repeat(const std::string& s, int n) {
 const std::string kTitleTop = "╒═══ TAVO Version 3.3 " + repeat("═", 57) + "╕";
 const std::string kInnerRow = "│    │" + std::string(68, ' ') + "│    │";
 
-// A row of the title screen's inner area with a text laid over it from
-// column `column` (1-based; the text counted in characters, not bytes).
-std::string over(const std::string& row, int column, const std::string& text) {
-  // Walk the row by UTF-8 characters.
-  std::string out;
-  int col = 1;
-  size_t at = 0;
-  size_t textChars = 0;
-  for (unsigned char c : text) textChars += (c & 0xC0) != 0x80;
-  while (at < row.size()) {
-    size_t len = 1;
-    while (at + len < row.size() &&
-           (static_cast<unsigned char>(row[at + len]) & 0xC0) == 0x80) {
-      ++len;
-    }
-    if (col == column) out += text;
-    if (col < column || col >= column + static_cast<int>(textChars)) {
-      out += row.substr(at, len);
-    }
-    at += len;
-    ++col;
-  }
-  return out;
-}
-
 // The background colour of each cell of one pane row captured with its
 // escapes (capture-pane -e), as a PC-style colour class: 'b' blue, 'g' light
 // grey, '?' anything else. SGR 44, 48;5;4 and a 24-bit blue all mean blue.
@@ -231,22 +206,22 @@ TEST(TavoInTmux, EmptyDirectoryShowsTheMissingFilesAndEndsAfterFourKeys) {
               "CT(VENK) WAE ───> IARU-Region 1 Fieldday" +
               std::string(20, ' ') + "│"},
       {10, "│    ┌" + repeat("─", 68) + "┐    │"},
-      {12, over(kInnerRow, 20, "┌" + repeat("─", 45) + "┐")},
-      {13,
-       over(kInnerRow, 20, "│ Die Datei                                   │")},
-      {14,
-       over(kInnerRow, 20, "│             FDCW26.ALL                      │")},
-      {15,
-       over(kInnerRow, 20, "│ ist in diesem Directory nicht vorhanden.    │")},
-      {16,
-       over(kInnerRow, 20, "│ Bitte benennen Sie die WAE-Ergebnis-Datei   │")},
-      {17, over(kInnerRow, 20,
-                "│ \"Contestname\".ALL um in   FDCW26.ALL  und   │")},
-      {18,
-       over(kInnerRow, 20, "│ kopieren Sie sie in dieses Directory.       │")},
-      {19,
-       over(kInnerRow, 20, "│                                  <RETURN>   │")},
-      {20, over(kInnerRow, 20, "└" + repeat("─", 45) + "┘")},
+      {12, overlay(kInnerRow, 20, "┌" + repeat("─", 45) + "┐")},
+      {13, overlay(kInnerRow, 20,
+                   "│ Die Datei                                   │")},
+      {14, overlay(kInnerRow, 20,
+                   "│             FDCW26.ALL                      │")},
+      {15, overlay(kInnerRow, 20,
+                   "│ ist in diesem Directory nicht vorhanden.    │")},
+      {16, overlay(kInnerRow, 20,
+                   "│ Bitte benennen Sie die WAE-Ergebnis-Datei   │")},
+      {17, overlay(kInnerRow, 20,
+                   "│ \"Contestname\".ALL um in   FDCW26.ALL  und   │")},
+      {18, overlay(kInnerRow, 20,
+                   "│ kopieren Sie sie in dieses Directory.       │")},
+      {19, overlay(kInnerRow, 20,
+                   "│                                  <RETURN>   │")},
+      {20, overlay(kInnerRow, 20, "└" + repeat("─", 45) + "┘")},
       {25, "╘" + repeat("═", 78) + "╛"},
   };
   for (const auto& [row, text] : rows) {
@@ -303,7 +278,7 @@ TEST(TavoInTmux, SampleLogRunsToTheClosingLine) {
   // The status screen: fields from column 10 (the 160 m line and the
   // closing line from column 9) of rows 12 to 21, left-aligned.
   auto field = [](int column, const std::string& text) {
-    return over(kInnerRow, column, text);
+    return overlay(kInnerRow, column, text);
   };
   const std::vector<std::pair<int, std::string>> rows = {
       {12,

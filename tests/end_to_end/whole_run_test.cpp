@@ -33,16 +33,9 @@ class WholeRun : public testing::Test {
   FormRuntime forms;
 };
 
-int width(const std::string& utf8) {
-  int n = 0;
-  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 // A row of the title's inner frame holding text from column on.
 std::string innerRow(int column, const std::string& text) {
-  return "│    │" + std::string(column - 7, ' ') + text +
-         std::string(74 - (column - 1 + width(text)), ' ') + "│    │";
+  return overlay("│    │" + std::string(68, ' ') + "│    │", column, text);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/virtual_control.h"
+#include "tests/support/support.h"
 
 namespace {
 
@@ -74,45 +75,10 @@ void expectAttrs(const std::function<uint8_t(int, int)>& attr) {
   }
 }
 
-// Puts text into a UTF-8 row at a 1-based column, counting code points.
-std::string place(const std::string& row, int column, const std::string& text) {
-  std::u32string r;
-  auto decode = [](const std::string& s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-      unsigned char c = s[i];
-      int n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : 3;
-      char32_t u = n == 1 ? c : n == 2 ? (c & 0x1F) : (c & 0x0F);
-      for (int k = 1; k < n; ++k) u = (u << 6) | (s[i + k] & 0x3F);
-      out += u;
-      i += n;
-    }
-    return out;
-  };
-  r = decode(row);
-  std::u32string t = decode(text);
-  if (r.size() < column - 1 + t.size()) r.resize(column - 1 + t.size(), U' ');
-  r.replace(column - 1, t.size(), t);
-  std::string out;
-  for (char32_t u : r) {
-    if (u < 0x80) {
-      out += char(u);
-    } else if (u < 0x800) {
-      out += char(0xC0 | (u >> 6));
-      out += char(0x80 | (u & 0x3F));
-    } else {
-      out += char(0xE0 | (u >> 12));
-      out += char(0x80 | ((u >> 6) & 0x3F));
-      out += char(0x80 | (u & 0x3F));
-    }
-  }
-  return out;
-}
-
 // The box rows 12 to 20 laid over the title.
 std::vector<std::string> withBox(const std::vector<std::string>& box) {
   std::vector<std::string> rows = titleRows();
-  for (int k = 0; k < 9; ++k) rows[11 + k] = place(rows[11 + k], 20, box[k]);
+  for (int k = 0; k < 9; ++k) rows[11 + k] = overlay(rows[11 + k], 20, box[k]);
   return rows;
 }
 
@@ -281,10 +247,10 @@ TEST_F(Screens, StatusScreenOverTheTitle) {
 
   std::vector<std::string> rows = titleRows();
   rows[11] =
-      place(rows[11], 10,
-            "Callsign: DL0ABC            Mode: CW        Datum: 06.06.26");
-  rows[15] = place(rows[15], 10, "20 Meter: 123");
-  rows[20] = place(rows[20], 9, "Reading CQWW.CTY........");
+      overlay(rows[11], 10,
+              "Callsign: DL0ABC            Mode: CW        Datum: 06.06.26");
+  rows[15] = overlay(rows[15], 10, "20 Meter: 123");
+  rows[20] = overlay(rows[20], 9, "Reading CQWW.CTY........");
   expectChars(rows);
   expectAttrs([](int c, int r) -> uint8_t {
     if (r >= 11 && r <= 22 && c >= 7 && c <= 74) return 113;

@@ -48,6 +48,33 @@ std::string dosLines(const std::vector<std::string>& lines) {
   return out;
 }
 
+namespace {
+
+/// The UTF-8 characters of s, each as its bytes.
+std::vector<std::string> characters(const std::string& s) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (out.empty() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
+      out.emplace_back();
+    out.back() += s[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string overlay(const std::string& row, int column,
+                    const std::string& text) {
+  std::vector<std::string> cells = characters(row);
+  std::vector<std::string> laid = characters(text);
+  size_t from = static_cast<size_t>(column > 1 ? column - 1 : 0);
+  if (cells.size() < from + laid.size()) cells.resize(from + laid.size(), " ");
+  for (size_t i = 0; i < laid.size(); ++i) cells[from + i] = laid[i];
+  std::string out;
+  for (const std::string& cell : cells) out += cell;
+  return out;
+}
+
 void copyFixture(const std::string& name) {
   fs::path from = fs::path(TAVO_SOURCE_DIR) / "tests" / "fixtures" / name;
   for (auto& entry : fs::directory_iterator(from)) {

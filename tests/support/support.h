@@ -28,6 +28,10 @@ std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
 /// Lines joined with CR LF, each line ended by CR LF.
 std::string dosLines(const std::vector<std::string>& lines);
+/// A screen row in UTF-8 with text (UTF-8) laid over it from the 1-based
+/// column on, both counted in characters; a short row grows by blanks.
+std::string overlay(const std::string& row, int column,
+                    const std::string& text);
 /// Copies a fixture directory's files (tests/fixtures/<name>) into the
 /// current directory.
 void copyFixture(const std::string& name);
