@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -18,62 +16,22 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const char* const kBzk = TAVO_BINARY_DIR "/BZK.EXE";
 
-// What one run of the program left.
-struct RunResult {
-  std::string out;  // all of standard output
-  int status;       // exit status, or -1 when it did not exit normally
-  double seconds;   // wall-clock time of the run
-};
-
 // Runs BZK.EXE in `dir` with `args`; with `noWait` the 50-tick wait is
 // skipped through BZK_NO_WAIT=1. TZ is set to a far-off zone so that any
 // use of local time would show.
-RunResult runProgram(const fs::path& dir, const std::vector<std::string>& args,
-                     bool noWait = true) {
-  int pipeFds[2];
-  EXPECT_EQ(pipe(pipeFds), 0);
-  auto start = std::chrono::steady_clock::now();
-  pid_t child = fork();
-  if (child == 0) {
-    dup2(pipeFds[1], 1);
-    close(pipeFds[0]);
-    close(pipeFds[1]);
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    if (noWait) {
-      setenv("BZK_NO_WAIT", "1", 1);
-    } else {
-      unsetenv("BZK_NO_WAIT");
-    }
-    setenv("TZ", "Pacific/Kiritimati", 1);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(kBzk));
-    for (const std::string& a : args)
-      argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(kBzk, argv.data());
-    _exit(127);
-  }
-  close(pipeFds[1]);
-  RunResult result{std::string(), -1, 0};
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
-    result.out.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(pipeFds[0]);
-  int wstatus = 0;
-  waitpid(child, &wstatus, 0);
-  result.seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-          .count();
-  if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
-  return result;
+ProgramRun runProgram(const fs::path& dir, const std::vector<std::string>& args,
+                      bool noWait = true) {
+  return runAndCollect(
+      kBzk, args, dir.string(),
+      {noWait ? "BZK_NO_WAIT=1" : "BZK_NO_WAIT", "TZ=Pacific/Kiritimati"});
 }
 
 // The fields of one record in their order in the file, as the test writes
@@ -174,7 +132,7 @@ class BzkRun : public ::testing::Test {
 
 TEST_F(BzkRun, WorkedExampleFile) {
   writeFile(dir_ / "FDCW95.bin", exampleLog(12));
-  RunResult r = runProgram(dir_, {"FDCW95"});
+  ProgramRun r = runProgram(dir_, {"FDCW95"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "BZK:   12 calls read\n");
   std::string expected;
@@ -193,7 +151,7 @@ TEST_F(BzkRun, MixedRecordsInFileOrder) {
   writeFile(dir_ / "T.bin", header() + encodeRecord(zero) +
                                 encodeRecord(nullBand) +
                                 encodeRecord(kExample));
-  RunResult r = runProgram(dir_, {"T", "ignored", "arguments"});
+  ProgramRun r = runProgram(dir_, {"T", "ignored", "arguments"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "BZK:    3 calls read\n");
   EXPECT_EQ(readFile(dir_ / "T.res"),
@@ -225,7 +183,7 @@ TEST_F(BzkRun, ShortFilesAndPartialLastRecord) {
     std::string bytes = exampleLog(4);
     bytes.resize(c.bytes);
     writeFile(dir_ / "S.bin", bytes);
-    RunResult r = runProgram(dir_, {"S"});
+    ProgramRun r = runProgram(dir_, {"S"});
     EXPECT_EQ(r.status, 0) << c.what;
     char message[64];
     std::snprintf(message, sizeof message, "BZK: %4d calls read\n", c.records);
@@ -251,7 +209,7 @@ TEST_F(BzkRun, ProgressMessages) {
   };
   for (const CountCase& c : cases) {
     writeFile(dir_ / "P.bin", exampleLog(c.records));
-    RunResult r = runProgram(dir_, {"P"});
+    ProgramRun r = runProgram(dir_, {"P"});
     EXPECT_EQ(r.status, 0) << c.records;
     EXPECT_EQ(r.out, c.messages) << c.records;
     std::string expected;
@@ -264,7 +222,7 @@ TEST_F(BzkRun, ProgressMessages) {
 // of input: the count goes on to 32770 and the lines stay in order.
 TEST_F(BzkRun, RecordNumberDoesNotWrap) {
   writeFile(dir_ / "L.bin", exampleLog(32770));
-  RunResult r = runProgram(dir_, {"L"});
+  ProgramRun r = runProgram(dir_, {"L"});
   EXPECT_EQ(r.status, 0);
   std::string expected;
   for (int k = 1; k <= 32770; ++k) expected += exampleLine(k);
@@ -282,7 +240,7 @@ TEST_F(BzkRun, RecordNumberDoesNotWrap) {
 TEST_F(BzkRun, ExistingOutputIsReplaced) {
   writeFile(dir_ / "R.bin", exampleLog(2));
   writeFile(dir_ / "R.res", std::string(5000, 'x'));
-  RunResult r = runProgram(dir_, {"R"});
+  ProgramRun r = runProgram(dir_, {"R"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(readFile(dir_ / "R.res"), exampleLine(1) + exampleLine(2));
 }
@@ -322,7 +280,7 @@ TEST_F(BzkRun, CaseVariantNames) {
                 std::strcmp(name, c.input) == 0 ? exampleLog(3) : header());
       before.insert(name);
     }
-    RunResult r = runProgram(dir_, {"FDCW26"});
+    ProgramRun r = runProgram(dir_, {"FDCW26"});
     EXPECT_EQ(r.status, 0) << c.what;
     EXPECT_EQ(r.out, "BZK:    3 calls read\n") << c.what;
     EXPECT_EQ(readFile(dir_ / c.output),
@@ -372,7 +330,7 @@ TEST_F(BzkRun, MoreThanOneCaseVariantIsRefused) {
       }
       before.insert(entry);
     }
-    RunResult r = runProgram(dir_, {"FDCW26"});
+    ProgramRun r = runProgram(dir_, {"FDCW26"});
     EXPECT_EQ(r.status, 1) << c.what;
     EXPECT_EQ(r.out, c.message) << c.what;
     EXPECT_EQ(entries(), before) << c.what;
@@ -382,7 +340,7 @@ TEST_F(BzkRun, MoreThanOneCaseVariantIsRefused) {
       }
     }
   }
-  RunResult waited = runProgram(dir_, {"FDCW26"}, /*noWait=*/false);
+  ProgramRun waited = runProgram(dir_, {"FDCW26"}, /*noWait=*/false);
   EXPECT_EQ(waited.status, 1);
   EXPECT_GE(waited.seconds, 50 / 18.2 - 0.05);
 }
@@ -406,7 +364,7 @@ TEST_F(BzkRun, InputThatIsNoRegularFile) {
       fs::remove(e.path());
     }
     c.make();
-    RunResult r = runProgram(dir_, {"FDCW26"});
+    ProgramRun r = runProgram(dir_, {"FDCW26"});
     EXPECT_EQ(r.status, 1) << c.what;
     EXPECT_EQ(r.out, "cannot open FDCW26.BIN\n") << c.what;
     EXPECT_LT(r.seconds, 5.0) << c.what;
@@ -418,7 +376,7 @@ TEST_F(BzkRun, InputThatIsNoRegularFile) {
   }
   writeFile(dir_ / "log", exampleLog(1));
   fs::create_symlink("log", dir_ / "FDCW26.BIN");
-  RunResult r = runProgram(dir_, {"FDCW26"});
+  ProgramRun r = runProgram(dir_, {"FDCW26"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(readFile(dir_ / "FDCW26.res"), exampleLine(1));
 }
@@ -426,7 +384,7 @@ TEST_F(BzkRun, InputThatIsNoRegularFile) {
 TEST_F(BzkRun, BaseNameWithDirectory) {
   fs::create_directory(dir_ / "Logs");
   writeFile(dir_ / "Logs" / "FDPH26.BIN", exampleLog(1));
-  RunResult r = runProgram(dir_, {"Logs/FDPH26"});
+  ProgramRun r = runProgram(dir_, {"Logs/FDPH26"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(readFile(dir_ / "Logs" / "FDPH26.res"), exampleLine(1));
   EXPECT_EQ(entries(), (std::set<std::string>{"Logs"}));
@@ -435,7 +393,7 @@ TEST_F(BzkRun, BaseNameWithDirectory) {
 // --- failures: message, status 1, files left behind ---
 
 TEST_F(BzkRun, NoArgumentDoesNotWait) {
-  RunResult r = runProgram(dir_, {}, /*noWait=*/false);
+  ProgramRun r = runProgram(dir_, {}, /*noWait=*/false);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "no file specified\n");
   EXPECT_LT(r.seconds, 1.0);
@@ -443,7 +401,7 @@ TEST_F(BzkRun, NoArgumentDoesNotWait) {
 }
 
 TEST_F(BzkRun, MissingInputCreatesNoOutput) {
-  RunResult r = runProgram(dir_, {"FDCW26"});
+  ProgramRun r = runProgram(dir_, {"FDCW26"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "cannot open FDCW26.bin\n");
   EXPECT_TRUE(entries().empty());
@@ -451,7 +409,7 @@ TEST_F(BzkRun, MissingInputCreatesNoOutput) {
 
 TEST_F(BzkRun, InputThatIsADirectory) {
   fs::create_directory(dir_ / "FDCW26.BIN");
-  RunResult r = runProgram(dir_, {"FDCW26"});
+  ProgramRun r = runProgram(dir_, {"FDCW26"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "cannot open FDCW26.BIN\n");
   EXPECT_EQ(entries(), (std::set<std::string>{"FDCW26.BIN"}));
@@ -459,7 +417,7 @@ TEST_F(BzkRun, InputThatIsADirectory) {
 
 // The one run that really waits: 50 ticks of 1/18.2 second.
 TEST_F(BzkRun, OpenFailureWaitsFiftyTicks) {
-  RunResult r = runProgram(dir_, {"FDCW26"}, /*noWait=*/false);
+  ProgramRun r = runProgram(dir_, {"FDCW26"}, /*noWait=*/false);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "cannot open FDCW26.bin\n");
   EXPECT_GE(r.seconds, 50 / 18.2 - 0.05);
@@ -469,7 +427,7 @@ TEST_F(BzkRun, OpenFailureWaitsFiftyTicks) {
 TEST_F(BzkRun, OutputNameHeldByDirectory) {
   writeFile(dir_ / "FDCW26.bin", exampleLog(2));
   fs::create_directory(dir_ / "FDCW26.RES");
-  RunResult r = runProgram(dir_, {"FDCW26"});
+  ProgramRun r = runProgram(dir_, {"FDCW26"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "cannot open FDCW26.RES\n");
   EXPECT_EQ(entries(), (std::set<std::string>{"FDCW26.bin", "FDCW26.RES"}));
@@ -480,7 +438,7 @@ TEST_F(BzkRun, OutputNameHeldByDirectory) {
 TEST_F(BzkRun, OutputThroughDanglingLink) {
   writeFile(dir_ / "FDCW26.bin", exampleLog(2));
   fs::create_symlink("missing/FDCW26.res", dir_ / "FDCW26.res");
-  RunResult r = runProgram(dir_, {"FDCW26"});
+  ProgramRun r = runProgram(dir_, {"FDCW26"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "cannot open FDCW26.res\n");
   EXPECT_EQ(entries(), (std::set<std::string>{"FDCW26.bin", "FDCW26.res"}));
@@ -491,7 +449,7 @@ TEST_F(BzkRun, ReadOnlyDirectory) {
   if (geteuid() == 0) GTEST_SKIP() << "root may write into any directory";
   writeFile(dir_ / "FDCW26.bin", exampleLog(2));
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-  RunResult r = runProgram(dir_, {"FDCW26"});
+  ProgramRun r = runProgram(dir_, {"FDCW26"});
   fs::permissions(dir_, fs::perms::owner_all);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "cannot open FDCW26.res\n");
@@ -506,7 +464,7 @@ TEST_F(BzkRun, WriteFailureRemovesOutput) {
   for (int records : {1, 250, 5000}) {
     writeFile(dir_ / "FDCW26.bin", exampleLog(records));
     fs::create_symlink("/dev/full", dir_ / "FDCW26.res");
-    RunResult r = runProgram(dir_, {"FDCW26"});
+    ProgramRun r = runProgram(dir_, {"FDCW26"});
     EXPECT_EQ(r.status, 1) << records;
     const std::string message = "cannot write FDCW26.res\n";
     ASSERT_GE(r.out.size(), message.size()) << records;

@@ -1,16 +1,9 @@
 #include "tests/support/shell.h"
 
-#include <cstdio>
+#include "tests/support/program.h"
 
 std::string shellOutput(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
+  return runAndCollect("/bin/sh", {"-c", command}).out;
 }
 
 std::string shellQuoted(const std::string& s) {

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "country/classifier.h"
 #include "country/country_file.h"
 #include "country/cty_convert.h"
+#include "tests/support/program.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -264,22 +265,12 @@ TEST(FdctyRealFile, ClassifiesAsCtyDat) {
               {"4X1AB", false},  {"5B4AB", false},  {"OX1AB", false}});
 }
 
-struct ProgramRun {
-  int status;       ///< exit status of the program
-  std::string out;  ///< standard output
-  std::string err;  ///< standard error
-};
-
-// Runs the built fdcty in the current directory.
+// Runs the built fdcty in the current directory with args split at blanks.
 ProgramRun runFdcty(const std::string& args) {
-  std::string command =
-      "'" + builtProgram("fdcty") + "' " + args + " >fdcty.out 2>fdcty.err";
-  int rc = std::system(command.c_str());
-  ProgramRun run{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, readFile("fdcty.out"),
-                 readFile("fdcty.err")};
-  std::filesystem::remove("fdcty.out");
-  std::filesystem::remove("fdcty.err");
-  return run;
+  std::vector<std::string> words;
+  std::istringstream in(args);
+  for (std::string word; in >> word;) words.push_back(word);
+  return runAndCollect(builtProgram("fdcty"), words);
 }
 
 TEST(FdctyProgram, WritesTheFileAndTheSummary) {

@@ -1,0 +1,87 @@
+// The child's output goes to unnamed temporary files rather than pipes, so
+// a program that writes much to both streams never blocks, and a daemon it
+// leaves behind holding the streams open does not keep the run waiting.
+#include "tests/support/program.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+/// An open temporary file that has no name any more.
+int anonymousFile() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+      "/tavo-test-run-XXXXXX";
+  int fd = mkstemp(pattern.data());
+  if (fd >= 0) unlink(pattern.c_str());
+  return fd;
+}
+
+/// Everything fd holds, from its start.
+std::string contents(int fd) {
+  std::string text;
+  if (fd < 0 || lseek(fd, 0, SEEK_SET) != 0) return text;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<size_t>(n));
+  return text;
+}
+
+}  // namespace
+
+ProgramRun runAndCollect(const std::string& program,
+                         const std::vector<std::string>& args,
+                         const std::string& dir,
+                         const std::vector<std::string>& environment) {
+  ProgramRun run;
+  int outFd = anonymousFile();
+  int errFd = anonymousFile();
+  if (outFd < 0 || errFd < 0) {
+    run.err = "runAndCollect: no temporary file";
+    return run;
+  }
+  std::fflush(nullptr);
+  auto start = std::chrono::steady_clock::now();
+  pid_t child = fork();
+  if (child == 0) {
+    int in = open("/dev/null", O_RDONLY);
+    if (in < 0 || dup2(in, 0) < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0)
+      _exit(126);
+    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
+    for (const std::string& change : environment) {
+      size_t equals = change.find('=');
+      if (equals == std::string::npos) {
+        unsetenv(change.c_str());
+      } else {
+        setenv(change.substr(0, equals).c_str(),
+               change.substr(equals + 1).c_str(), 1);
+      }
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args)
+      argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  int wstatus = 0;
+  bool ended = child > 0 && waitpid(child, &wstatus, 0) == child;
+  run.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+          .count();
+  if (ended && WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
+  run.out = contents(outFd);
+  run.err = contents(errFd);
+  close(outFd);
+  close(errFd);
+  return run;
+}
