@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -87,6 +88,18 @@ using ExchangeFixList = std::vector<ExchangeFix>;
 
 constexpr int kBands = 6;
 
+/// The sheets of a run (six bands and the summary), written under temporary
+/// names and given their own names together at the end of a complete run.
+/// An end-of-run hook removes the temporary files, also inside a signal
+/// handler: an entry is complete before count includes it.
+struct SheetSet {
+  static constexpr int kCapacity = kBands + 1;
+  std::array<std::string, kCapacity> names;        ///< the sheets' own names
+  std::array<std::string, kCapacity> temporaries;  ///< the files written
+  volatile sig_atomic_t count = 0;                 ///< entries in use
+  bool hookAdded = false;  ///< the removing hook is in the chain
+};
+
 struct RunContext {
   ContestData contest;
   bool filesPresent = false;   ///< all four input files were found
@@ -116,6 +129,7 @@ struct RunContext {
   bool isEuropean = false;         ///< classification of workingCall
   BoundedText<3> bandChangeWatch;  ///< band in work until a change is noted
 
+  SheetSet sheets;             ///< the sheets written so far
   BoundedText<8> rowDate;      ///< date printed in log sheet rows, run-wide
   BoundedText<64> statusText;  ///< what is being done, on the status screen
 

@@ -53,7 +53,7 @@ int peek(TextInput& in) {
 [[noreturn]] void failOutput(TextOutput& out) {
   if (out.file != nullptr) std::fclose(out.file);
   out.file = nullptr;
-  platform::removeFile(out.name);
+  platform::removeFile(out.path);
   fatalIoError(kDiskWriteError, out.name);
 }
 
@@ -125,6 +125,7 @@ void closeInput(TextInput& in) {
 
 void createOutput(TextOutput& out, std::string_view name) {
   out.name = std::string(name);
+  out.path = out.name;
   out.file = std::fopen(out.name.c_str(), "wb");
   if (out.file == nullptr)
     fatalIoError(openErrorCode(errno, out.name), out.name);

@@ -40,12 +40,13 @@ void closeInput(TextInput& in);
 struct TextOutput {
   std::FILE* file = nullptr;  ///< open stream, null when closed
   std::string name;           ///< the name as the system forms it
+  std::string path;           ///< the file written: name, or a temporary one
 };
 
 /// Creates the file name anew (replacing one of that name) for writing.
 void createOutput(TextOutput& out, std::string_view name);
-/// Writes bytes as they stand. A failed write removes the file before the
-/// process ends.
+/// Writes bytes as they stand. A failed write removes the file written (path)
+/// before the process ends.
 void writeText(TextOutput& out, std::string_view bytes);
 /// Writes text followed by CR LF. A failed write removes the file before the
 /// process ends.

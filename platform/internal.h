@@ -20,6 +20,8 @@ void resetExitHooks();
 /// to the null device, standard input inherited, and waits for its end.
 void startProgram(const std::string& path,
                   const std::vector<std::string>& args);
+/// Gives up the lock that lockDirectory took, if any.
+void unlockDirectory();
 /// From now on every signal that ends the process and that was at its default
 /// at program start runs the hook chain (once) and then ends the process as
 /// that signal does. SIGPIPE is ignored instead, so that a write to a closed

@@ -99,6 +99,19 @@ std::string environment(const char* name);
 /// Removes a file; a failure is not reported.
 void removeFile(const std::string& path);
 
+/// Takes an exclusive lock on the current directory itself, held until the
+/// process ends (or until the next call); no file is made for it. False when
+/// another process holds it; true also where the directory cannot be opened
+/// to lock it.
+bool lockDirectory();
+
+/// Renames from[i] to to[i] in turn, with the ending signals held back until
+/// every rename is done, so that the end-of-run hooks never find the set half
+/// renamed. Gives the index of the first rename that failed (errno tells
+/// why), or -1.
+int renameAll(const std::vector<std::string>& from,
+              const std::vector<std::string>& to);
+
 // ---- Programs --------------------------------------------------------------
 
 /// Starts the program at path with the given arguments, directly (no shell),

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,6 +57,10 @@ bool hooksRan = false;
 // The program that startProgram started and waits for; 0 when none. Read by
 // endRunningProgram, which may run inside a signal handler.
 volatile sig_atomic_t runningProgram = 0;
+
+// The open current directory whose lock the process holds; -1 when none.
+// The kernel drops the lock when the process ends, however it ends.
+int directoryLock = -1;
 
 // The signals whose default action ends the process and that a process may
 // catch, apart from those that report a fault of the program itself (SIGSEGV,
@@ -325,6 +330,36 @@ void endRunningProgram() {
 }
 
 void removeFile(const std::string& path) { unlink(path.c_str()); }
+
+bool lockDirectory() {
+  if (directoryLock >= 0) close(directoryLock);
+  directoryLock = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directoryLock < 0) return true;  // nothing to lock with: no refusal
+  while (flock(directoryLock, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return true;
+    close(directoryLock);
+    directoryLock = -1;
+    return false;
+  }
+  return true;
+}
+
+void internal::unlockDirectory() {
+  if (directoryLock >= 0) close(directoryLock);
+  directoryLock = -1;
+}
+
+int renameAll(const std::vector<std::string>& from,
+              const std::vector<std::string>& to) {
+  SignalBlock block;
+  for (size_t i = 0; i < from.size() && i < to.size(); ++i) {
+    if (rename(from[i].c_str(), to[i].c_str()) != 0) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
 
 // ---- Process end ---------------------------------------------------------
 

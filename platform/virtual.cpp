@@ -90,6 +90,7 @@ void reset() {
   state = VirtualState();
   internal::resetConsole();
   internal::resetExitHooks();
+  internal::unlockDirectory();
 }
 
 void setKeys(const std::vector<uint8_t>& keys) {

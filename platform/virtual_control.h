@@ -20,7 +20,7 @@ struct KeyWait {
 
 /// Back to the start: page of blanks in attribute 7, cursor at 1,1,
 /// attribute 7, no keys, date 15.06.2026, nothing recorded, no exit hooks,
-/// video mode 3, no CGA, cursor shape 6/7.
+/// video mode 3, no CGA, cursor shape 6/7, no lock on a directory.
 void reset();
 
 /// Keys that readKey delivers, in order; when they run out, readKey gives 13.

@@ -10,6 +10,7 @@
 #include "common/conversions.h"
 #include "context/text_file.h"
 #include "reports/sheet_files.h"
+#include "reports/sheet_set.h"
 #include "screen/screens/screens.h"
 
 namespace {
@@ -139,7 +140,7 @@ void writeBandSheet(RunContext& run, FormRuntime& forms,
   showStatus(forms, run, run.contest.secondDay, false);
 
   TextOutput out;
-  createOutput(out, fileName);
+  createSheet(run, out, fileName);
   writeText(out, bandSheetText(run.contest, run.bandTable, band, run.rowDate));
   closeOutput(out);
 

@@ -11,6 +11,7 @@
 #include "context/text_file.h"
 #include "platform/platform.h"
 #include "reports/sheet_files.h"
+#include "reports/sheet_set.h"
 #include "screen/screens/screens.h"
 
 namespace {
@@ -82,7 +83,7 @@ void writeSummarySheet(RunContext& run, FormRuntime& forms) {
   showStatus(forms, run, run.contest.secondDay, false);
 
   TextOutput out;
-  createOutput(out, fileName);
+  createSheet(run, out, fileName);
   writeText(out, summarySheetText(run.summaries, run.total));
   closeOutput(out);
   platform::delayMs(kSummaryPauseMs);

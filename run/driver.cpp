@@ -4,8 +4,10 @@
 #include "evaluation/band_pass.h"
 #include "evaluation/corrections.h"
 #include "evaluation/precheck.h"
+#include "platform/fatal.h"
 #include "platform/platform.h"
 #include "reports/band_sheet.h"
+#include "reports/sheet_set.h"
 #include "reports/summary_sheet.h"
 #include "run/contest_setup.h"
 #include "screen/screens/screens.h"
@@ -39,6 +41,7 @@ void evaluateContest(RunContext& run, FormRuntime& forms,
     writeBandSheet(run, forms, band.sheet);
   }
   finishRun(run, forms);
+  commitSheets(run);
 }
 
 void restoreScreen() {
@@ -48,6 +51,13 @@ void restoreScreen() {
 }
 
 int runTavo(RunContext& run, FormRuntime& forms) {
+  // One run at a time in a directory: a second one would delete or read the
+  // converter output of the first. It stops before it touches anything.
+  if (!platform::lockDirectory()) {
+    refuseRun(kDirectoryInUse,
+              "Ein anderer TAVO-Lauf arbeitet schon in diesem Verzeichnis");
+  }
+  removeStraySheets();
   startForms(forms);
   platform::clearScreen();
   run.rowDate.clear();

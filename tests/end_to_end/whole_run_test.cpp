@@ -1,7 +1,11 @@
 // Whole runs of TAVO in-process through the virtual platform over small
 // contest directories, with the real converter started by TAVO.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/cp437.h"
@@ -135,6 +139,67 @@ TEST_F(WholeRun, AConverterThatLeavesNoOutputStopsWithError2) {
   writeFile("FDCW26.RES", "a stale output of an earlier run\r\n");
   EXPECT_EXIT(runTavo(run, forms), testing::ExitedWithCode(2),
               "TAVO: run-time error 2 \\(file not found\\) on FDCW26.RES");
+}
+
+// The seven sheets take their names only at the end: a sheet name that is a
+// link is replaced, not written through; temporary sheet files that a killed
+// run left (of any contest part) go, other files stay.
+TEST_F(WholeRun, SheetsReplaceLinksAndStrayTemporaryFilesGo) {
+  writeFile("outside", "not a sheet");
+  std::filesystem::create_symlink("outside", "FDCW26.20");
+  std::filesystem::create_symlink("/dev/full", "FDCW26.SUM");
+  const char* const strays[] = {".FDCW26.10.tavo-new", ".FDPH25.SUM.tavo-new",
+                                ".FDCW26.160.tavo-new"};
+  const char* const kept[] = {".FDCW26.11.tavo-new", "FDCW26.10.tavo-new",
+                              ".FDCW26.10.tavo-new.old", ".FDXX26.10.tavo-new"};
+  for (const char* name : strays) writeFile(name, "cut short");
+  for (const char* name : kept) writeFile(name, "someone else's");
+
+  EXPECT_EQ(runTavo(run, forms), 0);
+  for (const char* sheet : kSheets) {
+    EXPECT_FALSE(std::filesystem::is_symlink(sheet)) << sheet;
+    EXPECT_EQ(readFile(sheet), readFile(std::string("expected/") + sheet))
+        << sheet;
+  }
+  EXPECT_EQ(readFile("outside"), "not a sheet");
+  for (const char* name : strays) EXPECT_FALSE(fileExists(name)) << name;
+  for (const char* name : kept) {
+    EXPECT_EQ(readFile(name), "someone else's") << name;
+  }
+}
+
+// While another process holds the directory's lock, a run refuses at once
+// with its own exit status and touches nothing: not even a stray temporary
+// file goes. The lock is the directory's own; no file is made for it.
+TEST_F(WholeRun, ASecondRunInTheDirectoryRefuses) {
+  writeFile(".FDCW26.10.tavo-new", "cut short");
+  std::vector<std::string> before;
+  for (const auto& e : std::filesystem::directory_iterator(".")) {
+    before.push_back(e.path().filename().string());
+  }
+  std::sort(before.begin(), before.end());
+  int held = open(".", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EXIT(runTavo(run, forms), testing::ExitedWithCode(20),
+              "^TAVO: Ein anderer TAVO-Lauf arbeitet schon in diesem "
+              "Verzeichnis\n$");
+  std::vector<std::string> after;
+  for (const auto& e : std::filesystem::directory_iterator(".")) {
+    after.push_back(e.path().filename().string());
+  }
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(readFile(".FDCW26.10.tavo-new"), "cut short");
+  close(held);
+
+  // Once the lock is free the run goes ahead.
+  EXPECT_EQ(runTavo(run, forms), 0);
+  EXPECT_FALSE(fileExists(".FDCW26.10.tavo-new"));
+  for (const char* sheet : kSheets) {
+    EXPECT_EQ(readFile(sheet), readFile(std::string("expected/") + sheet))
+        << sheet;
+  }
 }
 
 TEST(WholeRunPhone, PhoneRunSendsFiftyNine) {

@@ -7,9 +7,11 @@
 // run-time error. No early stop leaves a sheet or a converter output behind.
 // The big inputs are generated here.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -135,7 +137,13 @@ struct FatalCase {
   std::function<void()> prepare;
   int code;
   const char* message;            ///< what standard error says, as a pattern
-  std::vector<std::string> left;  ///< outputs left: complete earlier sheets
+  std::vector<std::string> left;  ///< entries the case made in sheets' places
+  /// With a name, a full disk: the run gets a file size limit one byte below
+  /// the size of that expected sheet (SIGXFSZ ignored, so the write fails).
+  const char* fullBelow = nullptr;
+  /// The case runs also over the complete set of an earlier good run, which
+  /// it must leave as it was.
+  bool afterGoodRun = true;
 };
 
 class BadInputs : public testing::Test {
@@ -167,11 +175,21 @@ class BadInputs : public testing::Test {
         EXPECT_FALSE(fileExists(sheet)) << sheet;
       }
     }
+    expectNoLeftovers();
+  }
+
+  // No converter output (a directory the case made aside) and no temporary
+  // sheet file.
+  void expectNoLeftovers() {
     for (const char* res : {"FDCW26.RES", "FDCW26.res"}) {
       EXPECT_FALSE(fs::is_regular_file(res)) << res;
       if (!fs::is_directory(res)) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(res))) << res;
       }
+    }
+    for (const fs::directory_entry& e : fs::directory_iterator(".")) {
+      std::string name = e.path().filename().string();
+      EXPECT_EQ(name.find(".tavo-new"), std::string::npos) << name;
     }
   }
 
@@ -182,22 +200,54 @@ class BadInputs : public testing::Test {
     }
   }
 
-  // Each case ends the run with its run-time error; what it leaves are the
-  // sheets complete before the failure and the entries the case made.
+  // Each case ends the run with its run-time error, once in a directory
+  // without sheets, which it leaves without any (only the entries the case
+  // made stay), and once after a good run, whose seven sheets it leaves as
+  // they were.
   void runFatalCases(const std::vector<FatalCase>& cases) {
     for (const FatalCase& c : cases) {
-      SCOPED_TRACE(c.name);
-      freshContest();
-      c.prepare();
-      EXPECT_EXIT(runTavo(*run, *forms), testing::ExitedWithCode(c.code),
-                  c.message);
-      expectNoOutputs(c.left);
-      for (const std::string& name : c.left) {
-        if (fs::is_regular_file(name)) {
-          EXPECT_EQ(readFile(name), readFile("expected/" + name)) << name;
+      for (bool afterGoodRun : {false, true}) {
+        if (afterGoodRun && !c.afterGoodRun) continue;
+        SCOPED_TRACE(std::string(c.name) +
+                     (afterGoodRun ? ", after a good run" : ""));
+        freshContest();
+        if (afterGoodRun) {
+          ASSERT_EQ(runTavo(*run, *forms), 0);
+          freshRun();
+        }
+        c.prepare();
+        rlim_t limit = 0;
+        if (c.fullBelow != nullptr) {
+          limit = readFile(std::string("expected/") + c.fullBelow).size() - 1;
+        }
+        EXPECT_EXIT(runLimited(limit), testing::ExitedWithCode(c.code),
+                    c.message);
+        if (afterGoodRun) {
+          expectFixtureSheets();
+          expectNoLeftovers();
+        } else {
+          expectNoOutputs(c.left);
         }
       }
     }
+  }
+
+  // The run, with a file size limit when limit is not 0.
+  void runLimited(rlim_t limit) {
+    if (limit > 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit size = {limit, limit};
+      setrlimit(RLIMIT_FSIZE, &size);
+    }
+    runTavo(*run, *forms);
+  }
+
+  // A new run in the same directory.
+  void freshRun() {
+    virt::reset();
+    virt::setDate({10, 6, 2026});
+    run = std::make_unique<RunContext>();
+    forms = std::make_unique<FormRuntime>();
   }
 
   std::unique_ptr<ContestDir> dir;
@@ -452,9 +502,6 @@ TEST_F(BadInputs, RunsThatStopWithABox) {
 }
 
 TEST_F(BadInputs, FailedFileOperations) {
-  const std::vector<std::string> sixSheets = {"FDCW26.10", "FDCW26.15",
-                                              "FDCW26.20", "FDCW26.40",
-                                              "FDCW26.80", "FDCW26.160"};
   std::vector<FatalCase> cases = {
       {"empty converter",
        [] { writeFile("BZK.EXE", ""); },
@@ -488,17 +535,44 @@ TEST_F(BadInputs, FailedFileOperations) {
        5,
        "TAVO: run-time error 5 \\(file access denied\\) on FDCW26.RES",
        {}},
+      // A directory cannot be replaced by a sheet: the run stops when it
+      // comes to that sheet, and no sheet takes its name.
       {"directory as a log sheet",
        [] { fs::create_directory("FDCW26.15"); },
        5,
        "TAVO: run-time error 5 \\(file access denied\\) on FDCW26.15",
-       {"FDCW26.10", "FDCW26.15"}},
+       {"FDCW26.15"},
+       nullptr,
+       false},
       {"directory as the summary sheet",
        [] { fs::create_directory("FDCW26.SUM"); },
        5,
        "TAVO: run-time error 5 \\(file access denied\\) on FDCW26.SUM",
-       {"FDCW26.10", "FDCW26.15", "FDCW26.20", "FDCW26.40", "FDCW26.80",
-        "FDCW26.160", "FDCW26.SUM"}},
+       {"FDCW26.SUM"},
+       nullptr,
+       false},
+      // A full disk: the first sheet the limit cuts short fails; the
+      // converter output is smaller than every limit.
+      {"full disk while writing a log sheet",
+       [] {},
+       101,
+       "TAVO: run-time error 101 \\(disk write error\\) on FDCW26.10",
+       {},
+       "FDCW26.10"},
+      // Without the duplicate QSO every band sheet is smaller than the
+      // summary sheet, which alone meets the limit.
+      {"full disk while writing the summary sheet",
+       [] {
+         std::vector<std::string> lines = fixtureLines("FDCW26.ALL");
+         std::erase_if(lines, [](const std::string& line) {
+           return line.find("Duplicate QSO") != std::string::npos;
+         });
+         writeFile("FDCW26.ALL", dosLines(lines));
+       },
+       101,
+       "TAVO: run-time error 101 \\(disk write error\\) on FDCW26.SUM",
+       {},
+       "FDCW26.SUM"},
   };
   // Reading /proc/self/mem from its start fails with an I/O error.
   if (fs::is_regular_file("/proc/self/mem")) {
@@ -527,19 +601,6 @@ TEST_F(BadInputs, FailedFileOperations) {
          "TAVO: run-time error 100 \\(disk read error\\) on "
          "FDCW26.RES",
          {}});
-  }
-  if (fs::exists("/dev/full")) {
-    cases.push_back(
-        {"full disk while writing a log sheet",
-         [] { fs::create_symlink("/dev/full", "FDCW26.10"); },
-         101,
-         "TAVO: run-time error 101 \\(disk write error\\) on FDCW26.10",
-         {}});
-    cases.push_back(
-        {"full disk while writing the summary sheet",
-         [] { fs::create_symlink("/dev/full", "FDCW26.SUM"); }, 101,
-         "TAVO: run-time error 101 \\(disk write error\\) on FDCW26.SUM",
-         sixSheets});
   }
   runFatalCases(cases);
 }

@@ -13,6 +13,7 @@
 
 #include "context/run_context.h"
 #include "platform/virtual_control.h"
+#include "reports/sheet_set.h"
 #include "screen/runtime/forms.h"
 #include "tests/support/support.h"
 
@@ -140,6 +141,8 @@ TEST_F(BandSheetTest, OnePageWithDatesDuplicatesAndBandChanges) {
 
   writeBandSheet(run, forms, "10");
 
+  commitSheets(run);
+
   // 2400 and 9912 keep the date of the row before; the duplicate with a
   // mark counts as a multiplier, the one without does not.
   std::string expected =
@@ -159,6 +162,7 @@ TEST_F(BandSheetTest, RowsSpelledOutByHand) {
            makeRow("0001", "DL1ABC       ", "   2", "599001  ", "DL   ", "0",
                    "10 ")});
   writeBandSheet(run, forms, "160");
+  commitSheets(run);
   std::string expected = dosLines({
       "                 IARU-Region 1 Fieldday                      Seite 1",
       "",
@@ -184,6 +188,7 @@ TEST_F(BandSheetTest, FirstRowOfTheRunWithoutHourHasAnEmptyDate) {
       makeRow("1530", "DL3ABC       ", "   3", "599003  ", "     ", "2")};
   setRows(rows);
   writeBandSheet(run, forms, "40");
+  commitSheets(run);
   std::string body = readFile("FDCW26.40");
   // No date yet: the row is eight characters narrower. "  " reads as no
   // number, hour 0, the Sunday.
@@ -200,10 +205,12 @@ TEST_F(BandSheetTest, FirstRowOfTheRunWithoutHourHasAnEmptyDate) {
 TEST_F(BandSheetTest, RowDateCarriesOverIntoTheNextBand) {
   setRows({makeRow("1600", "DL1ABC       ", "   1", "599001  ", "     ", "2")});
   writeBandSheet(run, forms, "10");
+  commitSheets(run);
   QsoRow next =
       makeRow("2500", "DL2ABC       ", "   1", "599002  ", "     ", "2");
   setRows({next});
   writeBandSheet(run, forms, "15");
+  commitSheets(run);
   EXPECT_EQ(readFile("FDCW26.15"),
             joined({page(1, "15", {rowLine(kFirstDay, next)}, 0, 2, 0, 2)}));
 }
@@ -214,6 +221,7 @@ TEST_F(BandSheetTest, PhoneRunSendsReport59WithLeadingBlank) {
       makeRow("0815", "DL1ABC       ", " 123", "59001   ", "DL   ", "2");
   setRows({row});
   writeBandSheet(run, forms, "80");
+  commitSheets(run);
   std::string expected = joined(
       {page(1, "80", {rowLine(kSecondDay, row, " 59")}, 1, 2, 1, 2, "PH")});
   EXPECT_EQ(readFile("FDPH26.80"), expected);
@@ -223,6 +231,7 @@ TEST_F(BandSheetTest, PhoneRunSendsReport59WithLeadingBlank) {
 TEST_F(BandSheetTest, EmptyBandGivesEmptyFileAndStatusEndsOnFirstDay) {
   writeFile("FDCW26.20", "old sheet");
   writeBandSheet(run, forms, "20");
+  commitSheets(run);
   EXPECT_TRUE(fileExists("FDCW26.20"));
   EXPECT_EQ(readFile("FDCW26.20"), "");
   // The last redraw shows the first day and a blank status text.
@@ -297,6 +306,7 @@ TEST_F(BandSheetTest, PagesHoldFortyLinesAndTheFortyFirstForALateChange) {
       rows[static_cast<size_t>(k - 1)].bandChangeTo = "15 ";
     setRows(rows);
     writeBandSheet(run, forms, "10");
+    commitSheets(run);
     EXPECT_EQ(readFile("FDCW26.10"), pagedSheet(rows, c.lastRowOfPage))
         << c.what;
   }
@@ -310,6 +320,7 @@ TEST_F(BandSheetTest, PageNumbersAndSumsKeepAllTheirDigits) {
                                           "5999999 ", "DL   ", "6"));
   setRows(rows);
   writeBandSheet(run, forms, "10");
+  commitSheets(run);
   std::string sheet = readFile("FDCW26.10");
 
   size_t pages = 0;

@@ -12,6 +12,7 @@
 #include "common/cp437.h"
 #include "context/run_context.h"
 #include "platform/virtual_control.h"
+#include "reports/sheet_set.h"
 #include "screen/runtime/forms.h"
 #include "tests/support/support.h"
 
@@ -138,6 +139,7 @@ TEST_F(SummarySheetTest, WholeRunEndWritesSheetAndClosingLine) {
     platform::virt::reset();
     setBands(c.bands);
     finishRun(run, forms);
+    commitSheets(run);
 
     EXPECT_EQ(readFile("FDCW26.SUM"), expectedSheet(c.bands, c.line23))
         << c.what;
@@ -171,6 +173,7 @@ TEST_F(SummarySheetTest, PauseFollowsTheClosedSheetAndPrecedesTheClosingLine) {
   setBands(kEmptyBands);
   computeGrandTotal(run);
   writeSummarySheet(run, forms);
+  commitSheets(run);
   // The sheet is complete and the pause taken while the screen still says
   // what was being written.
   EXPECT_EQ(readFile("FDCW26.SUM"),
