@@ -15,6 +15,7 @@
 #include "context/run_context.h"
 #include "platform/virtual_control.h"
 #include "screen/runtime/forms.h"
+#include "tests/support/test_run.h"
 
 namespace fuzz {
 
@@ -55,14 +56,10 @@ struct FreshRun {
 };
 
 /// A fresh virtual platform and a fresh run of the CW part of 2026, with
-/// the form runtime set up.
+/// the form runtime set up (startTestRun).
 inline FreshRun freshRun() {
-  platform::virt::reset();
   FreshRun fresh;
-  initForms(*fresh.forms);
-  fresh.run->contest.mode = "CW";
-  fresh.run->contest.year = "26";
-  fresh.run->contest.fullYear = 2026;
+  startTestRun(*fresh.run, *fresh.forms);
   return fresh;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/virtual_control.h"
 #include "tests/support/support.h"
+#include "tests/support/test_run.h"
 
 namespace {
 
@@ -176,12 +177,7 @@ TEST(CountryLine, LinesThatAreNoEntryLinesArePassedOver) {
 
 class CountryFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::virt::reset();
-    initForms(forms);
-    run.countryFileName = "FD.CTY";
-    run.contest.firstDay = "06.06.26";
-  }
+  void SetUp() override { startTestRun(run, forms); }
 
   ContestDir dir;
   RunContext run;

@@ -17,8 +17,7 @@ namespace virt = platform::virt;
 class BandPass : public testing::Test {
  protected:
   void SetUp() override {
-    virt::reset();
-    setUpRun(run, forms);
+    startTestRun(run, forms);
     run.europePrefixes = {"DL", "PA", "OH", "F", "UA"};
     run.lookAlikePrefixes = {"UA9"};
   }

@@ -31,10 +31,7 @@ std::string resLine(int record, const char* band, const char* call,
 
 class Corrections : public testing::Test {
  protected:
-  void SetUp() override {
-    virt::reset();
-    setUpRun(run, forms);
-  }
+  void SetUp() override { startTestRun(run, forms); }
   RunContext run;
   FormRuntime forms;
 };

@@ -12,6 +12,7 @@
 #include "context/run_context.h"
 #include "platform/virtual_control.h"
 #include "screen/runtime/forms.h"
+#include "tests/support/test_run.h"
 
 struct Qso {
   std::string time = "1512";
@@ -62,16 +63,6 @@ inline std::vector<std::string> listingHeader() {
           "  TIME  CALL",
           "",
           ""};
-}
-
-/// A run of the CW contest of 2026 with the form runtime set up.
-inline void setUpRun(RunContext& run, FormRuntime& forms) {
-  initForms(forms);
-  run.contest.mode = "CW";
-  run.contest.year = "26";
-  run.contest.firstDay = "06.06.26";
-  run.contest.secondDay = "07.06.26";
-  run.listingFileName = "FDCW26.ALL";
 }
 
 /// The length cells of a row from column on as text, a character-255 cell

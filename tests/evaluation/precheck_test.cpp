@@ -17,10 +17,7 @@ namespace virt = platform::virt;
 
 class Precheck : public testing::Test {
  protected:
-  void SetUp() override {
-    virt::reset();
-    setUpRun(run, forms);
-  }
+  void SetUp() override { startTestRun(run, forms); }
 
   // Writes the listing (header and lines), reads its header as the run
   // does, then runs the pre-check.

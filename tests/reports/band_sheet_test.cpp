@@ -16,6 +16,7 @@
 #include "reports/sheet_set.h"
 #include "screen/runtime/forms.h"
 #include "tests/support/support.h"
+#include "tests/support/test_run.h"
 
 namespace {
 
@@ -109,15 +110,7 @@ std::string joined(const std::vector<std::vector<std::string>>& pages) {
 
 class BandSheetTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::virt::reset();
-    initForms(forms);
-    run.contest.callsign = "DL0XYZ";
-    run.contest.mode = "CW";
-    run.contest.year = "26";
-    run.contest.firstDay = kFirstDay;
-    run.contest.secondDay = kSecondDay;
-  }
+  void SetUp() override { startTestRun(run, forms); }
 
   void setRows(const std::vector<QsoRow>& rows) { run.bandTable.rows = rows; }
 

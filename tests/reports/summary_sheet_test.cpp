@@ -15,6 +15,7 @@
 #include "reports/sheet_set.h"
 #include "screen/runtime/forms.h"
 #include "tests/support/support.h"
+#include "tests/support/test_run.h"
 
 namespace {
 
@@ -70,15 +71,7 @@ std::string statusField() { return platform::virt::pageText()[20].substr(8); }
 
 class SummarySheetTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::virt::reset();
-    initForms(forms);
-    run.contest.callsign = "DL0XYZ";
-    run.contest.mode = "CW";
-    run.contest.year = "26";
-    run.contest.firstDay = "06.06.26";
-    run.contest.secondDay = "07.06.26";
-  }
+  void SetUp() override { startTestRun(run, forms); }
 
   void setBands(const Bands& bands) {
     for (size_t i = 0; i < bands.size(); ++i) {
