@@ -1,47 +1,84 @@
-// The real console. When standard input and output are both terminals, the
-// text page (platform/posix.cpp) is shown through curses: it is drawn, only
-// the cells that changed since the last drawing, whenever the program is
-// about to wait (a key, a pause, a program it starts). Otherwise the console
-// is plain text: nothing is drawn while running, each key wait writes the
-// page to standard output as 25 lines of UTF-8 and reads one byte of
-// standard input as the key.
+// The real console. When standard input and output are both terminals and
+// the terminal can place its cursor, the text page (platform/posix.cpp) is
+// shown through curses: it is drawn, only the cells that changed since the
+// last drawing, whenever the program is about to wait (a key, a pause, a
+// program it starts) and at the end. Otherwise the console is plain text:
+// nothing is drawn while running, each key wait writes the page to standard
+// output as 25 lines of UTF-8 and reads a key from standard input: one byte,
+// or one key press without echo when standard input is a terminal.
+//
+// Keys reach the program as the PC delivers them. Curses reads the
+// sequences that the terminal description names; every other escape
+// sequence is read whole here (platform/key_sequences.h), so that it is one
+// key and never an Esc.
 #define _XOPEN_SOURCE_EXTENDED 1
 
 #include <fcntl.h>
 #include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <cwchar>
+#include <deque>
 #include <iterator>
+#include <string>
 
 #include "common/cp437.h"
 #include "platform/fatal.h"
 #include "platform/internal.h"
+#include "platform/key_sequences.h"
 #include "platform/platform.h"
 
 namespace platform {
 namespace {
 
+using internal::kExtended;
+using internal::kUnknownKey;
+
 enum class Mode { undecided, curses, plain };
+
+// One unit of input: a character or a key code that curses made of a
+// sequence.
+struct Unit {
+  bool keyCode;  ///< value is a curses key code, not a character
+  int value;     ///< the key code or the character (Unicode)
+};
+
+// How a code page 437 character is shown: the character itself where the
+// locale can encode it, else the terminal's line-drawing character or a
+// look-alike of one cell.
+struct Glyph {
+  wchar_t character;  ///< what goes into the cell
+  attr_t extra;       ///< A_ALTCHARSET for a line-drawing character
+};
 
 // The console's state beyond the page.
 struct Terminal {
   Mode mode = Mode::undecided;  ///< decided at the first need
   bool cursesActive = false;    ///< between the start (or a resume) and endwin
   bool scanCodeNext = false;    ///< the last key delivered was a lead 0
-  uint8_t scanCode = 0;         ///< the code to deliver after the lead 0
-  uint8_t drawn[kPageBytes];    ///< the page as the terminal shows it
-  bool drawnValid = false;      ///< drawn holds what the terminal shows
+  bool scanCodeFromInput = false;  ///< ... and its code is the next byte
+  uint8_t scanCode = 0;            ///< the code to deliver after the lead 0
+  uint8_t drawn[kPageBytes];       ///< the page as the terminal shows it
+  bool drawnValid = false;         ///< drawn holds what the terminal shows
   short pairs[16 * 16] = {};    ///< colour pair of curses fg * 16 + bg, 0 none
   short nextPair = 1;           ///< the next free colour pair
-  int ctrlEndKey = 0;           ///< curses key code of Ctrl-End
-  int ctrlHomeKey = 0;          ///< curses key code of Ctrl-Home
+  Glyph glyphs[256] = {};       ///< how each character is shown
+  int escDelay = 25;            ///< ms to wait for the rest of a sequence
+  std::deque<Unit> pending;     ///< input read ahead and not yet taken
+  bool keyTerminal = false;     ///< plain mode, standard input a terminal
+  termios savedTermios = {};    ///< its settings while no key is read
+  bool termiosChanged = false;  ///< they are changed now
   int cgaReads = 0;             ///< status port reads so far
 };
 
@@ -53,78 +90,208 @@ constexpr short kCursesColour[8] = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
                                     COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
                                     COLOR_YELLOW, COLOR_WHITE};
 
-// Codes for Ctrl-End and Ctrl-Home where the terminal description names no
-// key for them; above every code curses gives out itself.
-constexpr int kOwnCtrlEnd = KEY_MAX + 1;
-constexpr int kOwnCtrlHome = KEY_MAX + 2;
-
-// Extended keys: curses key code and the PC scan code delivered after a 0.
-struct ExtendedKey {
+// Keys that curses names and their PC keys; curses codes not listed are
+// read from the sequence curses bound them to.
+struct CursesKey {
   int key;
-  uint8_t scanCode;
+  int pcKey;
 };
 
-constexpr ExtendedKey kExtendedKeys[] = {
-    {KEY_F(1), 59},  {KEY_F(2), 60},  {KEY_F(3), 61}, {KEY_F(4), 62},
-    {KEY_F(5), 63},  {KEY_F(6), 64},  {KEY_F(7), 65}, {KEY_F(8), 66},
-    {KEY_F(9), 67},  {KEY_F(10), 68}, {KEY_HOME, 71}, {KEY_A1, 71},
-    {KEY_UP, 72},    {KEY_PPAGE, 73}, {KEY_A3, 73},   {KEY_LEFT, 75},
-    {KEY_RIGHT, 77}, {KEY_END, 79},   {KEY_C1, 79},   {KEY_DOWN, 80},
-    {KEY_NPAGE, 81}, {KEY_C3, 81},    {KEY_IC, 82},   {KEY_DC, 83},
-    {KEY_BTAB, 15},
+constexpr CursesKey kCursesKeys[] = {
+    {KEY_ENTER, 13},
+    {KEY_BACKSPACE, 8},
+    {KEY_BTAB, kExtended + 15},
+    {KEY_F(1), kExtended + 59},
+    {KEY_F(2), kExtended + 60},
+    {KEY_F(3), kExtended + 61},
+    {KEY_F(4), kExtended + 62},
+    {KEY_F(5), kExtended + 63},
+    {KEY_F(6), kExtended + 64},
+    {KEY_F(7), kExtended + 65},
+    {KEY_F(8), kExtended + 66},
+    {KEY_F(9), kExtended + 67},
+    {KEY_F(10), kExtended + 68},
+    {KEY_F(11), kExtended + 133},
+    {KEY_F(12), kExtended + 134},
+    {KEY_HOME, kExtended + 71},
+    {KEY_UP, kExtended + 72},
+    {KEY_PPAGE, kExtended + 73},
+    {KEY_LEFT, kExtended + 75},
+    {KEY_RIGHT, kExtended + 77},
+    {KEY_END, kExtended + 79},
+    {KEY_DOWN, kExtended + 80},
+    {KEY_NPAGE, kExtended + 81},
+    {KEY_IC, kExtended + 82},
+    {KEY_DC, kExtended + 83},
 };
 
-// Escape sequences of Ctrl-End and Ctrl-Home that common terminals send
-// (xterm and its descendants, tmux, rxvt), bound when the terminal
-// description has not bound them already.
-constexpr const char* kCtrlEndSequences[] = {"\033[1;5F", "\033[4;5~",
-                                             "\033[8^"};
-constexpr const char* kCtrlHomeSequences[] = {"\033[1;5H", "\033[1;5~",
-                                              "\033[7^"};
+// Ctrl-Space and Ctrl-@ send a NUL, which the PC delivers as extended 3.
+constexpr int kNulKey = kExtended + 3;
 
-// ---- Curses ----------------------------------------------------------------
+// One-cell look-alikes of the letters from code 128 on, where the locale has
+// no such letter: the letter without its accent.
+constexpr char kLookAlikes[] =
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?";  // codes 128 to 168
 
-int keyOfCapability(const char* name) {
-  char* sequence = tigetstr(name);
-  if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) return 0;
-  int key = key_defined(sequence);
-  return key > 0 ? key : 0;
-}
+// ---- Characters ------------------------------------------------------------
 
-void bindSequences(const char* const* sequences, size_t count, int key) {
-  for (size_t i = 0; i < count; ++i) {
-    if (key_defined(sequences[i]) == 0) define_key(sequences[i], key);
+// The line-drawing or block character of the terminal that stands for a
+// code page 437 character; 0 for none. Double lines become single ones.
+chtype lineDrawing(uint8_t c) {
+  switch (c) {
+    case 179:
+    case 186:
+      return ACS_VLINE;
+    case 196:
+    case 205:
+      return ACS_HLINE;
+    case 180:
+    case 181:
+    case 182:
+    case 185:
+      return ACS_RTEE;
+    case 195:
+    case 198:
+    case 199:
+    case 204:
+      return ACS_LTEE;
+    case 193:
+    case 202:
+    case 207:
+    case 208:
+      return ACS_BTEE;
+    case 194:
+    case 203:
+    case 209:
+    case 210:
+      return ACS_TTEE;
+    case 197:
+    case 206:
+    case 215:
+    case 216:
+      return ACS_PLUS;
+    case 191:
+    case 183:
+    case 184:
+    case 187:
+      return ACS_URCORNER;
+    case 218:
+    case 201:
+    case 213:
+    case 214:
+      return ACS_ULCORNER;
+    case 192:
+    case 200:
+    case 211:
+    case 212:
+      return ACS_LLCORNER;
+    case 217:
+    case 188:
+    case 189:
+    case 190:
+      return ACS_LRCORNER;
+    case 176:
+      return ACS_BOARD;
+    case 177:
+    case 178:
+      return ACS_CKBOARD;
+    case 219:
+    case 220:
+    case 221:
+    case 222:
+    case 223:
+    case 254:
+      return ACS_BLOCK;
+    case 248:
+      return ACS_DEGREE;
+    case 241:
+      return ACS_PLMINUS;
+    case 242:
+      return ACS_GEQUAL;
+    case 243:
+      return ACS_LEQUAL;
+    case 227:
+      return ACS_PI;
+    case 156:
+      return ACS_STERLING;
+    case 249:
+    case 250:
+      return ACS_BULLET;
+    case 24:
+      return ACS_UARROW;
+    case 25:
+      return ACS_DARROW;
+    case 26:
+      return ACS_RARROW;
+    case 27:
+      return ACS_LARROW;
+    case 4:
+      return ACS_DIAMOND;
+    default:
+      return 0;
   }
 }
 
-void findControlKeys() {
-  term.ctrlEndKey = keyOfCapability("kEND5");
-  term.ctrlHomeKey = keyOfCapability("kHOM5");
-  if (term.ctrlEndKey == 0) term.ctrlEndKey = kOwnCtrlEnd;
-  if (term.ctrlHomeKey == 0) term.ctrlHomeKey = kOwnCtrlHome;
-  bindSequences(kCtrlEndSequences, std::size(kCtrlEndSequences),
-                term.ctrlEndKey);
-  bindSequences(kCtrlHomeSequences, std::size(kCtrlHomeSequences),
-                term.ctrlHomeKey);
+bool encodable(wchar_t c) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return std::wcrtomb(bytes, c, &state) != static_cast<size_t>(-1);
 }
+
+// Decides once, after curses has started, how each character is shown.
+void findGlyphs() {
+  for (int c = 0; c < 256; ++c) {
+    Glyph& g = term.glyphs[c];
+    wchar_t u =
+        c == 0 || c == 255 ? L' ' : static_cast<wchar_t>(cp437ToUnicode(c));
+    g = {u, A_NORMAL};
+    if (encodable(u)) continue;
+    if (chtype acs = lineDrawing(static_cast<uint8_t>(c))) {
+      g = {static_cast<wchar_t>(acs & A_CHARTEXT), acs & A_ATTRIBUTES};
+    } else if (c == 225) {
+      g.character = L's';  // sharp s
+    } else if (c >= 128 && c < 128 + static_cast<int>(sizeof kLookAlikes) - 1) {
+      g.character = static_cast<wchar_t>(kLookAlikes[c - 128]);
+    } else {
+      g.character = L'?';
+    }
+  }
+}
+
+// ---- Curses ----------------------------------------------------------------
 
 void endCursesAtExit() { internal::restoreTerminal(); }
 
+// Whether the terminal described by TERM can place its cursor; one that
+// cannot (dumb) gets the plain console.
+bool canPlaceCursor() {
+  int failure = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &failure) != OK) return false;
+  char* move = tigetstr("cup");
+  bool can = move != nullptr && move != reinterpret_cast<char*>(-1);
+  del_curterm(cur_term);
+  return can;
+}
+
 bool startCurses() {
   std::setlocale(LC_ALL, "");
+  if (!canPlaceCursor()) return false;
   // Before curses starts, so that curses finds the signals taken and puts no
   // handlers of its own over them.
   internal::catchEndingSignals();
   if (newterm(nullptr, stdout, stdin) == nullptr) return false;
   internal::endOnBrokenPipe();
   term.cursesActive = true;
-  set_escdelay(25);  // Esc alone is a key; wait only briefly for a sequence
+  // Esc alone is a key; wait only briefly for the rest of a sequence, unless
+  // the user asks for another wait.
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
+  term.escDelay = get_escdelay();
   cbreak();
   noecho();
   nonl();
   keypad(stdscr, TRUE);
   if (has_colors()) start_color();
-  findControlKeys();
+  findGlyphs();
   std::atexit(endCursesAtExit);
   return true;
 }
@@ -173,26 +340,30 @@ void draw() {
   if (mode() != Mode::curses) return;
   term.cursesActive = true;  // a refresh after endwin resumes curses
   const uint8_t* page = textPage();
-  int rows = LINES < kRows ? LINES : kRows;
-  int columns = COLS < kColumns ? COLS : kColumns;
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
+  int shownRows = LINES < kRows ? LINES : kRows;
+  int shownColumns = COLS < kColumns ? COLS : kColumns;
+  for (int r = 0; r < shownRows; ++r) {
+    for (int c = 0; c < shownColumns; ++c) {
       int i = 2 * (r * kColumns + c);
       if (term.drawnValid && page[i] == term.drawn[i] &&
           page[i + 1] == term.drawn[i + 1]) {
         continue;
       }
-      uint8_t ch = page[i];
-      wchar_t text[2] = {ch == 0 || ch == 255
-                             ? L' '
-                             : static_cast<wchar_t>(cp437ToUnicode(ch)),
-                         L'\0'};
+      const Glyph& glyph = term.glyphs[page[i]];
+      wchar_t text[2] = {glyph.character, L'\0'};
       attr_t attrs;
       short pair;
       cursesLook(page[i + 1], attrs, pair);
-      cchar_t cell;
-      setcchar(&cell, text, attrs, pair, nullptr);
-      mvadd_wch(r, c, &cell);  // fails at the last cell, but writes it
+      // Fails at the last cell, but writes it.
+      if (glyph.extra != A_NORMAL) {
+        mvaddch(r, c,
+                static_cast<chtype>(glyph.character) | glyph.extra | attrs |
+                    COLOR_PAIR(pair));
+      } else {
+        cchar_t cell;
+        setcchar(&cell, text, attrs, pair, nullptr);
+        mvadd_wch(r, c, &cell);
+      }
     }
   }
   std::memcpy(term.drawn, page, kPageBytes);
@@ -210,44 +381,189 @@ void draw() {
   refresh();
 }
 
-uint8_t extendedKey(uint8_t scanCode) {
-  term.scanCodeNext = true;
-  term.scanCode = scanCode;
-  return 0;
+// After a resize the whole page is drawn again.
+void redrawAll() {
+  clearok(stdscr, TRUE);
+  term.drawnValid = false;
+  draw();
 }
 
-uint8_t cursesKey() {
+// True when every cell of the page is a blank on black: the program has
+// cleared the screen for its end.
+bool pageBlank() {
+  const uint8_t* page = textPage();
+  for (int i = 0; i < kPageBytes; i += 2) {
+    uint8_t c = page[i];
+    if ((c != ' ' && c != 0 && c != 255) || (page[i + 1] & 0x70) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// At the end of curses: the last page is drawn; a page cleared for the end
+// leaves the terminal's own screen cleared, with the cursor where the
+// console's is, also where curses used the alternate screen, which shows the
+// shell's screen again once curses ends.
+void endCurses() {
   draw();
+  bool cleared = pageBlank();
+  endwin();
+  if (!cleared) return;
+  char* clear = tigetstr("clear");
+  if (clear != nullptr && clear != reinterpret_cast<char*>(-1)) putp(clear);
+  char* place = tigetstr("cup");
+  if (place != nullptr && place != reinterpret_cast<char*>(-1)) {
+    putp(tiparm(place, cursorRow() - 1, cursorColumn() - 1));
+  }
+  std::fflush(stdout);
+}
+
+// ---- Reading keys ----------------------------------------------------------
+
+// The next unit of curses input; false when none came within waitMs (-1:
+// wait for ever) or the terminal is gone.
+bool cursesUnit(Unit& unit, int waitMs) {
+  wtimeout(stdscr, waitMs);
   for (;;) {
     wint_t ch;
     int kind = get_wch(&ch);
     if (kind == ERR) {
-      if (errno == EINTR) continue;
-      return 13;  // the terminal is gone: as at the end of input
+      if (waitMs < 0 && errno == EINTR) continue;
+      wtimeout(stdscr, -1);
+      return false;
     }
-    if (kind == KEY_CODE_YES) {
-      int key = static_cast<int>(ch);
-      if (key == KEY_RESIZE) {
-        clearok(stdscr, TRUE);
-        term.drawnValid = false;
-        draw();
+    if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+      redrawAll();
+      continue;
+    }
+    wtimeout(stdscr, -1);
+    unit = {kind == KEY_CODE_YES, static_cast<int>(ch)};
+    return true;
+  }
+}
+
+// One byte of standard input; -1 at its end or when none came within waitMs
+// (-1: wait for ever).
+int inputByte(int waitMs) {
+  if (waitMs >= 0) {
+    pollfd ready = {STDIN_FILENO, POLLIN, 0};
+    int n;
+    while ((n = poll(&ready, 1, waitMs)) < 0 && errno == EINTR) {
+    }
+    if (n <= 0) return -1;
+  }
+  unsigned char byte;
+  for (;;) {
+    ssize_t n = read(STDIN_FILENO, &byte, 1);
+    if (n == 1) return byte;
+    if (n < 0 && errno == EINTR) continue;
+    return -1;
+  }
+}
+
+// The next character typed at a terminal in plain mode: UTF-8 where the
+// bytes are UTF-8, otherwise each byte as a Latin-1 character.
+bool terminalUnit(Unit& unit, int waitMs) {
+  int lead = inputByte(waitMs);
+  if (lead < 0) return false;
+  unit = {false, lead};
+  int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 0;
+  if (lead >= 0xF5 || more == 0) return true;
+  int value = lead & (0x3F >> more);
+  for (int i = 0; i < more; ++i) {
+    int next = inputByte(term.escDelay);
+    if (next < 0 || (next & 0xC0) != 0x80) {
+      if (next >= 0) term.pending.push_back({false, next});
+      return true;
+    }
+    value = value << 6 | (next & 0x3F);
+  }
+  unit.value = value;
+  return true;
+}
+
+bool nextUnit(Unit& unit, int waitMs) {
+  if (!term.pending.empty()) {
+    unit = term.pending.front();
+    term.pending.pop_front();
+    return true;
+  }
+  return term.mode == Mode::curses ? cursesUnit(unit, waitMs)
+                                   : terminalUnit(unit, waitMs);
+}
+
+// The sequence curses bound a key code to; empty when it knows none.
+std::string boundSequence(int keyCode) {
+  char* bound = keybound(keyCode, 0);
+  if (bound == nullptr) return std::string();
+  std::string sequence = bound;
+  std::free(bound);
+  return sequence;
+}
+
+// The PC key of a whole sequence; kUnknownKey unless all of it is one key.
+int keyOfWholeSequence(const std::string& sequence) {
+  if (sequence.empty() || sequence[0] != 27) return kUnknownKey;
+  internal::SequenceKey k = internal::readSequence(sequence, false);
+  return k.length == sequence.size() ? k.key : kUnknownKey;
+}
+
+int keyOfCode(int keyCode) {
+  for (const CursesKey& k : kCursesKeys) {
+    if (k.key == keyCode) return k.pcKey;
+  }
+  return keyOfWholeSequence(boundSequence(keyCode));
+}
+
+// The key that an Esc begins: read as far as its sequence goes, waiting
+// briefly for each further byte; what is read beyond the key is kept for
+// the next one.
+int escapeKey() {
+  std::string bytes(1, '\x1b');
+  std::vector<Unit> units{{false, 27}};
+  for (;;) {
+    internal::SequenceKey k = internal::readSequence(bytes, true);
+    if (k.length == 0) {
+      Unit unit;
+      if (!nextUnit(unit, term.escDelay)) {
+        k = internal::readSequence(bytes, false);
+      } else if (unit.keyCode) {
+        // Esc and a key curses knows is Alt and that key.
+        if (bytes.size() == 1) {
+          return keyOfWholeSequence("\x1b" + boundSequence(unit.value));
+        }
+        term.pending.push_front(unit);
+        k = {bytes.size(), kUnknownKey};
+      } else {
+        // A character beyond ASCII stands in the sequence as one byte that
+        // no sequence holds.
+        bytes += unit.value < 0x80 ? static_cast<char>(unit.value) : '\x80';
+        units.push_back(unit);
         continue;
       }
-      if (key == KEY_ENTER) return 13;
-      if (key == KEY_BACKSPACE) return 8;
-      if (key == term.ctrlEndKey) return extendedKey(117);
-      if (key == term.ctrlHomeKey) return extendedKey(119);
-      for (const ExtendedKey& e : kExtendedKeys) {
-        if (e.key == key) return extendedKey(e.scanCode);
-      }
-      continue;  // a key the PC program does not know
     }
-    if (ch == L'\n' || ch == L'\r') return 13;
-    if (ch == 127 || ch == 8) return 8;
-    if (ch == 0) continue;  // would read as the lead of an extended key
-    int code = unicodeToCp437(static_cast<char32_t>(ch));
-    if (code >= 0) return static_cast<uint8_t>(code);
+    for (size_t i = units.size(); i-- > k.length;) {
+      term.pending.push_front(units[i]);
+    }
+    return k.key;
   }
+}
+
+int keyOfCharacter(int ch) {
+  if (ch == 27) return escapeKey();
+  if (ch == '\n' || ch == '\r') return 13;
+  if (ch == 127 || ch == 8) return 8;
+  if (ch == 0) return kNulKey;
+  int code = unicodeToCp437(static_cast<char32_t>(ch));
+  return code >= 0 ? code : kUnknownKey;
+}
+
+// One key press, as a PC key; Enter when the input has ended.
+int keyPress() {
+  Unit unit;
+  if (!nextUnit(unit, -1)) return 13;
+  return unit.keyCode ? keyOfCode(unit.value) : keyOfCharacter(unit.value);
 }
 
 // ---- Plain text ------------------------------------------------------------
@@ -265,13 +581,40 @@ void writeTranscript() {
 
 // One byte of standard input as a key; at the end of input 13.
 uint8_t plainByte() {
-  unsigned char byte;
-  for (;;) {
-    ssize_t n = read(0, &byte, 1);
-    if (n == 1) return byte == '\n' ? 13 : byte;
-    if (n < 0 && errno == EINTR) continue;
-    return 13;
+  int byte = inputByte(-1);
+  if (byte < 0 || byte == '\n') return 13;
+  return static_cast<uint8_t>(byte);
+}
+
+void restoreKeyTerminal() {
+  if (!term.termiosChanged) return;
+  tcsetattr(STDIN_FILENO, TCSANOW, &term.savedTermios);
+  term.termiosChanged = false;
+}
+
+// One key press at a terminal in plain mode: the terminal reads single keys
+// without echo while the key is read, and gets its settings back after it.
+int plainTerminalKey() {
+  internal::catchEndingSignals();
+  termios keys;
+  if (tcgetattr(STDIN_FILENO, &term.savedTermios) == 0) {
+    keys = term.savedTermios;
+    keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    keys.c_cc[VMIN] = 1;
+    keys.c_cc[VTIME] = 0;
+    term.termiosChanged = tcsetattr(STDIN_FILENO, TCSANOW, &keys) == 0;
   }
+  int key = keyPress();
+  restoreKeyTerminal();
+  return key;
+}
+
+uint8_t deliver(int key) {
+  if (key < kExtended) return static_cast<uint8_t>(key);
+  term.scanCodeNext = true;
+  term.scanCodeFromInput = false;
+  term.scanCode = static_cast<uint8_t>(key - kExtended);
+  return 0;
 }
 
 }  // namespace
@@ -283,21 +626,34 @@ void internal::ringBell() {
 }
 
 void internal::restoreTerminal() {
-  if (term.cursesActive) endwin();
+  if (term.cursesActive) endCurses();
   term.cursesActive = false;
+  restoreKeyTerminal();
 }
 
 uint8_t readKey() {
   if (term.scanCodeNext) {
     term.scanCodeNext = false;
-    // In plain mode the scan code is the next byte of input, read without
-    // another transcript: it belongs to the same key.
-    return mode() == Mode::curses ? term.scanCode : plainByte();
+    // With input that is no terminal the scan code is the next byte, read
+    // without another transcript: it belongs to the same key.
+    return term.scanCodeFromInput ? plainByte() : term.scanCode;
   }
-  if (mode() == Mode::curses) return cursesKey();
+  if (mode() == Mode::curses) {
+    draw();
+    return deliver(keyPress());
+  }
   writeTranscript();
+  if (term.keyTerminal || isatty(STDIN_FILENO)) {
+    if (!term.keyTerminal) {
+      const char* delay = std::getenv("ESCDELAY");
+      if (delay != nullptr && *delay != '\0') term.escDelay = std::atoi(delay);
+      term.keyTerminal = true;
+    }
+    return deliver(plainTerminalKey());
+  }
   uint8_t key = plainByte();
   term.scanCodeNext = key == 0;
+  term.scanCodeFromInput = true;
   return key;
 }
 
