@@ -1,15 +1,18 @@
 #include "converter/bzk.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,34 +26,120 @@ namespace {
 // Input is read and output written in blocks of about this size, so that
 // neither side makes a system call per record and memory stays the same
 // whatever the size of the log.
-constexpr std::size_t kBlockSize = 1 << 16;
+constexpr std::size_t kBlockSize = 1 << 18;
 
-// The output side: lines gather in `pending` and go out in blocks.
-struct OutputFile {
-  int fd;                     // open descriptor of the output file
-  std::vector<char> pending;  // kBlockSize bytes for lines not yet written
-  std::size_t pendingSize;    // bytes used in `pending`
-  bool failed;                // a write has failed; nothing more is written
-};
+// Writes `size` bytes; false on failure.
+bool writeAll(int fd, const char* p, std::size_t size) {
+  while (size > 0) {
+    ssize_t written = write(fd, p, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    p += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
 
-// Writes all of `pending`; on failure marks the file failed.
-void flushOutput(OutputFile& out) {
-  const char* p = out.pending.data();
-  std::size_t left = out.pendingSize;
-  while (left > 0 && !out.failed) {
-    ssize_t written = write(out.fd, p, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      out.failed = true;
-    } else if (written == 0) {
-      out.failed = true;
-    } else {
-      p += written;
-      left -= static_cast<std::size_t>(written);
+// The output side. Lines gather in one block while a writer thread writes
+// the block before it, so that forming lines and copying bytes into the file
+// overlap; there are two blocks whatever the size of the log. Every write
+// but the last is one whole block, so it fills whole pages of the file.
+// Where no thread can be started, each block is written at once instead.
+class OutputFile {
+ public:
+  explicit OutputFile(int fd) : fd_(fd) {
+    for (std::vector<char>& block : blocks_) {
+      block.resize(kBlockSize + kMaxResLineSize);
+    }
+    threaded_ = pthread_create(&writer_, nullptr, writeBlocks, this) == 0;
+  }
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile() { finish(); }
+
+  /// Room for at least kMaxResLineSize bytes, for the next line.
+  char* room() {
+    if (size_ >= kBlockSize) handOver(kBlockSize);
+    return blocks_[filling_].data() + size_;
+  }
+  /// Counts `length` bytes written into room() as part of the output.
+  void advance(std::size_t length) { size_ += length; }
+  /// True once a write has failed; nothing more is written then.
+  bool failed() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return failed_;
+  }
+  /// Writes what is left and ends the writer thread; returns failed().
+  bool finish() {
+    if (!finished_) {
+      handOver(size_);
+      finished_ = true;
+      if (threaded_) {
+        {
+          std::lock_guard<std::mutex> hold(lock_);
+          closing_ = true;
+        }
+        changed_.notify_all();
+        pthread_join(writer_, nullptr);
+      }
+    }
+    return failed();
+  }
+
+ private:
+  // Gives the first `length` bytes of the block being filled to the writer
+  // once it is done with the other block, and goes on in that one with the
+  // bytes behind them.
+  void handOver(std::size_t length) {
+    if (threaded_) {
+      std::unique_lock<std::mutex> hold(lock_);
+      changed_.wait(hold, [this] { return toWrite_ == nullptr; });
+      toWrite_ = blocks_[filling_].data();
+      toWriteSize_ = length;
+      hold.unlock();
+      changed_.notify_all();
+    } else if (!failed_) {
+      failed_ = !writeAll(fd_, blocks_[filling_].data(), length);
+    }
+    int next = 1 - filling_;
+    std::memcpy(blocks_[next].data(), blocks_[filling_].data() + length,
+                size_ - length);
+    size_ -= length;
+    filling_ = next;
+  }
+
+  // The writer thread: writes each block handed over, until closing.
+  static void* writeBlocks(void* self) {
+    OutputFile& out = *static_cast<OutputFile*>(self);
+    std::unique_lock<std::mutex> hold(out.lock_);
+    for (;;) {
+      out.changed_.wait(
+          hold, [&out] { return out.toWrite_ != nullptr || out.closing_; });
+      if (out.toWrite_ == nullptr) return nullptr;
+      bool failed = out.failed_;
+      hold.unlock();
+      if (!failed) failed = !writeAll(out.fd_, out.toWrite_, out.toWriteSize_);
+      hold.lock();
+      out.failed_ = failed;
+      out.toWrite_ = nullptr;
+      out.changed_.notify_all();
     }
   }
-  out.pendingSize = 0;
-}
+
+  int fd_;                           // open descriptor of the output file
+  std::vector<char> blocks_[2];      // kBlockSize + kMaxResLineSize bytes each
+  int filling_ = 0;                  // the block lines go into
+  std::size_t size_ = 0;             // bytes used in that block
+  bool finished_ = false;            // finish() has run
+  bool threaded_ = false;            // the writer thread runs
+  pthread_t writer_{};               // the writer thread
+  std::mutex lock_;                  // guards the members below
+  std::condition_variable changed_;  // one of them has changed
+  const char* toWrite_ = nullptr;    // block handed to the writer, or none
+  std::size_t toWriteSize_ = 0;      // bytes of it to write
+  bool closing_ = false;             // no more blocks come
+  bool failed_ = false;              // a write has failed
+};
 
 // Reads up to `size` bytes, fewer only at the end of the input; returns the
 // count, or -1 on a read error.
@@ -139,15 +228,20 @@ int convertLog(const char* baseName) {
     return 1;
   }
 
-  OutputFile out{outputFd, std::vector<char>(kBlockSize), 0, false};
+  OutputFile out(outputFd);
   // Whole records per block, so a record never straddles two reads; the
   // header is read and dropped rather than sought past, so a pipe works too.
   constexpr std::size_t kRecordsPerBlock = kBlockSize / kCtRecordSize;
   std::vector<unsigned char> block(kRecordsPerBlock * kCtRecordSize);
   bool readFailed = readFully(inputFd, block.data(), kCtHeaderSize) < 0;
   int64_t recordNumber = 0;  // counts without wrapping
+  ResLineCache lineCache;
+  // The progress message is meant for a console; elsewhere it goes out with
+  // the rest of standard output, the same bytes in fewer writes.
+  bool toConsole = isatty(STDOUT_FILENO) == 1;
   bool atEnd = false;
-  while (!readFailed && !atEnd && !out.failed) {
+  bool writeFailed = false;
+  while (!readFailed && !atEnd && !writeFailed) {
     ssize_t got = readFully(inputFd, block.data(), block.size());
     if (got < 0) {
       readFailed = true;
@@ -156,30 +250,26 @@ int convertLog(const char* baseName) {
     std::size_t records = static_cast<std::size_t>(got) / kCtRecordSize;
     atEnd = static_cast<std::size_t>(got) < block.size();  // rest is dropped
     for (std::size_t i = 0; i < records; ++i) {
-      if (out.pending.size() - out.pendingSize < kMaxResLineSize) {
-        flushOutput(out);
-        if (out.failed) break;
-      }
       CtBinRecord record = decodeRecord(block.data() + i * kCtRecordSize);
       ++recordNumber;
-      out.pendingSize += formatResLine(record, recordNumber,
-                                       out.pending.data() + out.pendingSize);
+      out.advance(formatResLine(record, recordNumber, out.room(), lineCache));
       if (recordNumber % 100 == 0) {
         printCount("BZK: %4lld calls read\r", recordNumber);
-        std::fflush(stdout);
+        if (toConsole) std::fflush(stdout);
       }
     }
+    writeFailed = out.failed();
   }
   close(inputFd);
-  flushOutput(out);
-  if (close(outputFd) != 0) out.failed = true;
+  writeFailed = out.finish();
+  if (close(outputFd) != 0) writeFailed = true;
 
   if (readFailed) {
     std::printf("cannot read %s\n", inputName.c_str());
     unlink(outputName.c_str());
     return 1;
   }
-  if (out.failed) {
+  if (writeFailed) {
     std::printf("cannot write %s\n", outputName.c_str());
     unlink(outputName.c_str());
     return 1;

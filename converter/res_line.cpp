@@ -7,6 +7,15 @@ namespace {
 
 // The logger's band table, indexed by band index.
 const char* const kBandNames[] = {"ALL", "160", "80", "40", "20", "15", "10"};
+// The band field of the line: for each band index, then for any other
+// index; the bytes behind the field are copied along and overwritten.
+struct BandField {
+  char text[8];        // the field, then room
+  std::size_t length;  // characters of the field
+};
+constexpr BandField kBandFields[] = {{"ALL", 3}, {"160", 3},   {" 80", 3},
+                                     {" 40", 3}, {" 20", 3},   {" 15", 3},
+                                     {" 10", 3}, {"(null)", 6}};
 
 // Floor division for a positive divisor, also for negative dividends.
 int64_t floorDiv(int64_t a, int64_t b) {
@@ -29,35 +38,105 @@ char* putPadded(char* out, std::string_view text, std::size_t width,
   return out;
 }
 
-// Writes the decimal digits of `value`, "-" first when negative, padded to
-// `width` as putPadded does. Returns the end.
-char* putNumber(char* out, int64_t value, std::size_t width, bool leftAlign) {
-  char digits[24];
-  char* end = digits + sizeof digits;
-  char* p = end;
-  // The magnitude as unsigned, so that the lowest value has no overflow;
-  // 32-bit division is the cheaper one and serves nearly every value.
+// Writes the text field of `width` bytes at `field` (up to its first NUL)
+// padded with blanks on the right to `columns`; a longer text is written
+// whole. Returns the end.
+template <std::size_t columns, std::size_t width>
+char* putField(char* out, const char (&field)[width]) {
+  std::memset(out, ' ', columns);
+  std::size_t length = 0;
+  while (length < width && field[length] != '\0') {
+    out[length] = field[length];
+    ++length;
+  }
+  return out + (length < columns ? columns : length);
+}
+
+// "00" to "99", two characters for each value.
+constexpr char kTwoDigits[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536"
+    "37383940414243444546474849505152535455565758596061626364656667686970717273"
+    "7475767778798081828384858687888990919293949596979899";
+
+// Writes 0 to 99 as two digits with a leading zero. Returns the end.
+char* putTwoDigits(char* out, unsigned value) {
+  out[0] = kTwoDigits[2 * value];
+  out[1] = kTwoDigits[2 * value + 1];
+  return out + 2;
+}
+
+// The number of decimal digits of `value`.
+int digitCount(uint64_t value) {
+  int count = 1;
+  while (value >= 10000) {
+    value /= 10000;
+    count += 4;
+  }
+  if (value >= 10) ++count;
+  if (value >= 100) ++count;
+  if (value >= 1000) ++count;
+  return count;
+}
+
+// Writes the decimal digits of `value`, "-" first when negative, padded
+// with blanks to `width`, on the left unless `leftAlign`; a longer number is
+// written whole. Returns the end.
+template <int width, bool leftAlign>
+char* putNumber(char* out, int64_t value) {
+  // The magnitude as unsigned, so that the lowest value has no overflow.
   uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value)
                                  : static_cast<uint64_t>(value);
+  int length = digitCount(magnitude) + (value < 0 ? 1 : 0);
+  std::memset(out, ' ', width);
+  char* start = !leftAlign && length < width ? out + width - length : out;
+  char* end = start + length;
+  char* p = end;
+  // 32-bit division is the cheaper one and serves nearly every value.
   while (magnitude > UINT32_MAX) {
     *--p = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   }
   uint32_t rest = static_cast<uint32_t>(magnitude);
-  do {
-    *--p = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
+  while (rest >= 100) {
+    p -= 2;
+    putTwoDigits(p, rest % 100);
+    rest /= 100;
+  }
+  if (rest >= 10) {
+    p -= 2;
+    putTwoDigits(p, rest);
+  } else {
+    *--p = static_cast<char>('0' + rest);
+  }
   if (value < 0) *--p = '-';
-  return putPadded(out, std::string_view(p, static_cast<std::size_t>(end - p)),
-                   width, leftAlign);
+  return length < width ? out + width : end;
 }
 
-// Writes 0 to 99 as two digits with a leading zero. Returns the end.
-char* putTwoDigits(char* out, int value) {
-  out[0] = static_cast<char>('0' + value / 10);
-  out[1] = static_cast<char>('0' + value % 10);
-  return out + 2;
+// Writes the date and time fields of `seconds`, with the blank between
+// them: "MM/DD/YY HHMM", or four blanks for the time when `seconds` is 0.
+// The date of the day is taken from `cache` when it holds that day.
+// Returns the end.
+char* putDateTime(char* out, int32_t seconds, ResLineCache& cache) {
+  int64_t secondOfDay = int64_t{seconds} - cache.dayStart;
+  if (secondOfDay < 0 || secondOfDay >= 86400) {
+    CivilTime civil = breakDownSeconds(seconds);
+    char* d = cache.date;
+    d = putTwoDigits(d, static_cast<unsigned>(civil.month));
+    *d++ = '/';
+    d = putTwoDigits(d, static_cast<unsigned>(civil.day));
+    *d++ = '/';
+    // Years 1901 to 2038: never below 0.
+    putTwoDigits(d, static_cast<unsigned>(civil.year % 100));
+    cache.dayStart = floorDiv(seconds, 86400) * 86400;
+    secondOfDay = int64_t{seconds} - cache.dayStart;
+  }
+  std::memcpy(out, cache.date, sizeof cache.date);
+  out += sizeof cache.date;
+  *out++ = ' ';
+  if (seconds == 0) return putPadded(out, "", 4, false);
+  unsigned minuteOfDay = static_cast<unsigned>(secondOfDay) / 60;
+  out = putTwoDigits(out, minuteOfDay / 60);
+  return putTwoDigits(out, minuteOfDay % 60);
 }
 
 }  // namespace
@@ -93,36 +172,28 @@ const char* bandName(int bandIndex) {
 }
 
 std::size_t formatResLine(const CtBinRecord& record, int64_t recordNumber,
-                          char* line) {
-  CivilTime civil = breakDownSeconds(record.timeStamp);
-  char* p = line;
-  p = putTwoDigits(p, civil.month);
-  *p++ = '/';
-  p = putTwoDigits(p, civil.day);
-  *p++ = '/';
-  p = putTwoDigits(p, civil.year % 100);  // years 1901 to 2038: never < 0
+                          char* line, ResLineCache& cache) {
+  char* p = putDateTime(line, record.timeStamp, cache);
   *p++ = ' ';
-  if (record.timeStamp == 0) {
-    p = putPadded(p, "", 4, false);
-  } else {
-    p = putTwoDigits(p, civil.hour);
-    p = putTwoDigits(p, civil.minute);
-  }
+  p = putNumber<4, false>(p, recordNumber);
   *p++ = ' ';
-  p = putNumber(p, recordNumber, 4, false);
+  const BandField& band =
+      kBandFields[record.bandIndex >= 0 && record.bandIndex <= 6
+                      ? record.bandIndex
+                      : 7];
+  std::memcpy(p, band.text, sizeof band.text);
+  p += band.length;
   *p++ = ' ';
-  p = putPadded(p, bandName(record.bandIndex), 3, false);
+  p = putField<14>(p, record.call);
   *p++ = ' ';
-  p = putPadded(p, fieldText(record.call, sizeof record.call), 14, true);
+  p = putNumber<3, true>(p, record.leadingWord);
   *p++ = ' ';
-  p = putNumber(p, record.leadingWord, 3, true);
+  p = putField<4>(p, record.receivedText);
+  std::memcpy(p, " ______ ", 8);
+  p += 8;
+  p = putNumber<9, false>(p, record.firstLong);
   *p++ = ' ';
-  p = putPadded(p, fieldText(record.receivedText, sizeof record.receivedText),
-                4, true);
-  p = putPadded(p, " ______ ", 0, true);
-  p = putNumber(p, record.firstLong, 9, false);
-  *p++ = ' ';
-  p = putNumber(p, record.secondLong, 9, false);
+  p = putNumber<9, false>(p, record.secondLong);
   *p++ = ' ';
   *p++ = (record.flagBits & 1) ? '1' : '0';
   *p++ = ' ';
@@ -130,6 +201,12 @@ std::size_t formatResLine(const CtBinRecord& record, int64_t recordNumber,
   *p++ = '\r';
   *p++ = '\n';
   return static_cast<std::size_t>(p - line);
+}
+
+std::size_t formatResLine(const CtBinRecord& record, int64_t recordNumber,
+                          char* line) {
+  ResLineCache cache;
+  return formatResLine(record, recordNumber, line, cache);
 }
 
 std::string resLine(const CtBinRecord& record, int64_t recordNumber) {

@@ -27,9 +27,20 @@ const char* bandName(int bandIndex);
 /// Room enough for any line that formatResLine writes, CR LF included.
 inline constexpr std::size_t kMaxResLineSize = 128;
 
+/// What formatResLine keeps from one line to the next of a file: the date
+/// text of the last day it formatted, as records of one day follow on.
+struct ResLineCache {
+  int64_t dayStart = int64_t{1} << 40;  // first second of the day of `date`;
+                                        // at first beyond every time stamp
+  char date[8] = {};                    // "MM/DD/YY" of that day
+};
+
 /// Writes the line of `record`, the `recordNumber`th record, ended by CR LF,
 /// to `line` (at least kMaxResLineSize bytes) and returns its length.
 /// Minimum widths widen for values that need more room.
+std::size_t formatResLine(const CtBinRecord& record, int64_t recordNumber,
+                          char* line, ResLineCache& cache);
+/// formatResLine with a cache of its own.
 std::size_t formatResLine(const CtBinRecord& record, int64_t recordNumber,
                           char* line);
 

@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -207,6 +210,74 @@ TEST(BzkLine, ConsecutiveDaysAcrossTheWholeRange) {
     previous = now;
   }
   EXPECT_EQ(previous.year, 2038);
+}
+
+// The line as the converter's printf format makes it, with the date and
+// time of the C library's broken-down UTC time, and LF turned into CR LF.
+std::string printfLine(const CtBinRecord& r, int64_t recordNumber) {
+  std::time_t t = r.timeStamp;
+  std::tm civil;
+  gmtime_r(&t, &civil);
+  char date[32];
+  std::snprintf(date, sizeof date, "%2.2d/%2.2d/%2.2d", civil.tm_mon + 1,
+                civil.tm_mday, civil.tm_year % 100);
+  char time[32] = "    ";
+  if (r.timeStamp != 0) {
+    std::snprintf(time, sizeof time, "%2.2d%2.2d", civil.tm_hour, civil.tm_min);
+  }
+  std::string call(fieldText(r.call, sizeof r.call));
+  std::string received(fieldText(r.receivedText, sizeof r.receivedText));
+  char line[256];
+  std::snprintf(
+      line, sizeof line,
+      "%s %s %4lld %3s %-14s %-3d %-4s %-6s %9ld %9ld %d %d\r\n", date, time,
+      static_cast<long long>(recordNumber), bandName(r.bandIndex), call.c_str(),
+      r.leadingWord, received.c_str(), "______", static_cast<long>(r.firstLong),
+      static_cast<long>(r.secondLong), r.flagBits & 1, (r.flagBits >> 1) & 1);
+  return line;
+}
+
+// Random records, their time stamps mostly a few minutes apart and now and
+// then anywhere, so that lines of one day follow on, days change and time
+// goes back; one cache serves the whole file, as in a run.
+TEST(BzkLine, AgreesWithThePrintfFormat) {
+  std::mt19937 random(11);
+  ResLineCache cache;
+  int32_t stamp = 0;
+  for (int64_t number = 1; number <= 200000; ++number) {
+    unsigned char bytes[kCtRecordSize];
+    for (unsigned char& b : bytes) b = static_cast<unsigned char>(random());
+    CtBinRecord r = decodeRecord(bytes);
+    // Texts mostly of letters, digits and "/" with a NUL somewhere.
+    for (char* field : {r.call, r.receivedText}) {
+      std::size_t width =
+          field == r.call ? sizeof r.call : sizeof r.receivedText;
+      for (std::size_t i = 0; i < width; ++i) {
+        if (random() % 4 != 0) field[i] = "AQ19/"[random() % 5];
+      }
+      if (random() % 8 != 0) field[random() % width] = '\0';
+    }
+    switch (random() % 8) {
+      case 0:
+        stamp = static_cast<int32_t>(random());
+        break;
+      case 1:
+        stamp = 0;
+        break;
+      default:
+        stamp += static_cast<int32_t>(random() % 600);
+        break;
+    }
+    r.timeStamp = stamp;
+    if (random() % 2 == 0) r.bandIndex = static_cast<int8_t>(random() % 7);
+    if (random() % 2 == 0) {
+      r.firstLong = static_cast<int32_t>(random() % 2000) - 1000;
+    }
+    char line[kMaxResLineSize];
+    std::size_t length = formatResLine(r, number, line, cache);
+    ASSERT_EQ(std::string(line, length), printfLine(r, number))
+        << "record " << number << ", time stamp " << r.timeStamp;
+  }
 }
 
 }  // namespace
