@@ -1,0 +1,19 @@
+// The floor of a benchmark: what reading a program's input and writing as
+// many bytes as its output holds costs at least, with plain reads and writes
+// of one block size and no work on the bytes beyond finding line ends.
+#pragma once
+
+#include <cstddef>
+
+/// Bytes of one plain read or write.
+inline constexpr std::size_t kFloorBlock = 1 << 16;
+
+/// Reads the file `name` from its first to its last byte `passes` times,
+/// finding every carriage return in what it read when `splitLines`; returns
+/// the carriage returns found (0 without `splitLines`), so that the work
+/// cannot be left out. A failure ends the process with a message.
+std::size_t readPasses(const char* name, int passes, bool splitLines);
+
+/// Creates `name` anew (an existing file is emptied) and writes `bytes`
+/// bytes into it. A failure ends the process with a message.
+void writeBytes(const char* name, std::size_t bytes);
