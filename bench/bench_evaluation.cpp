@@ -22,10 +22,9 @@
 
 #include "context/run_context.h"
 #include "evaluation/corrections.h"
-#include "platform/virtual_control.h"
-#include "run/contest_setup.h"
 #include "run/driver.h"
 #include "screen/runtime/forms.h"
+#include "tests/support/test_run.h"
 
 namespace {
 
@@ -206,14 +205,9 @@ int main(int argc, char** argv) {
   RunContext* last = nullptr;
   std::vector<std::unique_ptr<RunContext>> kept;
   for (int i = 0; i < runs; ++i) {
-    platform::virt::reset();
-    platform::virt::setDate({6, 6, 2026});
     auto run = std::make_unique<RunContext>();
     auto forms = std::make_unique<FormRuntime>();
-    initForms(*forms);
-    setUpContestDate(*run, *forms);
-    run->listingFileName = "FDCW26.ALL";
-    run->countryFileName = "FD.CTY";
+    startTestRun(*run, *forms);
     auto start = std::chrono::steady_clock::now();
     evaluateContest(*run, *forms, fillCorrections);
     auto end = std::chrono::steady_clock::now();
