@@ -121,6 +121,7 @@ CtyData parseCty(std::string_view text) {
     }
   }
   cty.entities = std::move(dat.entities);
+  cty.cutShort = dat.cutShort;
   return cty;
 }
 

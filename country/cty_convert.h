@@ -31,6 +31,7 @@ struct CtyData {
   int exactCalls = 0;                     ///< "=" entries, left out
   int duplicateAliases = 0;               ///< repeats; the first one counts
   std::vector<std::string> slashAliases;  ///< aliases with "/", left out
+  bool cutShort = false;  ///< the text ended inside an alias list
 };
 
 /// Reads cty.dat's text with readCtyDat and keeps what fdcty converts.

@@ -109,5 +109,6 @@ CtyDat readCtyDat(std::string_view text) {
     }
   }
   if (inList) addAlias(cty, token);
+  cty.cutShort = inList;
   return cty;
 }

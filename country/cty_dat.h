@@ -41,10 +41,12 @@ struct CtyDat {
   /// Every alias of every list in file order, repeats and aliases with "/"
   /// included; none with an empty prefix.
   std::vector<CtyDatAlias> aliases;
+  /// The text ended inside an alias list, before its ";": a file cut short.
+  bool cutShort = false;
 };
 
 /// Reads cty.dat's text (lines ended by LF or CR LF). A header line begins
 /// in column 1 and has at least eight colons; lines before the first one,
 /// and between a ";" and the next one, are skipped. An alias list that the
-/// text ends before its ";" keeps its last alias.
+/// text ends before its ";" keeps its last alias and sets cutShort.
 CtyDat readCtyDat(std::string_view text);

@@ -75,6 +75,7 @@ TEST(CtyDat, WhatIsNoEntityOrNoAlias) {
     const char* text;
     std::vector<std::string> entities;
     std::vector<std::string> aliases;
+    bool cutShort = false;  ///< the text ends inside an alias list
   } cases[] = {
       {"empty text", "", {}, {}},
       {"no header at all", "    DL,DA;\nDL,DA;\n", {}, {}},
@@ -96,14 +97,16 @@ TEST(CtyDat, WhatIsNoEntityOrNoAlias) {
        "Malta: 15: 28: EU: 35.9: -14.4: -1.0: 9H:\n"
        "    ,9H,, ,(14),=,={AS},9G\n",
        {"Malta|15|28|EU|9H"},
-       {"9H 15 28 EU #0", "9G 15 28 EU #0"}},
+       {"9H 15 28 EU #0", "9G 15 28 EU #0"},
+       true},
       {"CR LF lines, a list without its close keeps its last alias",
        "Monaco:   14:  27:  EU:   43.73:    -7.40:    -1.0:  3A:\r\n"
        "    3A,=3A/4Z5KJ/LH;\r\n"
        "Malta:    15:  28:  EU:   35.92:   -14.42:    -1.0:  9H:\r\n"
        "    9H",
        {"Monaco|14|27|EU|3A", "Malta|15|28|EU|9H"},
-       {"3A 14 27 EU #0", "=3A/4Z5KJ/LH 14 27 EU #0", "9H 15 28 EU #1"}},
+       {"3A 14 27 EU #0", "=3A/4Z5KJ/LH 14 27 EU #0", "9H 15 28 EU #1"},
+       true},
       {"an entity whose list is empty",
        "Bouvet: 38: 67: AF: -54.4: -3.4: -1.0: 3Y/b:\n    ;\n"
        "Malta: 15: 28: EU: 35.9: -14.4: -1.0: 9H:\n    9H;\n",
@@ -114,6 +117,7 @@ TEST(CtyDat, WhatIsNoEntityOrNoAlias) {
     CtyDat cty = readCtyDat(c.text);
     EXPECT_EQ(entitiesOf(cty), c.entities) << c.what;
     EXPECT_EQ(aliasesOf(cty), c.aliases) << c.what;
+    EXPECT_EQ(cty.cutShort, c.cutShort) << c.what;
   }
 }
 

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -300,11 +303,33 @@ TEST(FdctyProgram, WritesTheFileAndTheSummary) {
   EXPECT_EQ(files, 2);
 }
 
+// Bytes of every value from a fixed seed.
+std::string garbage(unsigned seed, size_t length) {
+  std::string bytes;
+  for (size_t i = 0; i < length; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    bytes += static_cast<char>(seed >> 16);
+  }
+  return bytes;
+}
+
 TEST(FdctyProgram, FailuresEndWithOneLineAndStatus1) {
   ContestDir dir;
   writeFile("empty.dat", "no entity here\n");
   writeFile("cty.dat", kCtyFixture);
+  // Random bytes hold header-like lines of eight colons now and then, but
+  // never a prefix of a European or look-alike line.
+  writeFile("random.dat", garbage(7, 1 << 20));
+  // Cut in the middle of the long alias list of the last entity.
+  std::string fixture = kCtyFixture;
+  writeFile("cut.dat", fixture.substr(0, fixture.find("XM,")));
+  writeFile("exact.dat",
+            "Malta: 15: 28: EU: 35.9: -14.4: -1.0: 9H:\n    =9H1A,=9H1B;\n");
   std::filesystem::create_directory("folder");
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  std::filesystem::create_symlink("/dev/null", "to-device");
+  std::filesystem::create_symlink("loop-b", "loop-a");
+  std::filesystem::create_symlink("loop-a", "loop-b");
   const struct {
     const char* args;
     const char* message;
@@ -312,8 +337,18 @@ TEST(FdctyProgram, FailuresEndWithOneLineAndStatus1) {
       {"missing.dat", "fdcty: cannot read missing.dat"},
       {"folder", "fdcty: cannot read folder"},
       {"empty.dat", "fdcty: no entity in empty.dat\n"},
+      {"random.dat", "fdcty: no prefix for FD.CTY in random.dat\n"},
+      {"cut.dat",
+       "fdcty: cut.dat is cut short: the alias list of NASSAU LAND has no "
+       "closing \";\"\n"},
+      {"exact.dat", "fdcty: no prefix for FD.CTY in exact.dat\n"},
       {"cty.dat nofolder/FD.CTY", "fdcty: cannot write nofolder/FD.CTY"},
-      {"cty.dat folder", "fdcty: cannot write folder"},
+      {"cty.dat folder", "fdcty: cannot write folder: not a regular file\n"},
+      {"cty.dat fifo", "fdcty: cannot write fifo: not a regular file\n"},
+      {"cty.dat to-device",
+       "fdcty: cannot write to-device: it leads to /dev/null, not a regular "
+       "file\n"},
+      {"cty.dat loop-a", "fdcty: cannot write loop-a: Too many levels"},
       {"a b c", "fdcty: usage: fdcty [CTY.DAT [FD.CTY]]\n"},
   };
   for (const auto& c : cases) {
@@ -326,6 +361,60 @@ TEST(FdctyProgram, FailuresEndWithOneLineAndStatus1) {
   EXPECT_FALSE(fileExists("FD.CTY"));
   EXPECT_TRUE(std::filesystem::is_directory("folder"));
   EXPECT_TRUE(std::filesystem::is_empty("folder"));
+  EXPECT_TRUE(std::filesystem::is_fifo("fifo"));
+  EXPECT_TRUE(std::filesystem::is_symlink("to-device"));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  // Nothing else was made: no temporary file either.
+  int entries = 0;
+  for (auto& e : std::filesystem::directory_iterator(".")) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 10);
+}
+
+// A device node given as the output is never replaced. Making one needs
+// root; the node is the test's own copy of /dev/null.
+TEST(FdctyProgram, ADeviceOutputStays) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may make a device node";
+  ContestDir dir;
+  writeFile("cty.dat", kCtyFixture);
+  ASSERT_EQ(mknod("null", S_IFCHR | 0666, makedev(1, 3)), 0);
+  ProgramRun run = runFdcty("cty.dat null");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "fdcty: cannot write null: not a regular file\n");
+  EXPECT_TRUE(std::filesystem::is_character_file("null"));
+}
+
+// An output that is a link is written through: the file it leads to gets
+// the new content (its temporary file made beside it), the link stays. A
+// link to a file yet to be made makes it.
+TEST(FdctyProgram, ALinkIsWrittenThrough) {
+  ContestDir dir;
+  writeFile("cty.dat", kCtyFixture);
+  std::filesystem::create_directory("keep");
+  writeFile("keep/FD.CTY", "old\r\n");
+  std::filesystem::create_symlink("keep/FD.CTY", "FD.CTY");
+  std::filesystem::create_symlink("FD.CTY", "second-link");
+  std::filesystem::create_symlink(dir.path + "/keep/NEW.CTY", "new-link");
+  for (const char* args : {"cty.dat second-link", "cty.dat new-link"}) {
+    ProgramRun run = runFdcty(args);
+    EXPECT_EQ(run.status, 0) << args << run.err;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink("FD.CTY"));
+  EXPECT_TRUE(std::filesystem::is_symlink("second-link"));
+  EXPECT_TRUE(std::filesystem::is_symlink("new-link"));
+  for (const char* file : {"keep/FD.CTY", "keep/NEW.CTY"}) {
+    EXPECT_EQ(readFile(file).substr(0, 45),
+              "Fed. Rep. of Germany: 14: 28: EU: DA,DB,DL;\r\n")
+        << file;
+  }
+  int entries = 0;
+  for (auto& e : std::filesystem::directory_iterator("keep")) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 2);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // The input defaults to the file of the hamradio-files package, else cty.dat
 // in the current directory; the output to FD.CTY in the current directory.
 // The output is written to a temporary file beside it and renamed, so a
-// failed run leaves no partial file.
+// failed run leaves no partial file; an output that is a link is written
+// through (the temporary file beside its target), and one that exists and
+// is no regular file is refused.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "country/cty_convert.h"
 
@@ -38,13 +41,44 @@ bool readWhole(const std::string& path, std::string& text) {
   return true;
 }
 
-// Writes the lines with CR LF to a temporary file beside path and renames it
-// to path; false (and nothing left behind) on any failure.
-bool writeLines(const std::string& path,
-                const std::vector<std::string>& lines) {
-  std::string temp = path + ".XXXXXX";
+// Where the output goes: path itself, or where the links that path is (one
+// after the other) lead. Empty, with errno set, for a loop of links.
+std::string outputTarget(const std::string& path) {
+  std::string target = path;
+  for (int links = 0; links < 40; ++links) {
+    struct stat st;
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+    std::vector<char> buffer(static_cast<size_t>(st.st_size) + 256);
+    ssize_t n = readlink(target.c_str(), buffer.data(), buffer.size());
+    if (n < 0) return std::string();
+    std::string link(buffer.data(), static_cast<size_t>(n));
+    size_t slash = target.rfind('/');
+    if (link.front() != '/' && slash != std::string::npos) {
+      link = target.substr(0, slash + 1) + link;
+    }
+    target = link;
+  }
+  errno = ELOOP;
+  return std::string();
+}
+
+// Writes the lines with CR LF to a temporary file beside path (beside the
+// file a link leads to, when path is a link) and renames it to that file:
+// "" on success; on a failure the reason, and nothing is left behind. An
+// existing output that is no regular file (a device, a FIFO, a directory) is
+// never replaced.
+std::string writeLines(const std::string& path,
+                       const std::vector<std::string>& lines) {
+  std::string target = outputTarget(path);
+  if (target.empty()) return std::strerror(errno);
+  struct stat st;
+  if (lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    return target == path ? "not a regular file"
+                          : "it leads to " + target + ", not a regular file";
+  }
+  std::string temp = target + ".XXXXXX";
   int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
+  if (fd < 0) return std::strerror(errno);
   mode_t mask = umask(0);
   umask(mask);
   fchmod(fd, 0666 & ~mask);
@@ -59,9 +93,11 @@ bool writeLines(const std::string& path,
   } else {
     close(fd);
   }
-  ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(temp.c_str());
-  return ok;
+  ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
+  if (ok) return "";
+  std::string why = std::strerror(errno);
+  std::remove(temp.c_str());
+  return why;
 }
 
 void printList(const char* what, const std::vector<std::string>& items) {
@@ -84,13 +120,20 @@ int main(int argc, char** argv) {
     fail("cannot read " + input + ": " +
          (errno != 0 ? std::strerror(errno) : "not a file"));
   }
+  // Anything but a whole cty.dat (random bytes, a file cut short) would give
+  // an FD.CTY with which TAVO takes European stations for others.
   CtyData cty = parseCty(text);
   if (cty.entities.empty()) fail("no entity in " + input);
+  if (cty.cutShort) {
+    fail(input + " is cut short: the alias list of " +
+         cty.entities.back().name + " has no closing \";\"");
+  }
 
   FdCty fd = convertCty(cty);
+  if (fd.lines.empty()) fail("no prefix for FD.CTY in " + input);
   SelfCheck check = selfCheck(cty, fd);
-  if (!writeLines(output, fd.lines)) {
-    fail("cannot write " + output + ": " + std::strerror(errno));
+  if (std::string why = writeLines(output, fd.lines); !why.empty()) {
+    fail("cannot write " + output + ": " + why);
   }
 
   std::printf("fdcty: %s -> %s\n", input.c_str(), output.c_str());
