@@ -1,0 +1,20 @@
+// Cabrillo 3.0 logs: header lines "TAG: value", QSO lines "QSO:" followed by
+// fields separated by blanks or tabs (frequency in kHz, mode, date
+// YYYY-MM-DD, time HHMM, sent call, RST and serial, received call, RST and
+// serial, an optional transmitter), ended by END-OF-LOG. Lines end with LF
+// or CR LF.
+#pragma once
+
+#include <string_view>
+
+#include "checker/log.h"
+
+/// True when the first line of text that is not blank begins with
+/// "START-OF-LOG:" in any case.
+bool isCabrillo(std::string_view text);
+
+/// Reads a Cabrillo log. The own call is CALLSIGN, else the sent call of the
+/// first well-formed QSO; CATEGORY-STATION PORTABLE or FIXED gives the
+/// station kind. A QSO line of fewer than ten fields, or with a date or
+/// time that does not read, is a malformed QSO. X-QSO lines are skipped.
+ContestLog readCabrillo(std::string_view text);

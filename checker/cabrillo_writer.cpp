@@ -1,0 +1,190 @@
+#include "checker/cabrillo_writer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "checker/bands.h"
+
+namespace {
+
+/// Tags the writer sets itself; the log's own lines of them are dropped.
+constexpr std::string_view kOwnTags[] = {
+    "CONTEST",      "CALLSIGN",   "CATEGORY-MODE", "CATEGORY-STATION",
+    "CLAIMED-SCORE", "CREATED-BY", "START-OF-LOG",  "END-OF-LOG"};
+/// Tags a header file may not set.
+constexpr std::string_view kLogStructure[] = {"START-OF-LOG", "END-OF-LOG",
+                                              "QSO", "X-QSO"};
+
+/// Cabrillo's word for a mode that is neither CW nor phone.
+struct OtherMode {
+  const char* logged;
+  const char* cabrillo;
+};
+constexpr OtherMode kOtherModes[] = {{"RTTY", "RY"}, {"RY", "RY"},
+                                     {"FM", "FM"}};
+constexpr const char* kDigitalMode = "DG";
+
+/// Stands for a field the log does not have, so that the line keeps all its
+/// fields.
+constexpr const char* kMissing = "-";
+
+template <size_t N>
+bool isOneOf(std::string_view s, const std::string_view (&table)[N]) {
+  return std::find(std::begin(table), std::end(table), s) != std::end(table);
+}
+
+std::string modeWord(const LogQso& qso) {
+  if (qso.mode == QsoMode::cw) return "CW";
+  if (qso.mode == QsoMode::phone) return "PH";
+  std::string logged = upperCase(qso.modeText);
+  for (const OtherMode& m : kOtherModes) {
+    if (logged == m.logged) return m.cabrillo;
+  }
+  return kDigitalMode;
+}
+
+std::string orMissing(const std::string& s) { return s.empty() ? kMissing : s; }
+
+/// A serial of fewer than three digits with zeros in front.
+std::string serialText(const std::string& serial) {
+  bool digits = !serial.empty() &&
+                serial.find_first_not_of("0123456789") == std::string::npos;
+  if (digits && serial.size() < 3) {
+    return std::string(3 - serial.size(), '0') + serial;
+  }
+  return orMissing(serial);
+}
+
+std::string frequencyText(const LogQso& qso) {
+  if (qso.hasFrequency) {
+    return std::to_string(cabrilloKilohertz(qso.frequencyHz));
+  }
+  return qso.frequencyText.empty() ? "0" : qso.frequencyText;
+}
+
+std::string padded(const std::string& s, size_t width) {
+  return s.size() >= width ? s : s + std::string(width - s.size(), ' ');
+}
+
+std::string rightAlignedText(const std::string& s, size_t width) {
+  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}
+
+void replaceTag(std::vector<HeaderTag>& lines, const std::string& tag,
+                const std::vector<HeaderTag>& replacement) {
+  auto first = std::find_if(lines.begin(), lines.end(),
+                            [&](const HeaderTag& h) { return h.tag == tag; });
+  size_t at;
+  if (first != lines.end()) {
+    at = static_cast<size_t>(first - lines.begin());
+    std::erase_if(lines, [&](const HeaderTag& h) { return h.tag == tag; });
+  } else {
+    auto claimed =
+        std::find_if(lines.begin(), lines.end(), [](const HeaderTag& h) {
+          return h.tag == "CLAIMED-SCORE";
+        });
+    at = static_cast<size_t>(claimed - lines.begin());
+  }
+  for (const HeaderTag& h : replacement) {
+    if (h.tag == tag) lines.insert(lines.begin() + static_cast<long>(at++), h);
+  }
+}
+
+}  // namespace
+
+bool readHeaderTags(std::string_view text, std::vector<HeaderTag>& tags,
+                    std::string& error) {
+  int lineNumber = 0;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t end = text.find('\n', from);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = trimmed(text.substr(from, end - from));
+    from = end + 1;
+    ++lineNumber;
+    if (line.empty()) continue;
+    size_t colon = line.find(':');
+    std::string tag =
+        colon == std::string_view::npos
+            ? std::string()
+            : upperCase(trimmed(line.substr(0, colon)));
+    if (tag.empty() || tag.find_first_of(" \t") != std::string::npos) {
+      error = "line " + std::to_string(lineNumber) + " is no \"TAG: value\"";
+      return false;
+    }
+    if (isOneOf(tag, kLogStructure)) {
+      error = "line " + std::to_string(lineNumber) + ": " + tag +
+              " is no header tag";
+      return false;
+    }
+    tags.push_back({tag, std::string(trimmed(line.substr(colon + 1)))});
+  }
+  return true;
+}
+
+int64_t cabrilloKilohertz(int64_t frequencyHz) {
+  int64_t khz = (frequencyHz + 500) / 1000;
+  int band = bandOfFrequency(frequencyHz);
+  if (band >= 0) {
+    return std::clamp<int64_t>(khz, kBandEdges[band].lowKhz,
+                               kBandEdges[band].highKhz);
+  }
+  int landed = bandOfFrequency(khz * 1000);
+  if (landed < 0) return khz;
+  const FieldDayBand& b = kBandEdges[landed];
+  return frequencyHz < int64_t{b.lowKhz} * 1000 ? b.lowKhz - 1
+                                                : b.highKhz + 1;
+}
+
+std::string cabrilloQsoLine(const LogQso& qso, std::string_view ownCall) {
+  const QsoTime& t = qso.time;
+  char when[32];
+  std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d%02d", t.year, t.month,
+                t.day, t.hour, t.minute);
+  std::string sent = qso.sentCall.empty() ? std::string(ownCall) : qso.sentCall;
+  std::string line = "QSO: " + rightAlignedText(frequencyText(qso), 5) + " " +
+                     padded(modeWord(qso), 2) + " " + when + " " +
+                     padded(orMissing(sent), 13) + " " +
+                     padded(orMissing(qso.sentRst), 3) + " " +
+                     padded(serialText(qso.sentSerial), 6) + " " +
+                     padded(orMissing(qso.call), 13) + " " +
+                     padded(orMissing(qso.rcvdRst), 3) + " " +
+                     padded(serialText(qso.rcvdSerial), 6);
+  if (!qso.transmitter.empty()) line += " " + qso.transmitter;
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+std::string cabrilloText(const ContestLog& log, const CheckResult& result,
+                         const std::vector<HeaderTag>& replace,
+                         std::string_view createdBy) {
+  const Entry& e = result.entry;
+  bool cw = e.part == ContestPart::cw;
+  std::vector<HeaderTag> lines = {
+      {"CONTEST", cw ? "IARU-FD-R1-DARC-CW" : "IARU-FD-R1-DARC-SSB"},
+      {"CALLSIGN", e.call},
+      {"CATEGORY-MODE", cw ? "CW" : "SSB"},
+      {"CATEGORY-STATION", e.portable ? "PORTABLE" : "FIXED"},
+  };
+  for (const HeaderTag& h : log.header) {
+    if (!isOneOf(h.tag, kOwnTags)) lines.push_back(h);
+  }
+  lines.push_back({"CLAIMED-SCORE", std::to_string(result.score)});
+  lines.push_back({"CREATED-BY", std::string(createdBy)});
+  std::vector<std::string> done;
+  for (const HeaderTag& h : replace) {
+    if (std::find(done.begin(), done.end(), h.tag) != done.end()) continue;
+    replaceTag(lines, h.tag, replace);
+    done.push_back(h.tag);
+  }
+
+  std::string text = "START-OF-LOG: 3.0\r\n";
+  for (const HeaderTag& h : lines) {
+    text += h.tag + ":" + (h.value.empty() ? "" : " " + h.value) + "\r\n";
+  }
+  for (const LogQso& qso : log.qsos) {
+    if (qso.malformed) continue;
+    text += cabrilloQsoLine(qso, e.call) + "\r\n";
+  }
+  return text + "END-OF-LOG:\r\n";
+}

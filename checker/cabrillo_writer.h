@@ -1,0 +1,34 @@
+// The checked entry as a Cabrillo 3.0 log for the organiser's upload: the
+// header with the entry's own tags, the log's other tags and the claimed
+// score, then every well-formed QSO in log order in the usual fixed
+// columns. Read back, it gives the same band table and score.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checker/log.h"
+#include "checker/rules.h"
+
+/// Reads the lines "TAG: value" of a header file; blank lines are passed
+/// over. False, with error naming the line, for a line that is no such tag
+/// or names a tag the writer owns (START-OF-LOG, END-OF-LOG, QSO, X-QSO).
+bool readHeaderTags(std::string_view text, std::vector<HeaderTag>& tags,
+                    std::string& error);
+
+/// The Cabrillo text, lines ended by CR LF. START-OF-LOG 3.0, CONTEST
+/// (IARU-FD-R1-DARC-CW or -SSB), CALLSIGN, CATEGORY-MODE, CATEGORY-STATION,
+/// the log's other header tags, CLAIMED-SCORE and CREATED-BY; each tag of
+/// replace stands instead of the lines of that tag (or is added before
+/// CLAIMED-SCORE); the QSOs; END-OF-LOG.
+std::string cabrilloText(const ContestLog& log, const CheckResult& result,
+                         const std::vector<HeaderTag>& replace,
+                         std::string_view createdBy);
+
+/// A QSO as a line of the log, without its line end.
+std::string cabrilloQsoLine(const LogQso& qso, std::string_view ownCall);
+
+/// The frequency in whole kHz that stands for frequencyHz in the log: the
+/// nearest, but kept inside or outside the six bands as frequencyHz is.
+int64_t cabrilloKilohertz(int64_t frequencyHz);

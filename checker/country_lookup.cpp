@@ -1,0 +1,103 @@
+#include "checker/country_lookup.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+/// Operating marks after a call that say nothing of its country.
+constexpr std::string_view kOperatingMarks[] = {"P",    "M", "QRP",
+                                                "QRPP", "A", "B"};
+/// Last parts that make a station maritime.
+constexpr std::string_view kMaritimeMarks[] = {"MM", "AM"};
+/// Parts after the first that make a station portable.
+constexpr std::string_view kPortableMarks[] = {"P", "M", "MM", "AM"};
+
+template <size_t N>
+bool isOneOf(std::string_view s, const std::string_view (&table)[N]) {
+  return std::find(std::begin(table), std::end(table), s) != std::end(table);
+}
+
+std::vector<std::string_view> slashParts(std::string_view call) {
+  std::vector<std::string_view> parts;
+  size_t from = 0;
+  for (;;) {
+    size_t slash = call.find('/', from);
+    parts.push_back(call.substr(from, slash - from));
+    if (slash == std::string_view::npos) return parts;
+    from = slash + 1;
+  }
+}
+
+const CountryTarget* find(const AliasMap& map, std::string_view key) {
+  auto it = map.find(key);
+  return it == map.end() ? nullptr : &it->second;
+}
+
+Country countryOfTarget(const CountryTarget& target) {
+  return {Country::known, target.entity, target.european};
+}
+
+// The part of a call without operating marks that names its country.
+std::string_view countryPart(std::string_view call) {
+  size_t slash = call.find('/');
+  if (slash == std::string_view::npos) return call;
+  std::string_view first = call.substr(0, slash);
+  std::string_view second = call.substr(slash + 1);
+  second = second.substr(0, second.find('/'));
+  bool singleDigit = second.size() == 1 && second[0] >= '0' && second[0] <= '9';
+  if (singleDigit || first.size() <= second.size()) return first;
+  return second;
+}
+
+}  // namespace
+
+CountryTable buildCountryTable(CtyDat cty) {
+  CountryTable table;
+  for (const CtyDatAlias& alias : cty.aliases) {
+    CountryTarget target{alias.entity, alias.continent == "EU"};
+    if (alias.exact) {
+      table.exactCalls.emplace(alias.prefix, target);
+    } else {
+      table.prefixes.emplace(alias.prefix, target);
+      table.longestPrefix = std::max(table.longestPrefix, alias.prefix.size());
+    }
+  }
+  table.cty = std::move(cty);
+  return table;
+}
+
+Country countryOf(const CountryTable& table, std::string_view call) {
+  std::vector<std::string_view> parts = slashParts(call);
+  if (parts.size() > 1 && isOneOf(parts.back(), kMaritimeMarks)) {
+    return {Country::maritime, -1, false};
+  }
+  if (const CountryTarget* t = find(table.exactCalls, call)) {
+    return countryOfTarget(*t);
+  }
+  size_t kept = parts.size();
+  while (kept > 1 && isOneOf(parts[kept - 1], kOperatingMarks)) --kept;
+  // The call up to the end of its last kept part.
+  std::string_view stripped =
+      call.substr(0, static_cast<size_t>(parts[kept - 1].data() -
+                                         call.data()) +
+                         parts[kept - 1].size());
+  if (const CountryTarget* t = find(table.exactCalls, stripped)) {
+    return countryOfTarget(*t);
+  }
+  std::string_view text = countryPart(stripped);
+  for (size_t n = std::min(text.size(), table.longestPrefix); n > 0; --n) {
+    if (const CountryTarget* t = find(table.prefixes, text.substr(0, n))) {
+      return countryOfTarget(*t);
+    }
+  }
+  return {};
+}
+
+bool isPortableCall(std::string_view call) {
+  std::vector<std::string_view> parts = slashParts(call);
+  for (size_t i = 1; i < parts.size(); ++i) {
+    if (isOneOf(parts[i], kPortableMarks)) return true;
+  }
+  return false;
+}

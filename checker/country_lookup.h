@@ -1,0 +1,59 @@
+// The country of a worked call by today's Field Day rules, from cty.dat: an
+// exact entry for the whole call, else one for the call without its
+// trailing operating marks, else the longest prefix alias that begins the
+// part of the call that names its country. The WAE-only entities of
+// cty.dat are entities of their own.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "country/cty_dat.h"
+
+/// Where an alias leads.
+struct CountryTarget {
+  int entity = 0;         ///< index into CtyDat::entities
+  bool european = false;  ///< the alias's continent (override applied) is EU
+};
+
+/// Hash for lookups by string_view in maps of strings.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const {
+    return std::hash<std::string_view>()(s);
+  }
+};
+using AliasMap =
+    std::unordered_map<std::string, CountryTarget, TextHash, std::equal_to<>>;
+
+/// cty.dat made ready for lookups.
+struct CountryTable {
+  CtyDat cty;              ///< the file as read
+  AliasMap exactCalls;     ///< "=" entries; the first of repeats counts
+  AliasMap prefixes;       ///< prefix aliases; the first of repeats counts
+  size_t longestPrefix = 0;  ///< characters of the longest prefix alias
+};
+
+CountryTable buildCountryTable(CtyDat cty);
+
+/// The country of a worked station.
+struct Country {
+  enum Kind { known, maritime, unknown };
+  Kind kind = unknown;
+  int entity = -1;        ///< index into CtyDat::entities when known
+  bool european = false;  ///< maritime stations count as outside Europe
+};
+
+/// The country of call (in upper case). A call whose last "/"-part is MM or
+/// AM is maritime. Otherwise an exact entry for the whole call wins; else
+/// the trailing "/"-parts P, M, QRP, QRPP, A and B are taken off, again
+/// and again, and the exact entries tried on what remains; else, where a
+/// "/" remains, the shorter of the first two "/"-parts (the first on a tie,
+/// and the first when the second is a single digit) is looked up by the
+/// longest prefix alias that begins it.
+Country countryOf(const CountryTable& table, std::string_view call);
+
+/// True when any "/"-part after the first of call is P, M, MM or AM.
+bool isPortableCall(std::string_view call);

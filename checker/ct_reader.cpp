@@ -1,0 +1,201 @@
+#include "checker/ct_reader.h"
+
+#include <dirent.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "checker/bands.h"
+#include "checker/files.h"
+#include "checker/rules.h"
+#include "common/conversions.h"
+#include "common/run_context.h"
+#include "common/text_file.h"
+#include "converter/ct_record.h"
+#include "converter/res_line.h"
+#include "evaluation/corrections.h"
+#include "evaluation/listing_format.h"
+
+namespace {
+
+/// The hour from which a listing time belongs to the Saturday.
+constexpr int kSaturdayFromHour = 15;
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  return upperCase(a) == upperCase(b);
+}
+
+/// The entry of dir named name in any case: the exact spelling wins, else
+/// the first in byte order; empty when there is none.
+std::string findIgnoringCase(const std::vector<std::string>& entries,
+                             std::string_view name) {
+  std::string best;
+  for (const std::string& entry : entries) {
+    if (entry == name) return entry;
+    if (sameIgnoringCase(entry, name) && (best.empty() || entry < best)) {
+      best = entry;
+    }
+  }
+  return best;
+}
+
+bool listEntries(const std::string& dir, std::vector<std::string>& entries,
+                 std::string& error) {
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) {
+    error = dir + ": cannot read the directory";
+    return false;
+  }
+  while (dirent* e = readdir(d)) entries.emplace_back(e->d_name);
+  closedir(d);
+  return true;
+}
+
+/// The call of the listing header (line 3): the 14 characters after the
+/// last "CALLSIGN:" that begins at one of the positions 1 to 45.
+std::string headerCall(const Line& header) {
+  std::string_view call;
+  for (int p = 1; p <= 45; ++p) {
+    if (header.take(p, 9) == "CALLSIGN:") call = header.take(p + 9, 14);
+  }
+  return upperCase(trimmed(call));
+}
+
+/// The index into kBandList (TAVO's order) of a listing band field, or -1.
+int listingBand(std::string_view field) {
+  for (int i = 0; i < kBands; ++i) {
+    if (field == kBandList[i].listing) return i;
+  }
+  return -1;
+}
+
+// The QSO's date and time when the binary log has none for it: the
+// listing's HHMM on the contest day of its hour.
+bool listingTime(std::string_view hhmm, ContestPart part, int year,
+                 QsoTime& time) {
+  if (!readTimeOfDay(hhmm, true, time)) return false;
+  QsoTime saturday = contestSaturday(part, year);
+  time.year = saturday.year;
+  time.month = saturday.month;
+  time.day = saturday.day + (time.hour >= kSaturdayFromHour ? 0 : 1);
+  return true;
+}
+
+}  // namespace
+
+bool isCtListingName(std::string_view name) {
+  std::string n = upperCase(name);
+  if (n.size() != 10 || n.substr(0, 2) != "FD" || n.substr(6) != ".ALL") {
+    return false;
+  }
+  std::string mode = n.substr(2, 2);
+  return (mode == "CW" || mode == "PH") && n[4] >= '0' && n[4] <= '9' &&
+         n[5] >= '0' && n[5] <= '9';
+}
+
+ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
+                         std::string_view mode, int year) {
+  bool phone = mode == "PH";
+  ContestPart part = phone ? ContestPart::ssb : ContestPart::cw;
+
+  // The binary log through the converter's line format into TAVO's lists.
+  RunContext run;
+  std::vector<int32_t> timeStamps;
+  for (size_t at = kCtHeaderSize; at + kCtRecordSize <= binaryLog.size();
+       at += kCtRecordSize) {
+    CtBinRecord record = decodeRecord(
+        reinterpret_cast<const unsigned char*>(binaryLog.data() + at));
+    timeStamps.push_back(record.timeStamp);
+    readCorrectionLine(
+        run, resLine(record, static_cast<int64_t>(timeStamps.size())));
+  }
+
+  ContestLog log;
+  if (listing.empty()) return log;
+  // The listing's lines, split as TAVO's line reader splits them.
+  TextInput in;
+  in.name = "listing";
+  in.file = fmemopen(const_cast<char*>(listing.data()), listing.size(), "rb");
+  if (in.file == nullptr) return log;
+  for (int lineNumber = 1; !atEnd(in); ++lineNumber) {
+    Line line = readLine(in);
+    if (lineNumber == 3) log.ownCall = headerCall(line);
+    QsoLineLayout layout = chooseLayout(line);
+    int band = listingBand(bandField(line, layout));
+    if (band < 0 || !isQsoLine(line)) continue;
+
+    run.workingCall = callField(line);
+    run.workingCall += "   ";
+    applyLongCall(run, run.workingCall);
+    QsoRow row;
+    row.call = run.workingCall;
+    row.sentNumber = qsoNumberField(line);
+    row.received = receivedField(line, layout);
+    applyExchangeFix(run, band, row);
+
+    LogQso& qso = log.qsos.emplace_back();
+    qso.line = lineNumber;
+    qso.hasFrequency = true;
+    qso.frequencyHz =
+        int64_t{kBandEdges[bandOfName(kBandList[band].sheet)].lowKhz} * 1000;
+    qso.mode = phone ? QsoMode::phone : QsoMode::cw;
+    qso.modeText = std::string(mode);
+    qso.sentCall = log.ownCall;
+    qso.sentRst = phone ? "59" : "599";
+    qso.sentSerial = std::string(trimmed(row.sentNumber));
+    qso.call = upperCase(trimmed(row.call));
+    qso.rcvdRst = std::string(trimmed(row.received.take(1, 4)));
+    qso.rcvdSerial = std::string(trimmed(row.received.take(5, 4)));
+
+    int number = textToNumber(trimmed(row.sentNumber));
+    int32_t stamp = number >= 1 && number <= static_cast<int>(timeStamps.size())
+                        ? timeStamps[static_cast<size_t>(number - 1)]
+                        : 0;
+    if (stamp != 0) {
+      CivilTime t = breakDownSeconds(stamp);
+      qso.time = {t.year, t.month, t.day, t.hour, t.minute};
+    } else {
+      qso.malformed = !listingTime(timeField(line), part, year, qso.time);
+    }
+  }
+  closeInput(in);
+  return log;
+}
+
+bool readCtDirectory(const std::string& dir, int year, ContestLog& log,
+                     std::string& error) {
+  std::vector<std::string> entries;
+  if (!listEntries(dir, entries, error)) return false;
+  std::string base;  // FD<mode><yy> in capitals
+  for (const std::string& entry : entries) {
+    if (!isCtListingName(entry)) continue;
+    std::string b = upperCase(entry).substr(0, 6);
+    if (!base.empty() && b != base) {
+      error = dir + ": holds more than one contest (" + base + ", " + b + ")";
+      return false;
+    }
+    base = b;
+  }
+  if (base.empty()) {
+    error = dir + ": no listing FD<mode><yy>.ALL in the directory";
+    return false;
+  }
+  std::string listingName = findIgnoringCase(entries, base + ".ALL");
+  std::string binName = findIgnoringCase(entries, base + ".BIN");
+  if (binName.empty()) {
+    error = dir + "/" + base + ".BIN: No such file or directory";
+    return false;
+  }
+  std::string listing, binaryLog;
+  if (!readWholeFile(dir + "/" + listingName, listing, error) ||
+      !readWholeFile(dir + "/" + binName, binaryLog, error)) {
+    return false;
+  }
+  std::string mode = base.substr(2, 2);
+  if (year == 0) {
+    int yy = (base[4] - '0') * 10 + (base[5] - '0');
+    year = yy >= 90 ? 1900 + yy : 2000 + yy;
+  }
+  log = readCtContest(listing, binaryLog, mode, year);
+  return true;
+}

@@ -1,0 +1,29 @@
+// A CT contest directory as a log: the QSO lines of the six bands of the
+// printed listing FD<mode><yy>.ALL, read as TAVO's band pass reads them,
+// with the whole long calls and four-digit received serials that the binary
+// log FD<mode><yy>.BIN holds (through the converter's line format and
+// TAVO's correction lists), and the date and time of each QSO.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "checker/log.h"
+
+/// True when name is FD<mode><yy>.ALL (any case) for mode CW or PH.
+bool isCtListingName(std::string_view name);
+
+/// Reads the one contest of directory dir. The own call is the listing
+/// header's. A QSO's date and time come from the binary log's record of
+/// the same QSO number when its time stamp is not 0, else from the
+/// listing's time on the contest day of its hour (15 to 23 the Saturday, 0
+/// to 14 the Sunday) of year (when 0, 19yy for yy from 90, else 20yy).
+/// False, with error
+/// naming the file, when the directory holds no listing or several, or a
+/// file is missing or cannot be read.
+bool readCtDirectory(const std::string& dir, int year, ContestLog& log,
+                     std::string& error);
+
+/// The same over the two files' contents; mode "CW" or "PH".
+ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
+                         std::string_view mode, int year);

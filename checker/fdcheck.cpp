@@ -1,0 +1,146 @@
+#include "checker/fdcheck.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "checker/adif_reader.h"
+#include "checker/cabrillo_reader.h"
+#include "checker/cabrillo_writer.h"
+#include "checker/ct_reader.h"
+#include "checker/files.h"
+#include "checker/options.h"
+#include "checker/report.h"
+#include "checker/rules.h"
+#include "checker/sheets.h"
+#include "country/cty_dat.h"
+
+#ifndef FDCHECK_VERSION
+#define FDCHECK_VERSION "0"
+#endif
+const char* const kFdcheckVersion = FDCHECK_VERSION;
+
+namespace {
+
+constexpr const char* kPackageCty = "/usr/share/hamradio-files/cty.dat";
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "fdcheck: %s\n", message.c_str());
+  return 1;
+}
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "fdcheck: %s\nTry 'fdcheck --help'.\n",
+               message.c_str());
+  return 2;
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The log at path: a CT directory, or a Cabrillo or ADIF file.
+bool readLog(const std::string& path, int year, ContestLog& log,
+             std::string& error) {
+  if (isDirectory(path)) return readCtDirectory(path, year, log, error);
+  std::string text;
+  if (!readWholeFile(path, text, error)) return false;
+  if (isCabrillo(text)) {
+    log = readCabrillo(text);
+  } else if (looksLikeAdif(text)) {
+    log = readAdif(text);
+  } else {
+    error = path + ": neither a Cabrillo log nor an ADIF file";
+    return false;
+  }
+  return true;
+}
+
+bool readCountries(const std::string& path, CountryTable& table,
+                   std::string& error) {
+  std::string text;
+  if (!readWholeFile(path, text, error)) return false;
+  CtyDat cty = readCtyDat(text);
+  if (cty.entities.empty()) {
+    error = path + ": no entity of a cty.dat in it";
+    return false;
+  }
+  table = buildCountryTable(std::move(cty));
+  return true;
+}
+
+bool writeOutputs(const Options& options, const ContestLog& log,
+                  const CheckResult& result, std::string& error) {
+  if (!options.cabrillo.empty()) {
+    std::vector<HeaderTag> replace;
+    if (!options.header.empty()) {
+      std::string text;
+      if (!readWholeFile(options.header, text, error)) return false;
+      if (!readHeaderTags(text, replace, error)) {
+        error = options.header + ": " + error;
+        return false;
+      }
+    }
+    std::string cabrillo =
+        cabrilloText(log, result, replace,
+                     std::string("fdcheck ") + kFdcheckVersion);
+    if (!writeWholeFile(options.cabrillo, cabrillo, error)) return false;
+  }
+  if (!options.sheets.empty()) {
+    if (!isDirectory(options.sheets) &&
+        mkdir(options.sheets.c_str(), 0777) != 0) {
+      error = options.sheets + ": " + std::strerror(errno);
+      return false;
+    }
+    if (!writeSheets(options.sheets, result, error)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int runFdcheck(const std::vector<std::string>& args) {
+  Options options;
+  std::string error;
+  if (!parseOptions(args, options, error)) return usageError(error);
+  if (options.help) {
+    std::fputs(usageText(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (options.version) {
+    std::printf("fdcheck %s\n", kFdcheckVersion);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (!options.header.empty() && options.cabrillo.empty()) {
+    return usageError("--header goes with --cabrillo");
+  }
+
+  ContestLog log;
+  if (!readLog(options.log, options.overrides.year, log, error)) {
+    return fail(error);
+  }
+  std::string ctyPath = options.cty;
+  if (ctyPath.empty()) {
+    ctyPath = access(kPackageCty, F_OK) == 0 ? kPackageCty : "cty.dat";
+  }
+  CountryTable countries;
+  if (!readCountries(ctyPath, countries, error)) return fail(error);
+
+  Entry entry;
+  if (!settleEntry(log, options.overrides, entry)) {
+    return usageError(options.log + " names no own call; give it with --call");
+  }
+  CheckResult result = checkLog(log, entry, countries);
+  if (!writeOutputs(options, log, result, error)) return fail(error);
+
+  std::string out = options.json ? resultJson(result) : resultText(result);
+  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() ||
+      std::fflush(stdout) != 0) {
+    return fail(std::string("standard output: ") + std::strerror(errno));
+  }
+  return 0;
+}

@@ -1,0 +1,16 @@
+// One run of fdcheck from its arguments to its exit status: read the log
+// and the country file, check and score, print, and write what was asked
+// for. The program's main only hands its arguments over.
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// The version that --version prints and CREATED-BY names.
+extern const char* const kFdcheckVersion;
+
+/// Runs fdcheck with args (without the program name); the result goes to
+/// standard output, failures to standard error. Returns the exit status: 0
+/// when the log was scored, 1 for an input or output that fails, 2 for a
+/// usage error.
+int runFdcheck(const std::vector<std::string>& args);

@@ -1,0 +1,79 @@
+#include "checker/log.h"
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+/// The value of count digits of text from pos, or -1 when one is no digit.
+int digitsAt(std::string_view text, size_t pos, size_t count) {
+  if (pos + count > text.size()) return -1;
+  int value = 0;
+  for (size_t i = pos; i < pos + count; ++i) {
+    if (!isDigit(text[i])) return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+bool isLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(int year, int month) {
+  static const int kDays[12] = {31, 28, 31, 30, 31, 30,
+                                31, 31, 30, 31, 30, 31};
+  return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+}  // namespace
+
+QsoMode modeOfText(std::string_view text) {
+  std::string mode = upperCase(trimmed(text));
+  if (mode == "CW") return QsoMode::cw;
+  if (mode == "PH" || mode == "SSB") return QsoMode::phone;
+  return QsoMode::other;
+}
+
+std::string upperCase(std::string_view text) {
+  std::string s(text);
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+std::string_view trimmed(std::string_view text) {
+  constexpr std::string_view kSpace = " \t\r\n";
+  size_t from = text.find_first_not_of(kSpace);
+  if (from == std::string_view::npos) return {};
+  size_t to = text.find_last_not_of(kSpace);
+  return text.substr(from, to - from + 1);
+}
+
+bool readDate(std::string_view text, bool withDashes, QsoTime& time) {
+  size_t monthAt = withDashes ? 5 : 4;
+  size_t dayAt = withDashes ? 8 : 6;
+  if (text.size() != dayAt + 2) return false;
+  if (withDashes && (text[4] != '-' || text[7] != '-')) return false;
+  int year = digitsAt(text, 0, 4);
+  int month = digitsAt(text, monthAt, 2);
+  int day = digitsAt(text, dayAt, 2);
+  if (year < 0 || month < 1 || month > 12 || day < 1 ||
+      day > daysInMonth(year, month)) {
+    return false;
+  }
+  time.year = year;
+  time.month = month;
+  time.day = day;
+  return true;
+}
+
+bool readTimeOfDay(std::string_view text, bool exact, QsoTime& time) {
+  if (exact && text.size() != 4) return false;
+  int hour = digitsAt(text, 0, 2);
+  int minute = digitsAt(text, 2, 2);
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return false;
+  time.hour = hour;
+  time.minute = minute;
+  return true;
+}

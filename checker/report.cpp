@@ -1,0 +1,146 @@
+#include "checker/report.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+const char* partName(ContestPart part) {
+  return part == ContestPart::cw ? "CW" : "SSB";
+}
+
+const char* stationName(bool portable) {
+  return portable ? "portable" : "fixed";
+}
+
+std::string formatted(const char* format, auto... values) {
+  char buffer[256];
+  int n = std::snprintf(buffer, sizeof buffer, format, values...);
+  return std::string(buffer, n < 0 ? 0 : static_cast<size_t>(n));
+}
+
+std::string timeText(const QsoTime& t) {
+  return formatted("%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour,
+                   t.minute);
+}
+
+/// The length of the UTF-8 sequence at the start of s, or 0 when it is
+/// none (overlong forms and surrogates included).
+size_t utf8Length(std::string_view s) {
+  auto byte = [&s](size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char b = byte(0);
+  size_t n = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2
+                        : b >= 0xE0 && b <= 0xEF ? 3
+                        : b >= 0xF0 && b <= 0xF4 ? 4
+                                                 : 0;
+  if (n == 0 || n > s.size()) return 0;
+  for (size_t i = 1; i < n; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  }
+  if (n == 3 && ((b == 0xE0 && byte(1) < 0xA0) || (b == 0xED && byte(1) > 0x9F)))
+    return 0;
+  if (n == 4 && ((b == 0xF0 && byte(1) < 0x90) || (b == 0xF4 && byte(1) > 0x8F)))
+    return 0;
+  return n;
+}
+
+std::string qsoList(const CheckResult& result, bool warnings) {
+  std::string list = "[";
+  for (const CheckedQso& q : result.checked) {
+    bool listed = warnings ? q.exchangeWarning : q.flag != Flag::none;
+    if (!listed) continue;
+    if (list.size() > 1) list += ", ";
+    list += "{\"qso\": " + std::to_string(q.qso) +
+            ", \"call\": " + jsonString(q.logged->call) + ", \"reason\": " +
+            jsonString(warnings ? "exchange" : flagName(q.flag)) + "}";
+  }
+  return list + "]";
+}
+
+}  // namespace
+
+std::string jsonString(std::string_view text) {
+  std::string s = "\"";
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\') {
+      s += '\\';
+      s += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7F) {
+      s += formatted("\\u%04x", c);
+    } else if (c >= 0x80) {
+      size_t n = utf8Length(text.substr(i));
+      if (n == 0) {
+        s += "\\ufffd";
+        ++i;
+        continue;
+      }
+      s += text.substr(i, n);
+      i += n;
+      continue;
+    } else {
+      s += static_cast<char>(c);
+    }
+    ++i;
+  }
+  return s + "\"";
+}
+
+std::string resultText(const CheckResult& result) {
+  const Entry& e = result.entry;
+  std::string text = "Call:     " + e.call + "\n";
+  text += formatted("Part:     %s %d, %s station\n", partName(e.part), e.year,
+                    stationName(e.portable));
+  text += "Period:   " + timeText(e.periodStart) + " to " +
+          timeText(e.periodEnd) + " UTC\n\n";
+  text += "Band    QSOs  Points  Multipliers\n";
+  for (int b = 0; b < kFieldDayBands; ++b) {
+    const BandResult& band = result.bands[b];
+    text += formatted("%3s m %6d %7d %12d\n", kBandEdges[b].name, band.qsos,
+                      band.points, band.multipliers);
+  }
+  text += formatted("Total %6d %7d %12d\n", result.qsos, result.points,
+                    result.multipliers);
+  text += formatted("Score: %d points x %d multipliers = %lld\n",
+                    result.points, result.multipliers,
+                    static_cast<long long>(result.score));
+  for (bool warnings : {false, true}) {
+    std::string lines;
+    int count = 0;
+    for (const CheckedQso& q : result.checked) {
+      bool listed = warnings ? q.exchangeWarning : q.flag != Flag::none;
+      if (!listed) continue;
+      ++count;
+      lines += formatted("  line %d: ", q.logged->line) +
+               (q.logged->call.empty() ? "(no call)" : q.logged->call) + ": " +
+               (warnings ? "exchange" : flagName(q.flag)) + "\n";
+    }
+    if (count == 0) continue;
+    text += formatted(warnings ? "\nWarnings (%d):\n" : "\nFlagged QSOs (%d):\n",
+                      count) +
+            lines;
+  }
+  return text;
+}
+
+std::string resultJson(const CheckResult& result) {
+  const Entry& e = result.entry;
+  std::string json = "{\"call\": " + jsonString(e.call) + ", \"part\": \"" +
+                     partName(e.part) + "\", \"year\": " +
+                     std::to_string(e.year) + ", \"station\": \"" +
+                     stationName(e.portable) + "\", \"bands\": {";
+  for (int b = 0; b < kFieldDayBands; ++b) {
+    const BandResult& band = result.bands[b];
+    if (b > 0) json += ", ";
+    json += formatted(
+        "\"%s\": {\"qsos\": %d, \"points\": %d, \"multipliers\": %d}",
+        kBandEdges[b].name, band.qsos, band.points, band.multipliers);
+  }
+  json += formatted(
+      "}, \"qsos\": %d, \"points\": %d, \"multipliers\": %d, \"score\": %lld",
+      result.qsos, result.points, result.multipliers,
+      static_cast<long long>(result.score));
+  json += ", \"flagged\": " + qsoList(result, false);
+  json += ", \"warnings\": " + qsoList(result, true) + "}\n";
+  return json;
+}

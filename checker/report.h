@@ -1,0 +1,21 @@
+// What fdcheck prints: the result as text for a reader, or as one JSON
+// object for a program.
+#pragma once
+
+#include <string>
+
+#include "checker/rules.h"
+
+/// The own call, part, year, station kind and period; the table of the six
+/// bands with totals and score; then every flagged QSO and every warning
+/// with its line in the file, call and reason.
+std::string resultText(const CheckResult& result);
+
+/// One JSON object, ended by a line feed: call, part, year, station, the
+/// bands from 160 to 10 m, the totals and score, the flagged QSOs and the
+/// warnings in log order.
+std::string resultJson(const CheckResult& result);
+
+/// A JSON string literal of text: quotes, backslashes and control
+/// characters escaped; bytes that are no UTF-8 become U+FFFD.
+std::string jsonString(std::string_view text);

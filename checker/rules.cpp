@@ -1,0 +1,211 @@
+#include "checker/rules.h"
+
+#include <ctime>
+#include <string_view>
+#include <unordered_set>
+
+namespace {
+
+/// Month of each part, and the hour of its start on the Saturday; it ends
+/// a minute before that hour on the Sunday.
+struct PartRule {
+  int month;
+  int startHour;
+};
+constexpr PartRule kCwRule = {6, 15};
+constexpr PartRule kSsbRule = {9, 13};
+
+/// Suffixes of an own call that make the station portable when the log
+/// does not say.
+constexpr std::string_view kPortableSuffixes[] = {"/P", "/M", "/MM", "/AM"};
+
+struct FlagName {
+  Flag flag;
+  const char* name;
+};
+constexpr FlagName kFlagNames[] = {
+    {Flag::none, ""},
+    {Flag::malformed, "malformed"},
+    {Flag::outsidePeriod, "outside-period"},
+    {Flag::band, "band"},
+    {Flag::mode, "mode"},
+    {Flag::unknownCountry, "unknown-country"},
+    {Flag::duplicate, "duplicate"},
+};
+
+// Days since 1970-01-01 of a Gregorian date.
+int64_t daysFromCivil(int year, int month, int day) {
+  year -= month <= 2;
+  int64_t era = (year >= 0 ? year : year - 399) / 400;
+  int64_t yoe = year - era * 400;
+  int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+int64_t minutesOf(const QsoTime& t) {
+  return daysFromCivil(t.year, t.month, t.day) * 1440 + t.hour * 60 + t.minute;
+}
+
+bool endsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() &&
+         s.substr(s.size() - suffix.size()) == suffix;
+}
+
+bool allDigits(std::string_view s) {
+  return s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+const LogQso* firstWellFormed(const ContestLog& log) {
+  for (const LogQso& qso : log.qsos) {
+    if (!qso.malformed) return &qso;
+  }
+  return nullptr;
+}
+
+int currentYear() {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  return utc.tm_year + 1900;
+}
+
+const PartRule& ruleOf(ContestPart part) {
+  return part == ContestPart::cw ? kCwRule : kSsbRule;
+}
+
+void setPeriod(Entry& entry) {
+  const PartRule& rule = ruleOf(entry.part);
+  QsoTime saturday = contestSaturday(entry.part, entry.year);
+  entry.periodStart = saturday;
+  entry.periodStart.hour = rule.startHour;
+  entry.periodEnd = saturday;
+  entry.periodEnd.day += 1;  // the first Saturday is the 7th at the latest
+  entry.periodEnd.hour = rule.startHour - 1;
+  entry.periodEnd.minute = 59;
+}
+
+// The points of a QSO that passed every check.
+int pointsOf(bool entrantPortable, const CheckedQso& q) {
+  bool european = q.country.european;
+  if (q.portable) return european ? 4 : 6;
+  if (entrantPortable) return european ? 2 : 3;
+  return 0;
+}
+
+bool exchangeOutOfForm(const LogQso& qso, ContestPart part) {
+  size_t rstDigits = part == ContestPart::cw ? 3 : 2;
+  bool rstOk = qso.rcvdRst.size() == rstDigits && allDigits(qso.rcvdRst);
+  bool serialOk = !qso.rcvdSerial.empty() && qso.rcvdSerial.size() <= 4 &&
+                  allDigits(qso.rcvdSerial);
+  return !rstOk || !serialOk;
+}
+
+bool modeFits(QsoMode mode, ContestPart part) {
+  return part == ContestPart::cw ? mode == QsoMode::cw
+                                 : mode == QsoMode::phone;
+}
+
+}  // namespace
+
+QsoTime contestSaturday(ContestPart part, int year) {
+  int month = ruleOf(part).month;
+  // Day 0, 1970-01-01, was a Thursday.
+  int64_t first = daysFromCivil(year, month, 1);
+  int64_t weekday = ((first % 7) + 7 + 4) % 7;  // 0 Sunday ... 6 Saturday
+  int day = 1 + static_cast<int>((6 - weekday + 7) % 7);
+  return {year, month, day, 0, 0};
+}
+
+const char* flagName(Flag flag) {
+  for (const FlagName& f : kFlagNames) {
+    if (f.flag == flag) return f.name;
+  }
+  return "";
+}
+
+bool settleEntry(const ContestLog& log, const EntryOverrides& overrides,
+                 Entry& entry) {
+  entry.call = upperCase(overrides.call.empty() ? log.ownCall : overrides.call);
+  if (entry.call.empty()) return false;
+
+  std::string station =
+      overrides.station.empty() ? log.stationKind : overrides.station;
+  if (station.empty()) {
+    station = "fixed";
+    for (std::string_view suffix : kPortableSuffixes) {
+      if (endsWith(entry.call, suffix)) station = "portable";
+    }
+  }
+  entry.portable = station == "portable";
+
+  const LogQso* first = firstWellFormed(log);
+  if (!overrides.part.empty()) {
+    entry.part = overrides.part == "SSB" ? ContestPart::ssb : ContestPart::cw;
+  } else {
+    bool phone = first != nullptr && first->mode == QsoMode::phone;
+    entry.part = phone ? ContestPart::ssb : ContestPart::cw;
+  }
+  entry.year = overrides.year != 0  ? overrides.year
+               : first != nullptr ? first->time.year
+                                  : currentYear();
+  setPeriod(entry);
+  return true;
+}
+
+CheckResult checkLog(const ContestLog& log, const Entry& entry,
+                     const CountryTable& countries) {
+  CheckResult result;
+  result.entry = entry;
+  int64_t start = minutesOf(entry.periodStart);
+  int64_t end = minutesOf(entry.periodEnd);
+  std::array<std::unordered_set<std::string>, kFieldDayBands> worked;
+  std::array<std::unordered_set<int>, kFieldDayBands> entities;
+
+  result.checked.reserve(log.qsos.size());
+  for (const LogQso& qso : log.qsos) {
+    CheckedQso& q = result.checked.emplace_back();
+    q.qso = static_cast<int>(result.checked.size());
+    q.logged = &qso;
+    q.band = qso.hasFrequency ? bandOfFrequency(qso.frequencyHz) : -1;
+    if (qso.malformed) {
+      q.flag = Flag::malformed;
+      continue;
+    }
+    int64_t at = minutesOf(qso.time);
+    if (at < start || at > end) {
+      q.flag = Flag::outsidePeriod;
+    } else if (q.band < 0) {
+      q.flag = Flag::band;
+    } else if (!modeFits(qso.mode, entry.part)) {
+      q.flag = Flag::mode;
+    } else {
+      q.country = countryOf(countries, qso.call);
+      if (q.country.kind == Country::unknown) {
+        q.flag = Flag::unknownCountry;
+      } else if (!worked[q.band].insert(qso.call).second) {
+        q.flag = Flag::duplicate;
+      }
+    }
+    if (q.flag != Flag::none) continue;
+
+    q.portable = isPortableCall(qso.call);
+    q.points = pointsOf(entry.portable, q);
+    BandResult& band = result.bands[q.band];
+    ++band.qsos;
+    band.points += q.points;
+    if (q.country.kind == Country::known &&
+        entities[q.band].insert(q.country.entity).second) {
+      q.newMultiplier = true;
+      ++band.multipliers;
+    }
+    q.exchangeWarning = exchangeOutOfForm(qso, entry.part);
+  }
+  for (const BandResult& band : result.bands) {
+    result.qsos += band.qsos;
+    result.points += band.points;
+    result.multipliers += band.multipliers;
+  }
+  result.score = int64_t{result.points} * result.multipliers;
+  return result;
+}

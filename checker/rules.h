@@ -1,0 +1,92 @@
+// Today's rules of the IARU Region 1 Field Day as the German organiser
+// applies them: the contest period of each part, the six bands, the checks
+// that flag a QSO (in their order), the points, the multipliers (countries
+// per band), the score and the warnings that change nothing.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "checker/bands.h"
+#include "checker/country_lookup.h"
+#include "checker/log.h"
+
+enum class ContestPart { cw, ssb };
+
+/// What the command line sets over what the log says; empty or 0 when not
+/// given.
+struct EntryOverrides {
+  std::string call;
+  std::string station;  ///< "portable" or "fixed"
+  std::string part;     ///< "CW" or "SSB"
+  int year = 0;
+};
+
+/// The entry the log is checked as.
+struct Entry {
+  std::string call;  ///< own call, upper case
+  ContestPart part = ContestPart::cw;
+  int year = 0;
+  bool portable = false;
+  QsoTime periodStart;  ///< first minute of the contest period
+  QsoTime periodEnd;    ///< last minute, included
+};
+
+/// The Saturday on which the part begins in year (the first Saturday of
+/// June for CW, of September for SSB), at 00:00.
+QsoTime contestSaturday(ContestPart part, int year);
+
+/// Settles own call, station kind, part and year from the overrides, else
+/// from the log (see the rules in checker/rules.cpp). False when there is
+/// no own call at all.
+bool settleEntry(const ContestLog& log, const EntryOverrides& overrides,
+                 Entry& entry);
+
+/// The reasons a QSO is flagged, in the order the checks are made.
+enum class Flag {
+  none,
+  malformed,
+  outsidePeriod,
+  band,
+  mode,
+  unknownCountry,
+  duplicate
+};
+
+/// The word of a flag as the output writes it ("outside-period" ...).
+const char* flagName(Flag flag);
+
+/// One QSO after the checks.
+struct CheckedQso {
+  int qso = 0;  ///< number in log order, from 1
+  const LogQso* logged = nullptr;
+  Flag flag = Flag::none;
+  int band = -1;         ///< index into kBandEdges, -1 for none
+  Country country;       ///< the worked station's country, once known
+  bool portable = false;  ///< the worked station is portable
+  int points = 0;        ///< 0 when flagged
+  bool newMultiplier = false;  ///< the first QSO of its entity on its band
+  bool exchangeWarning = false;  ///< received RST or serial out of form
+};
+
+struct BandResult {
+  int qsos = 0;  ///< QSOs that passed the checks
+  int points = 0;
+  int multipliers = 0;
+};
+
+struct CheckResult {
+  Entry entry;
+  std::array<BandResult, kFieldDayBands> bands;  ///< lowest band first
+  int qsos = 0;
+  int points = 0;
+  int multipliers = 0;
+  int64_t score = 0;
+  std::vector<CheckedQso> checked;  ///< every QSO of the log, in log order
+};
+
+/// Checks and scores every QSO of log for entry. log must outlive the
+/// result.
+CheckResult checkLog(const ContestLog& log, const Entry& entry,
+                     const CountryTable& countries);
