@@ -87,8 +87,8 @@ LogQso qsoOf(const Record& record, int line) {
   qso.rcvdSerial = std::string(firstOf(record, "SRX_STRING", "SRX"));
   std::string_view date = valueOf(record, "QSO_DATE");
   std::string_view time = valueOf(record, "TIME_ON");
-  bool noBand = valueOf(record, "BAND").empty() &&
-                valueOf(record, "FREQ").empty();
+  bool noBand =
+      valueOf(record, "BAND").empty() && valueOf(record, "FREQ").empty();
   qso.malformed = qso.call.empty() || noBand ||
                   !readDate(date, false, qso.time) ||
                   !readTimeOfDay(time, false, qso.time);
@@ -109,9 +109,9 @@ bool looksLikeAdif(std::string_view text) {
 ContestLog readAdif(std::string_view text) {
   ContestLog log;
   Record record;
-  int line = 1;         // line of the position scanned to
-  int recordLine = 0;   // line where the record in work begins
-  size_t counted = 0;   // position up to which lines are counted
+  int line = 1;        // line of the position scanned to
+  int recordLine = 0;  // line where the record in work begins
+  size_t counted = 0;  // position up to which lines are counted
   auto lineAt = [&](size_t pos) {
     for (; counted < pos; ++counted) {
       if (text[counted] == '\n') ++line;

@@ -13,7 +13,7 @@ struct FieldDayBand {
 };
 
 constexpr FieldDayBand kBandEdges[kFieldDayBands] = {
-    {"160", 1800, 2000}, {"80", 3500, 3800},   {"40", 7000, 7200},
+    {"160", 1800, 2000},  {"80", 3500, 3800},   {"40", 7000, 7200},
     {"20", 14000, 14350}, {"15", 21000, 21450}, {"10", 28000, 29700}};
 
 /// The index into kBandEdges of the band that holds frequencyHz, or -1.

@@ -9,7 +9,7 @@ namespace {
 
 /// Tags the writer sets itself; the log's own lines of them are dropped.
 constexpr std::string_view kOwnTags[] = {
-    "CONTEST",      "CALLSIGN",   "CATEGORY-MODE", "CATEGORY-STATION",
+    "CONTEST",       "CALLSIGN",   "CATEGORY-MODE", "CATEGORY-STATION",
     "CLAIMED-SCORE", "CREATED-BY", "START-OF-LOG",  "END-OF-LOG"};
 /// Tags a header file may not set.
 constexpr std::string_view kLogStructure[] = {"START-OF-LOG", "END-OF-LOG",
@@ -20,8 +20,8 @@ struct OtherMode {
   const char* logged;
   const char* cabrillo;
 };
-constexpr OtherMode kOtherModes[] = {{"RTTY", "RY"}, {"RY", "RY"},
-                                     {"FM", "FM"}};
+constexpr OtherMode kOtherModes[] = {
+    {"RTTY", "RY"}, {"RY", "RY"}, {"FM", "FM"}};
 constexpr const char* kDigitalMode = "DG";
 
 /// Stands for a field the log does not have, so that the line keeps all its
@@ -79,10 +79,9 @@ void replaceTag(std::vector<HeaderTag>& lines, const std::string& tag,
     at = static_cast<size_t>(first - lines.begin());
     std::erase_if(lines, [&](const HeaderTag& h) { return h.tag == tag; });
   } else {
-    auto claimed =
-        std::find_if(lines.begin(), lines.end(), [](const HeaderTag& h) {
-          return h.tag == "CLAIMED-SCORE";
-        });
+    auto claimed = std::find_if(
+        lines.begin(), lines.end(),
+        [](const HeaderTag& h) { return h.tag == "CLAIMED-SCORE"; });
     at = static_cast<size_t>(claimed - lines.begin());
   }
   for (const HeaderTag& h : replacement) {
@@ -104,10 +103,9 @@ bool readHeaderTags(std::string_view text, std::vector<HeaderTag>& tags,
     ++lineNumber;
     if (line.empty()) continue;
     size_t colon = line.find(':');
-    std::string tag =
-        colon == std::string_view::npos
-            ? std::string()
-            : upperCase(trimmed(line.substr(0, colon)));
+    std::string tag = colon == std::string_view::npos
+                          ? std::string()
+                          : upperCase(trimmed(line.substr(0, colon)));
     if (tag.empty() || tag.find_first_of(" \t") != std::string::npos) {
       error = "line " + std::to_string(lineNumber) + " is no \"TAG: value\"";
       return false;
@@ -132,8 +130,7 @@ int64_t cabrilloKilohertz(int64_t frequencyHz) {
   int landed = bandOfFrequency(khz * 1000);
   if (landed < 0) return khz;
   const FieldDayBand& b = kBandEdges[landed];
-  return frequencyHz < int64_t{b.lowKhz} * 1000 ? b.lowKhz - 1
-                                                : b.highKhz + 1;
+  return frequencyHz < int64_t{b.lowKhz} * 1000 ? b.lowKhz - 1 : b.highKhz + 1;
 }
 
 std::string cabrilloQsoLine(const LogQso& qso, std::string_view ownCall) {

@@ -79,8 +79,7 @@ Country countryOf(const CountryTable& table, std::string_view call) {
   while (kept > 1 && isOneOf(parts[kept - 1], kOperatingMarks)) --kept;
   // The call up to the end of its last kept part.
   std::string_view stripped =
-      call.substr(0, static_cast<size_t>(parts[kept - 1].data() -
-                                         call.data()) +
+      call.substr(0, static_cast<size_t>(parts[kept - 1].data() - call.data()) +
                          parts[kept - 1].size());
   if (const CountryTarget* t = find(table.exactCalls, stripped)) {
     return countryOfTarget(*t);

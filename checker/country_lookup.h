@@ -30,9 +30,9 @@ using AliasMap =
 
 /// cty.dat made ready for lookups.
 struct CountryTable {
-  CtyDat cty;              ///< the file as read
-  AliasMap exactCalls;     ///< "=" entries; the first of repeats counts
-  AliasMap prefixes;       ///< prefix aliases; the first of repeats counts
+  CtyDat cty;                ///< the file as read
+  AliasMap exactCalls;       ///< "=" entries; the first of repeats counts
+  AliasMap prefixes;         ///< prefix aliases; the first of repeats counts
   size_t longestPrefix = 0;  ///< characters of the longest prefix alias
 };
 

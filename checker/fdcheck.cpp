@@ -33,8 +33,7 @@ int fail(const std::string& message) {
 }
 
 int usageError(const std::string& message) {
-  std::fprintf(stderr, "fdcheck: %s\nTry 'fdcheck --help'.\n",
-               message.c_str());
+  std::fprintf(stderr, "fdcheck: %s\nTry 'fdcheck --help'.\n", message.c_str());
   return 2;
 }
 
@@ -74,7 +73,8 @@ bool readCountries(const std::string& path, CountryTable& table,
 }
 
 bool writeOutputs(const Options& options, const ContestLog& log,
-                  const CheckResult& result, std::string& error) {
+                  const CheckResult& result, const CountryTable& countries,
+                  std::string& error) {
   if (!options.cabrillo.empty()) {
     std::vector<HeaderTag> replace;
     if (!options.header.empty()) {
@@ -85,9 +85,8 @@ bool writeOutputs(const Options& options, const ContestLog& log,
         return false;
       }
     }
-    std::string cabrillo =
-        cabrilloText(log, result, replace,
-                     std::string("fdcheck ") + kFdcheckVersion);
+    std::string cabrillo = cabrilloText(
+        log, result, replace, std::string("fdcheck ") + kFdcheckVersion);
     if (!writeWholeFile(options.cabrillo, cabrillo, error)) return false;
   }
   if (!options.sheets.empty()) {
@@ -96,7 +95,7 @@ bool writeOutputs(const Options& options, const ContestLog& log,
       error = options.sheets + ": " + std::strerror(errno);
       return false;
     }
-    if (!writeSheets(options.sheets, result, error)) return false;
+    if (!writeSheets(options.sheets, result, countries, error)) return false;
   }
   return true;
 }
@@ -135,7 +134,7 @@ int runFdcheck(const std::vector<std::string>& args) {
     return usageError(options.log + " names no own call; give it with --call");
   }
   CheckResult result = checkLog(log, entry, countries);
-  if (!writeOutputs(options, log, result, error)) return fail(error);
+  if (!writeOutputs(options, log, result, countries, error)) return fail(error);
 
   std::string out = options.json ? resultJson(result) : resultText(result);
   if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() ||

@@ -64,8 +64,10 @@ bool writeWholeFile(const std::string& path, const std::string& text,
   while (done < text.size() && failedWith == 0) {
     ssize_t n = write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failedWith = errno;
-    else done += static_cast<size_t>(n);
+    if (n < 0)
+      failedWith = errno;
+    else
+      done += static_cast<size_t>(n);
   }
   if (failedWith == 0 && fsync(fd) != 0) failedWith = errno;
   if (close(fd) != 0 && failedWith == 0) failedWith = errno;

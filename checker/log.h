@@ -23,8 +23,8 @@ struct QsoTime {
 
 /// One QSO as logged.
 struct LogQso {
-  int line = 0;            ///< line of the file where the QSO begins
-  bool malformed = false;  ///< fields missing, or a date or time unread
+  int line = 0;               ///< line of the file where the QSO begins
+  bool malformed = false;     ///< fields missing, or a date or time unread
   bool hasFrequency = false;  ///< frequencyHz holds the QSO's frequency
   int64_t frequencyHz = 0;    ///< the frequency, when hasFrequency
   /// What the log wrote for the frequency when it is no frequency fdcheck
@@ -53,8 +53,8 @@ struct ContestLog {
   /// Cabrillo header lines in file order (QSO lines and the start and end
   /// of the log left out); empty for the other formats.
   std::vector<HeaderTag> header;
-  std::string ownCall;      ///< in upper case; empty when the log names none
-  std::string stationKind;  ///< "portable" or "fixed" as the log says, or ""
+  std::string ownCall;       ///< in upper case; empty when the log names none
+  std::string stationKind;   ///< "portable" or "fixed" as the log says, or ""
   std::vector<LogQso> qsos;  ///< in log order
 };
 

@@ -29,17 +29,20 @@ std::string timeText(const QsoTime& t) {
 size_t utf8Length(std::string_view s) {
   auto byte = [&s](size_t i) { return static_cast<unsigned char>(s[i]); };
   unsigned char b = byte(0);
-  size_t n = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2
-                        : b >= 0xE0 && b <= 0xEF ? 3
-                        : b >= 0xF0 && b <= 0xF4 ? 4
-                                                 : 0;
+  size_t n = b < 0x80                 ? 1
+             : b >= 0xC2 && b <= 0xDF ? 2
+             : b >= 0xE0 && b <= 0xEF ? 3
+             : b >= 0xF0 && b <= 0xF4 ? 4
+                                      : 0;
   if (n == 0 || n > s.size()) return 0;
   for (size_t i = 1; i < n; ++i) {
     if ((byte(i) & 0xC0) != 0x80) return 0;
   }
-  if (n == 3 && ((b == 0xE0 && byte(1) < 0xA0) || (b == 0xED && byte(1) > 0x9F)))
+  if (n == 3 &&
+      ((b == 0xE0 && byte(1) < 0xA0) || (b == 0xED && byte(1) > 0x9F)))
     return 0;
-  if (n == 4 && ((b == 0xF0 && byte(1) < 0x90) || (b == 0xF4 && byte(1) > 0x8F)))
+  if (n == 4 &&
+      ((b == 0xF0 && byte(1) < 0x90) || (b == 0xF4 && byte(1) > 0x8F)))
     return 0;
   return n;
 }
@@ -101,9 +104,8 @@ std::string resultText(const CheckResult& result) {
   }
   text += formatted("Total %6d %7d %12d\n", result.qsos, result.points,
                     result.multipliers);
-  text += formatted("Score: %d points x %d multipliers = %lld\n",
-                    result.points, result.multipliers,
-                    static_cast<long long>(result.score));
+  text += formatted("Score: %d points x %d multipliers = %lld\n", result.points,
+                    result.multipliers, static_cast<long long>(result.score));
   for (bool warnings : {false, true}) {
     std::string lines;
     int count = 0;
@@ -116,25 +118,26 @@ std::string resultText(const CheckResult& result) {
                (warnings ? "exchange" : flagName(q.flag)) + "\n";
     }
     if (count == 0) continue;
-    text += formatted(warnings ? "\nWarnings (%d):\n" : "\nFlagged QSOs (%d):\n",
-                      count) +
-            lines;
+    text +=
+        formatted(warnings ? "\nWarnings (%d):\n" : "\nFlagged QSOs (%d):\n",
+                  count) +
+        lines;
   }
   return text;
 }
 
 std::string resultJson(const CheckResult& result) {
   const Entry& e = result.entry;
-  std::string json = "{\"call\": " + jsonString(e.call) + ", \"part\": \"" +
-                     partName(e.part) + "\", \"year\": " +
-                     std::to_string(e.year) + ", \"station\": \"" +
-                     stationName(e.portable) + "\", \"bands\": {";
+  std::string json =
+      "{\"call\": " + jsonString(e.call) + ", \"part\": \"" + partName(e.part) +
+      "\", \"year\": " + std::to_string(e.year) + ", \"station\": \"" +
+      stationName(e.portable) + "\", \"bands\": {";
   for (int b = 0; b < kFieldDayBands; ++b) {
     const BandResult& band = result.bands[b];
     if (b > 0) json += ", ";
-    json += formatted(
-        "\"%s\": {\"qsos\": %d, \"points\": %d, \"multipliers\": %d}",
-        kBandEdges[b].name, band.qsos, band.points, band.multipliers);
+    json +=
+        formatted("\"%s\": {\"qsos\": %d, \"points\": %d, \"multipliers\": %d}",
+                  kBandEdges[b].name, band.qsos, band.points, band.multipliers);
   }
   json += formatted(
       "}, \"qsos\": %d, \"points\": %d, \"multipliers\": %d, \"score\": %lld",

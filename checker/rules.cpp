@@ -102,8 +102,7 @@ bool exchangeOutOfForm(const LogQso& qso, ContestPart part) {
 }
 
 bool modeFits(QsoMode mode, ContestPart part) {
-  return part == ContestPart::cw ? mode == QsoMode::cw
-                                 : mode == QsoMode::phone;
+  return part == ContestPart::cw ? mode == QsoMode::cw : mode == QsoMode::phone;
 }
 
 }  // namespace
@@ -146,9 +145,9 @@ bool settleEntry(const ContestLog& log, const EntryOverrides& overrides,
     bool phone = first != nullptr && first->mode == QsoMode::phone;
     entry.part = phone ? ContestPart::ssb : ContestPart::cw;
   }
-  entry.year = overrides.year != 0  ? overrides.year
-               : first != nullptr ? first->time.year
-                                  : currentYear();
+  entry.year = overrides.year != 0 ? overrides.year
+               : first != nullptr  ? first->time.year
+                                   : currentYear();
   setPeriod(entry);
   return true;
 }

@@ -62,11 +62,11 @@ struct CheckedQso {
   int qso = 0;  ///< number in log order, from 1
   const LogQso* logged = nullptr;
   Flag flag = Flag::none;
-  int band = -1;         ///< index into kBandEdges, -1 for none
-  Country country;       ///< the worked station's country, once known
-  bool portable = false;  ///< the worked station is portable
-  int points = 0;        ///< 0 when flagged
-  bool newMultiplier = false;  ///< the first QSO of its entity on its band
+  int band = -1;                 ///< index into kBandEdges, -1 for none
+  Country country;               ///< the worked station's country, once known
+  bool portable = false;         ///< the worked station is portable
+  int points = 0;                ///< 0 when flagged
+  bool newMultiplier = false;    ///< the first QSO of its entity on its band
   bool exchangeWarning = false;  ///< received RST or serial out of form
 };
 

@@ -1,8 +1,114 @@
 #include "checker/sheets.h"
 
+#include <array>
+#include <cstdio>
+
+#include "common/conversions.h"
+#include "context/run_context.h"
+#include "reports/sheet_files.h"
+
+namespace {
+
+/// Characters of an entity's main prefix that the multiplier column shows.
+constexpr size_t kMarkWidth = 5;
+
+std::string twoDigits(int n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", n % 100);
+  return text;
+}
+
+/// DD.MM.YY, as the sheets print a date.
+std::string sheetDate(const QsoTime& t) {
+  return twoDigits(t.day) + "." + twoDigits(t.month) + "." + twoDigits(t.year);
+}
+
+std::string padded(std::string s, size_t width) {
+  if (s.size() < width) s.resize(width, ' ');
+  return s;
+}
+
+/// A serial of fewer than three digits with zeros in front, as the
+/// listing shows it.
+std::string serialText(const std::string& serial) {
+  bool digits = !serial.empty() &&
+                serial.find_first_not_of("0123456789") == std::string::npos;
+  return digits && serial.size() < 3
+             ? std::string(3 - serial.size(), '0') + serial
+             : serial;
+}
+
+/// The index in TAVO's band order (10 m first) of a band of kBandEdges.
+int sheetIndex(int band) {
+  for (int i = 0; i < kBands; ++i) {
+    if (bandOfName(kBandList[i].sheet) == band) return i;
+  }
+  return -1;
+}
+
+bool onSheet(const CheckedQso& q) {
+  return q.flag == Flag::none || q.flag == Flag::duplicate;
+}
+
+QsoRow rowOf(const CheckedQso& q, const CountryTable& countries) {
+  const LogQso& qso = *q.logged;
+  QsoRow row;
+  row.time = twoDigits(qso.time.hour) + twoDigits(qso.time.minute);
+  row.call = padded(qso.call, 13);
+  row.sentNumber = padded("", 4 - std::min<size_t>(4, qso.sentSerial.size())) +
+                   qso.sentSerial;
+  row.received =
+      padded(padded(qso.rcvdRst, 3) + " " + serialText(qso.rcvdSerial), 8);
+  std::string mark;
+  if (q.newMultiplier) {
+    mark = countries.cty.entities[static_cast<size_t>(q.country.entity)]
+               .mainPrefix.substr(0, kMarkWidth);
+  }
+  row.multiplier = padded(mark, kMarkWidth);
+  row.points = std::to_string(q.points);
+  row.duplicate = q.flag == Flag::duplicate;
+  row.date = sheetDate(qso.time);
+  return row;
+}
+
+}  // namespace
+
 bool writeSheets(const std::string& dir, const CheckResult& result,
-                 std::string& error) {
-  (void)result;
-  error = dir + ": the sheets are not written yet";
-  return false;
+                 const CountryTable& countries, std::string& error) {
+  const Entry& e = result.entry;
+  ContestData contest;
+  contest.callsign = e.call;
+  contest.mode = e.part == ContestPart::cw ? "CW" : "PH";
+  contest.year = twoDigits(e.year);
+  contest.fullYear = e.year;
+  contest.firstDay = sheetDate(e.periodStart);
+  contest.secondDay = sheetDate(e.periodEnd);
+
+  std::array<BandTable, kBands> tables;
+  BandTable* previous = nullptr;  // table of the row before, in log order
+  for (const CheckedQso& q : result.checked) {
+    if (!onSheet(q)) continue;
+    int index = sheetIndex(q.band);
+    BandTable& table = tables[static_cast<size_t>(index)];
+    // Leaving a band for another leaves a note on the last row before.
+    if (previous != nullptr && previous != &table) {
+      previous->rows.back().bandChangeTo = kBandList[index].listing;
+    }
+    table.rows.push_back(rowOf(q, countries));
+    table.count = static_cast<int>(table.rows.size());
+    previous = &table;
+  }
+
+  std::array<BandSummary, kBands> summaries;
+  for (int i = 0; i < kBands; ++i) {
+    const BandResult& band =
+        result.bands[static_cast<size_t>(bandOfName(kBandList[i].sheet))];
+    BandSummary& s = summaries[static_cast<size_t>(i)];
+    s.validText = rightAligned(band.qsos, 4);
+    s.pointSum = band.points;
+    s.pointsText = rightAligned(band.points, 4);
+    s.multText = rightAligned(band.multipliers, 3);
+  }
+  error = saveSheets(dir, contestSheets(contest, tables, summaries));
+  return error.empty();
 }

@@ -15,4 +15,4 @@
 /// naming the file, when a file cannot be written; no file is then left
 /// half written.
 bool writeSheets(const std::string& dir, const CheckResult& result,
-                 std::string& error);
+                 const CountryTable& countries, std::string& error);
