@@ -1,0 +1,206 @@
+#include "checker/cabrillo_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "checker/adif_reader.h"
+#include "checker/cabrillo_reader.h"
+#include "checker/ct_reader.h"
+#include "tests/checker/checker_support.h"
+
+namespace {
+
+LogQso qso(int64_t hz, QsoMode mode, const char* modeText, QsoTime t,
+           const char* sentCall, const char* sentRst, const char* sentSerial,
+           const char* call, const char* rcvdRst, const char* rcvdSerial) {
+  LogQso q;
+  q.hasFrequency = true;
+  q.frequencyHz = hz;
+  q.mode = mode;
+  q.modeText = modeText;
+  q.time = t;
+  q.sentCall = sentCall;
+  q.sentRst = sentRst;
+  q.sentSerial = sentSerial;
+  q.call = call;
+  q.rcvdRst = rcvdRst;
+  q.rcvdSerial = rcvdSerial;
+  return q;
+}
+
+TEST(CabrilloWriter, QsoLinesInTheirColumns) {
+  const QsoTime june = {2026, 6, 6, 15, 0};
+  const QsoTime september = {2026, 9, 5, 13, 5};
+  LogQso withTransmitter = qso(7010000, QsoMode::cw, "CW", june, "DK1ABC/P",
+                               "599", "1", "DL1ABC", "599", "12");
+  withTransmitter.transmitter = "1";
+  LogQso noFrequency =
+      qso(0, QsoMode::other, "", june, "", "", "", "DL1ABC", "", "");
+  noFrequency.hasFrequency = false;
+  noFrequency.frequencyText = "7010.5";
+  const struct {
+    LogQso qso;
+    const char* line;
+  } cases[] = {
+      {qso(7010000, QsoMode::cw, "CW", june, "DK1ABC/P", "599", "1", "DL1ABC",
+           "599", "12"),
+       "QSO:  7010 CW 2026-06-06 1500 DK1ABC/P      599 001    DL1ABC        "
+       "599 012"},
+      {qso(14025300, QsoMode::phone, "SSB", september, "DK1ABC", "59", "1234",
+           "K1ABC/MM", "59", "7"),
+       "QSO: 14025 PH 2026-09-05 1305 DK1ABC        59  1234   K1ABC/MM      "
+       "59  007"},
+      {withTransmitter,
+       "QSO:  7010 CW 2026-06-06 1500 DK1ABC/P      599 001    DL1ABC        "
+       "599 012    1"},
+      // Missing fields keep their place; the own call stands in for the
+      // sent call.
+      {noFrequency,
+       "QSO: 7010.5 DG 2026-06-06 1500 DL0OWN        -   -      DL1ABC        "
+       "-   -"},
+      {qso(10120000, QsoMode::other, "rtty", june, "DK1ABC", "599", "ABCDEFGH",
+           "DL1ABCDEFGHIJKL", "599", "0"),
+       "QSO: 10120 RY 2026-06-06 1500 DK1ABC        599 ABCDEFGH "
+       "DL1ABCDEFGHIJKL "
+       "599 000"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cabrilloQsoLine(c.qso, "DL0OWN"), c.line) << c.line;
+  }
+}
+
+TEST(CabrilloWriter, KilohertzStayInOrOutOfTheBands) {
+  const struct {
+    int64_t hz;
+    int64_t khz;
+  } cases[] = {
+      {7010000, 7010},   {7010499, 7010},
+      {7010500, 7011},   {3799600, 3800},
+      {3800000, 3800},   {3800400, 3801},
+      {1799600, 1799},   {1800000, 1800},
+      {2000400, 2001},   {14349600, 14350},
+      {29700400, 29701}, {10120000, 10120},
+      {27999900, 27999}, {0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cabrilloKilohertz(c.hz), c.khz) << c.hz;
+  }
+}
+
+TEST(CabrilloWriter, HeaderTags) {
+  ContestLog log = readCabrillo(
+      "START-OF-LOG: 3.0\n"
+      "CONTEST: SOMETHING-ELSE\n"
+      "CALLSIGN: DK1ABC/P\n"
+      "LOCATION: DL\n"
+      "SOAPBOX: one\n"
+      "CLAIMED-SCORE: 1\n"
+      "SOAPBOX: two\n"
+      "NAME: Ann\n"
+      "QSO:  7010 CW 2026-06-06 1500 DK1ABC/P 599 1 DL1ABC 599 2\n"
+      "QSO:  7010 CW 2026-06-0 1500 DK1ABC/P 599 2 DL2ABC 599 2\n"
+      "END-OF-LOG:\n");
+  Entry entry;
+  ASSERT_TRUE(settleEntry(log, {}, entry));
+  CheckResult result = checkLog(log, entry, fixtureCountries());
+  std::vector<HeaderTag> replace;
+  std::string error;
+  ASSERT_TRUE(readHeaderTags(
+      "soapbox: new one\r\n\r\nOPERATORS: DK1ABC DK2ABC\nSOAPBOX: new two\n"
+      "CONTEST: IARU-FD-R1-DARC-CW-TEST\n",
+      replace, error))
+      << error;
+  EXPECT_EQ(cabrilloText(log, result, replace, "fdcheck 9"),
+            "START-OF-LOG: 3.0\r\n"
+            "CONTEST: IARU-FD-R1-DARC-CW-TEST\r\n"
+            "CALLSIGN: DK1ABC/P\r\n"
+            "CATEGORY-MODE: CW\r\n"
+            "CATEGORY-STATION: PORTABLE\r\n"
+            "LOCATION: DL\r\n"
+            "SOAPBOX: new one\r\n"
+            "SOAPBOX: new two\r\n"
+            "NAME: Ann\r\n"
+            "OPERATORS: DK1ABC DK2ABC\r\n"
+            "CLAIMED-SCORE: 2\r\n"
+            "CREATED-BY: fdcheck 9\r\n"
+            "QSO:  7010 CW 2026-06-06 1500 DK1ABC/P      599 001    DL1ABC   "
+            "     599 002\r\n"
+            "END-OF-LOG:\r\n");
+}
+
+TEST(CabrilloWriter, BadHeaderFiles) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"SOAPBOX: fine\nno colon here\n", "line 2 is no \"TAG: value\""},
+      {": value\n", "line 1 is no \"TAG: value\""},
+      {"TWO WORDS: value\n", "line 1 is no \"TAG: value\""},
+      {"QSO: 7010 CW\n", "line 1: QSO is no header tag"},
+      {"\nend-of-log:\n", "line 2: END-OF-LOG is no header tag"},
+  };
+  for (const auto& c : cases) {
+    std::vector<HeaderTag> tags;
+    std::string error;
+    EXPECT_FALSE(readHeaderTags(c.text, tags, error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+CheckResult checked(const ContestLog& log) {
+  Entry entry;
+  EXPECT_TRUE(settleEntry(log, {}, entry));
+  return checkLog(log, entry, fixtureCountries());
+}
+
+// fdcheck reading its own Cabrillo gives the same band table and score,
+// whatever the log came from.
+TEST(CabrilloWriter, RoundTrip) {
+  ContestLog ct;
+  std::string error;
+  ASSERT_TRUE(readCtDirectory(
+      std::string(TAVO_SOURCE_DIR) + "/tests/fixtures/small_run", 0, ct,
+      error));
+  const struct {
+    const char* what;
+    ContestLog log;
+  } cases[] = {
+      {"portable example",
+       readCabrillo(readFile(checkerFixture("worked-portable.log")))},
+      {"fixed example",
+       readCabrillo(readFile(checkerFixture("worked-fixed.log")))},
+      {"CT directory", ct},
+      {"ADIF",
+       readAdif(
+           "<EOH>"
+           "<CALL:6>DL1ABC<QSO_DATE:8>20260606<TIME_ON:4>1500<FREQ:8>2.000400"
+           "<MODE:2>CW<STATION_CALLSIGN:8>DK1ABC/P<EOR>"
+           "<CALL:6>DL2ABC<QSO_DATE:8>20260606<TIME_ON:4>1501<FREQ:8>1.999600"
+           "<MODE:2>CW<RST_RCVD:2>59<SRX:5>12345<EOR>"
+           "<CALL:6>DL3ABC<QSO_DATE:8>20260606<TIME_ON:4>1502<BAND:3>30M"
+           "<MODE:2>CW<EOR>"
+           "<CALL:6>DL4ABC<QSO_DATE:8>20260606<TIME_ON:4>1503<BAND:3>40M"
+           "<MODE:2>FM<EOR>"
+           "<CALL:6>DL5ABC<QSO_DATE:8>20260606<TIME_ON:4>1504<BAND:3>40M"
+           "<MODE:2>PH<EOR>"
+           "<CALL:6>DL6ABC<QSO_DATE:8>20260606<TIME_ON:4>1505<BAND:3>80M"
+           "<MODE:2>CW<STX:1>5<SRX:1>6<EOR>"
+           "<CALL:6>DL7ABC<QSO_DATE:8>2026060<TIME_ON:4>1505<BAND:3>80M<EOR>")},
+  };
+  for (const auto& c : cases) {
+    CheckResult first = checked(c.log);
+    ContestLog again = readCabrillo(cabrilloText(c.log, first, {}, "fdcheck"));
+    CheckResult second = checked(again);
+    EXPECT_EQ(second.entry.call, first.entry.call) << c.what;
+    EXPECT_EQ(second.entry.portable, first.entry.portable) << c.what;
+    for (int b = 0; b < kFieldDayBands; ++b) {
+      EXPECT_EQ(second.bands[b].qsos, first.bands[b].qsos) << c.what << b;
+      EXPECT_EQ(second.bands[b].points, first.bands[b].points) << c.what << b;
+      EXPECT_EQ(second.bands[b].multipliers, first.bands[b].multipliers)
+          << c.what << b;
+    }
+    EXPECT_EQ(second.score, first.score) << c.what;
+    EXPECT_GT(first.qsos, 0) << c.what;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,336 @@
+// The real fdcheck program: its outputs, files and exit statuses.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "tests/checker/checker_support.h"
+#include "tests/support/shell.h"
+
+namespace {
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs fdcheck with the arguments (each quoted) in the current directory.
+ProgramRun fdcheck(const std::vector<std::string>& args) {
+  std::string command = shellQuoted(builtProgram("fdcheck"));
+  for (const std::string& a : args) command += " " + shellQuoted(a);
+  command += " 2>fdcheck.err </dev/null";
+  ProgramRun run;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    run.out.append(buffer, n);
+  }
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.err = readFile("fdcheck.err");
+  return run;
+}
+
+const std::string kCty = checkerFixture("cty.dat");
+
+std::string bandsJson(const char* b160, const char* b80, const char* b40,
+                      const char* b20, const char* b15, const char* b10) {
+  return std::string("\"bands\": {\"160\": ") + b160 + ", \"80\": " + b80 +
+         ", \"40\": " + b40 + ", \"20\": " + b20 + ", \"15\": " + b15 +
+         ", \"10\": " + b10 + "}";
+}
+
+constexpr const char* kNone =
+    "{\"qsos\": 0, \"points\": 0, \"multipliers\": 0}";
+
+TEST(Fdcheck, WorkedExamplesAsJson) {
+  ContestDir dir;
+  ProgramRun portable =
+      fdcheck({"--json", "--cty", kCty, checkerFixture("worked-portable.log")});
+  EXPECT_EQ(portable.status, 0) << portable.err;
+  EXPECT_EQ(portable.err, "");
+  EXPECT_EQ(
+      portable.out,
+      "{\"call\": \"DK1ABC/P\", \"part\": \"CW\", \"year\": 2026, "
+      "\"station\": \"portable\", " +
+          bandsJson(kNone, "{\"qsos\": 1, \"points\": 2, \"multipliers\": 1}",
+                    "{\"qsos\": 3, \"points\": 8, \"multipliers\": 1}",
+                    "{\"qsos\": 2, \"points\": 9, \"multipliers\": 1}", kNone,
+                    kNone) +
+          ", \"qsos\": 6, \"points\": 19, \"multipliers\": 3, "
+          "\"score\": 57, \"flagged\": [{\"qso\": 3, \"call\": "
+          "\"DL1ABC\", \"reason\": \"duplicate\"}], \"warnings\": []}\n");
+
+  ProgramRun fixed =
+      fdcheck({"--json", "--cty=" + kCty, checkerFixture("worked-fixed.log")});
+  EXPECT_EQ(fixed.status, 0) << fixed.err;
+  EXPECT_EQ(
+      fixed.out,
+      "{\"call\": \"DK1ABC\", \"part\": \"CW\", \"year\": 2026, "
+      "\"station\": \"fixed\", " +
+          bandsJson(kNone, "{\"qsos\": 1, \"points\": 0, \"multipliers\": 1}",
+                    "{\"qsos\": 3, \"points\": 4, \"multipliers\": 1}",
+                    "{\"qsos\": 2, \"points\": 6, \"multipliers\": 1}", kNone,
+                    kNone) +
+          ", \"qsos\": 6, \"points\": 10, \"multipliers\": 3, "
+          "\"score\": 30, \"flagged\": [{\"qso\": 3, \"call\": "
+          "\"DL1ABC\", \"reason\": \"duplicate\"}], \"warnings\": []}\n");
+}
+
+TEST(Fdcheck, TextResultWithFlagsAndWarnings) {
+  ContestDir dir;
+  writeFile("log.cbr",
+            "START-OF-LOG: 3.0\n"
+            "CALLSIGN: DK1ABC/P\n"
+            "QSO:  7010 CW 2026-06-06 1500 DK1ABC/P 599 1 DL1ABC 599 1\n"
+            "QSO:  7010 CW 2026-06-06 1501 DK1ABC/P 599 2 XX1ABC 599 2\n"
+            "QSO: 14010 CW 2026-06-06 1502 DK1ABC/P 599 3 K1ABC 59 3\n"
+            "QSO:  7010 CW 2026-06-06 1503 DK1ABC/P 599 4\n"
+            "END-OF-LOG:\n");
+  ProgramRun r = fdcheck({"--cty", kCty, "--call", "dk1abc/p", "log.cbr"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Call:     DK1ABC/P\n"
+            "Part:     CW 2026, portable station\n"
+            "Period:   2026-06-06 15:00 to 2026-06-07 14:59 UTC\n"
+            "\n"
+            "Band    QSOs  Points  Multipliers\n"
+            "160 m      0       0            0\n"
+            " 80 m      0       0            0\n"
+            " 40 m      1       2            1\n"
+            " 20 m      1       3            1\n"
+            " 15 m      0       0            0\n"
+            " 10 m      0       0            0\n"
+            "Total      2       5            2\n"
+            "Score: 5 points x 2 multipliers = 10\n"
+            "\n"
+            "Flagged QSOs (2):\n"
+            "  line 4: XX1ABC: unknown-country\n"
+            "  line 6: (no call): malformed\n"
+            "\n"
+            "Warnings (1):\n"
+            "  line 5: K1ABC: exchange\n");
+}
+
+TEST(Fdcheck, ExitStatusesAndMessages) {
+  ContestDir dir;
+  writeFile("empty-cty.dat", "no entities here\n");
+  writeFile("notes.txt", "just some notes\n");
+  writeFile("nocall.log", "START-OF-LOG: 3.0\nEND-OF-LOG:\n");
+  std::filesystem::create_directory("nodir");
+  const std::string log = checkerFixture("worked-portable.log");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* message;  // the start of standard error
+  } cases[] = {
+      {{"--cty", kCty, "missing.log"},
+       1,
+       "fdcheck: missing.log: No such file or directory\n"},
+      {{"--cty", kCty, "notes.txt"},
+       1,
+       "fdcheck: notes.txt: neither a Cabrillo log nor an ADIF file\n"},
+      {{"--cty", "empty-cty.dat", log},
+       1,
+       "fdcheck: empty-cty.dat: no entity of a cty.dat in it\n"},
+      {{"--cty", "missing-cty.dat", log},
+       1,
+       "fdcheck: missing-cty.dat: No such file or directory\n"},
+      {{"--cty", kCty, "nodir"},
+       1,
+       "fdcheck: nodir: no listing FD<mode><yy>.ALL in the directory\n"},
+      {{"--cty", kCty, "--cabrillo", "missing/out.cbr", log},
+       1,
+       "fdcheck: missing/out.cbr: No such file or directory\n"},
+      {{"--cty", kCty, "--cabrillo", "out.cbr", "--header", "none.txt", log},
+       1,
+       "fdcheck: none.txt: No such file or directory\n"},
+      {{"--cty", kCty, "--cabrillo", "out.cbr", "--header", "notes.txt", log},
+       1,
+       "fdcheck: notes.txt: line 1 is no \"TAG: value\"\n"},
+      {{"--cty", kCty, "nocall.log"},
+       2,
+       "fdcheck: nocall.log names no own call; give it with --call\n"},
+      {{"--cty", kCty}, 2, "fdcheck: no log given\n"},
+      {{"--cty", kCty, log, log}, 2, "fdcheck: one log only"},
+      {{"--frobnicate", log}, 2, "fdcheck: unknown option --frobnicate\n"},
+      {{"--station", "mobile", log},
+       2,
+       "fdcheck: --station takes portable or fixed, not 'mobile'\n"},
+      {{"--part", "RTTY", log}, 2, "fdcheck: --part takes CW or SSB"},
+      {{"--year", "26", log}, 2, "fdcheck: --year takes a year"},
+      {{log, "--cty"}, 2, "fdcheck: --cty needs a value\n"},
+      {{"--header", "h.txt", log},
+       2,
+       "fdcheck: --header goes with --cabrillo\n"},
+  };
+  for (const auto& c : cases) {
+    ProgramRun r = fdcheck(c.args);
+    std::string what = c.args.back();
+    EXPECT_EQ(r.status, c.status) << what << ": " << r.err;
+    EXPECT_EQ(r.err.substr(0, std::string(c.message).size()), c.message)
+        << what;
+    EXPECT_EQ(r.out, "") << what;
+  }
+  // A failed write leaves nothing behind, not even a temporary file.
+  EXPECT_FALSE(fileExists("out.cbr"));
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    EXPECT_EQ(entry.path().filename().string().find("out.cbr"),
+              std::string::npos);
+  }
+
+  ProgramRun help = fdcheck({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.substr(0, 30), "Usage: fdcheck [OPTIONS] LOG\nC");
+  ProgramRun version = fdcheck({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.substr(0, 8), "fdcheck ");
+}
+
+TEST(Fdcheck, CabrilloOutputReadsBackToTheSameScore) {
+  ContestDir dir;
+  ProgramRun first =
+      fdcheck({"--json", "--cty", kCty, "--cabrillo", "entry.cbr",
+               checkerFixture("worked-portable.log")});
+  ASSERT_EQ(first.status, 0) << first.err;
+  std::string entry = readFile("entry.cbr");
+  EXPECT_EQ(entry.substr(0, 19), "START-OF-LOG: 3.0\r\n");
+  EXPECT_NE(entry.find("\r\nCLAIMED-SCORE: 57\r\n"), std::string::npos);
+  ProgramRun second = fdcheck({"--json", "--cty", kCty, "entry.cbr"});
+  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(second.out, first.out);
+}
+
+// The forms of the small CT run, by today's rules: a fixed station scores
+// fixed stations 0, and the multipliers are the countries per band.
+TEST(Fdcheck, SheetsOfTheSmallRun) {
+  ContestDir dir;
+  ProgramRun r =
+      fdcheck({"--json", "--cty", kCty, "--sheets", "forms",
+               std::string(TAVO_SOURCE_DIR) + "/tests/fixtures/small_run"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"qsos\": 5, \"points\": 8, \"multipliers\": 5, "
+                       "\"score\": 40"),
+            std::string::npos)
+      << r.out;
+
+  auto header = [](const std::string& band) {
+    return std::vector<std::string>{
+        "                 IARU-Region 1 Fieldday                      Seite 1",
+        "",
+        "      Rufzeichen: DL0ABC          Mode: CW          Band: " + band +
+            " Meter",
+        "",
+        "       Tag     Zeit   Call           Sent        Rcvd      Multi Pkte",
+        ""};
+  };
+  auto row = [](const char* date, const char* time, std::string call,
+                const char* sent, const char* rcvd, const char* mult,
+                const char* points, bool duplicate = false) {
+    call.resize(13, ' ');
+    std::string line = std::string("     ") + date + "  " + time + "  " + call +
+                       " 599 " + sent + "    " + rcvd;
+    return line + (duplicate ? std::string("  doppelt  ") + points
+                             : std::string("     ") + mult + " " + points);
+  };
+  auto change = [](const char* band) {
+    return std::string("                       Bandwechsel nach ") + band +
+           " Meter";
+  };
+  auto foot = [](int mult, int points) {
+    std::string sums = std::to_string(mult) + "   " + std::to_string(points);
+    return std::vector<std::string>{
+        "",
+        "                                  Summen dieser Seite:       " + sums,
+        "",
+        "                             Gesamtsummen bis hierher:       " + sums +
+            "\f"};
+  };
+  auto sheet = [&](const std::string& band, std::vector<std::string> rows,
+                   int mult, int points) {
+    std::vector<std::string> lines = header(band);
+    lines.insert(lines.end(), rows.begin(), rows.end());
+    for (const std::string& l : foot(mult, points)) lines.push_back(l);
+    return dosLines(lines);
+  };
+  EXPECT_EQ(
+      readFile("forms/FDCW26.10"),
+      sheet(
+          "10",
+          {row("06.06.26", "1500", "DL1ABC", "   1", "599 001 ", "DL   ", "0"),
+           row("06.06.26", "1501", "W1AW", "   2", "599 002 ", "K    ", "0"),
+           change("20 "),
+           row("06.06.26", "1520", "DL1ABC", "   4", "599 004 ", "", "0", true),
+           change("20 ")},
+          2, 0));
+  EXPECT_EQ(readFile("forms/FDCW26.20"),
+            sheet("20",
+                  {row("06.06.26", "1510", "DL1ABC/P", "   3", "599 003 ",
+                       "DL   ", "4"),
+                   change("10 "),
+                   row("07.06.26", "0100", "OE/DL1ABCD/P", "   5", "599 1234",
+                       "OE   ", "4"),
+                   change("40 ")},
+                  2, 8));
+  EXPECT_EQ(readFile("forms/FDCW26.40"),
+            sheet("40",
+                  {row("07.06.26", "0200", "UA9ABC", "   6", "599 017 ",
+                       "UA9  ", "0")},
+                  1, 0));
+  for (const char* band : {"15", "80", "160"}) {
+    EXPECT_TRUE(fileExists(std::string("forms/FDCW26.") + band)) << band;
+    EXPECT_EQ(readFile(std::string("forms/FDCW26.") + band), "") << band;
+  }
+  EXPECT_EQ(
+      readFile("forms/FDCW26.SUM"),
+      dosLines({"",
+                "",
+                "",
+                "        Vorlage zum Ausf\x81llen des "
+                "Original-Abrechnungsbogens",
+                "",
+                "",
+                "                        QSOs      Punkte    Multiplikator",
+                "",
+                "                 1.8      0          0             0",
+                "",
+                "                 3.5      0          0             0",
+                "",
+                "                 7        1          0             1",
+                "",
+                "                 14       2          8             2",
+                "",
+                "                 21       0          0             0",
+                "",
+                "                 28       2          0             2",
+                "",
+                std::string(58, ' ') + "Gesamtpunktzahl",
+                "",
+                "              Summe     5       8     X      5    =    "
+                "40\f"}));
+}
+
+TEST(Fdcheck, RealCountryFile) {
+  const char* real = "/usr/share/hamradio-files/cty.dat";
+  if (!fileExists(real)) GTEST_SKIP() << "hamradio-files is not installed";
+  ContestDir dir;
+  for (const auto& [log, score] :
+       {std::pair{"worked-portable.log", "\"score\": 57"},
+        std::pair{"worked-fixed.log", "\"score\": 30"}}) {
+    ProgramRun r = fdcheck({"--json", "--cty", real, checkerFixture(log)});
+    EXPECT_EQ(r.status, 0) << log << r.err;
+    EXPECT_NE(r.out.find(score), std::string::npos) << log << r.out;
+  }
+  // Without --cty the package's file is the default.
+  ProgramRun r = fdcheck({"--json", checkerFixture("worked-portable.log")});
+  EXPECT_NE(r.out.find("\"score\": 57"), std::string::npos) << r.out;
+  // The small run's countries are all in the real file; W1AW and UA9ABC
+  // are their own multipliers.
+  r = fdcheck({"--json", "--cty", real,
+               std::string(TAVO_SOURCE_DIR) + "/tests/fixtures/small_run"});
+  EXPECT_NE(r.out.find("\"score\": 40"), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include "checker/adif_reader.h"
+#include "checker/cabrillo_reader.h"
+
+namespace {
+
+TEST(CabrilloReader, RecognisedByItsFirstLine) {
+  const struct {
+    const char* text;
+    bool cabrillo;
+  } cases[] = {
+      {"START-OF-LOG: 3.0\n", true},
+      {"\n  \r\n\tstart-of-log: 3.0\r\n", true},
+      {"Start-Of-Log:3.0", true},
+      {"CALLSIGN: DL1ABC\nSTART-OF-LOG: 3.0\n", false},
+      {"START-OF-LOG 3.0\n", false},
+      {"<EOH>\n", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(isCabrillo(c.text), c.cabrillo) << c.text;
+  }
+}
+
+TEST(CabrilloReader, HeaderAndQsoFields) {
+  ContestLog log = readCabrillo(
+      "START-OF-LOG: 3.0\r\n"
+      "contest: IARU-FD-R1-DARC-CW\r\n"
+      "CALLSIGN:   dk1abc/p  \r\n"
+      "CATEGORY-STATION: Portable\r\n"
+      "SOAPBOX: first line\r\n"
+      "SOAPBOX: second line\r\n"
+      "X-QSO:  7010 CW 2026-06-06 1500 DK1ABC/P 599 001 DL9XX 599 009\r\n"
+      "QSO:  7010 CW 2026-06-06 1501 DK1ABC/P 599 001 dl1abc 579 012 1\r\n"
+      "QSO:\t14025\tPH\t2026-06-06\t2359\tDK1ABC/P\t59\t002\tK1ABC\t59\t3\n"
+      "END-OF-LOG:\r\n"
+      "QSO:  7010 CW 2026-06-06 1502 DK1ABC/P 599 003 DL2ABC 599 001\r\n");
+  EXPECT_EQ(log.ownCall, "DK1ABC/P");
+  EXPECT_EQ(log.stationKind, "portable");
+  ASSERT_EQ(log.header.size(), 5u);
+  EXPECT_EQ(log.header[0].tag, "CONTEST");
+  EXPECT_EQ(log.header[1].value, "dk1abc/p");
+  EXPECT_EQ(log.header[3].tag, "SOAPBOX");
+  EXPECT_EQ(log.header[3].value, "first line");
+
+  ASSERT_EQ(log.qsos.size(), 2u);
+  const LogQso& a = log.qsos[0];
+  EXPECT_EQ(a.line, 8);
+  EXPECT_FALSE(a.malformed);
+  EXPECT_TRUE(a.hasFrequency);
+  EXPECT_EQ(a.frequencyHz, 7010000);
+  EXPECT_EQ(a.mode, QsoMode::cw);
+  EXPECT_EQ(a.time.year, 2026);
+  EXPECT_EQ(a.time.month, 6);
+  EXPECT_EQ(a.time.day, 6);
+  EXPECT_EQ(a.time.hour, 15);
+  EXPECT_EQ(a.time.minute, 1);
+  EXPECT_EQ(a.sentCall, "DK1ABC/P");
+  EXPECT_EQ(a.sentRst, "599");
+  EXPECT_EQ(a.sentSerial, "001");
+  EXPECT_EQ(a.call, "DL1ABC");
+  EXPECT_EQ(a.rcvdRst, "579");
+  EXPECT_EQ(a.rcvdSerial, "012");
+  EXPECT_EQ(a.transmitter, "1");
+  const LogQso& b = log.qsos[1];
+  EXPECT_EQ(b.line, 9);
+  EXPECT_EQ(b.mode, QsoMode::phone);
+  EXPECT_EQ(b.frequencyHz, 14025000);
+  EXPECT_EQ(b.time.hour, 23);
+  EXPECT_EQ(b.rcvdSerial, "3");
+}
+
+TEST(CabrilloReader, MalformedQsosAndFrequencies) {
+  const struct {
+    const char* fields;
+    bool malformed;
+    bool hasFrequency;
+    const char* what;
+  } cases[] = {
+      {"7010 CW 2026-06-06 1500 A 599 1 B 599 1", false, true, "ten fields"},
+      {"7010 CW 2026-06-06 1500 A 599 1 B 599", true, true, "nine fields"},
+      {"7010 CW 2026-6-06 1500 A 599 1 B 599 1", true, true, "short month"},
+      {"7010 CW 2026/06/06 1500 A 599 1 B 599 1", true, true, "slashes"},
+      {"7010 CW 2025-02-29 1500 A 599 1 B 599 1", true, true, "no leap day"},
+      {"7010 CW 2024-02-29 1500 A 599 1 B 599 1", false, true, "leap day"},
+      {"7010 CW 2026-06-06 2400 A 599 1 B 599 1", true, true, "hour 24"},
+      {"7010 CW 2026-06-06 150 A 599 1 B 599 1", true, true, "three digits"},
+      {"7010.5 CW 2026-06-06 1500 A 599 1 B 599 1", false, false, "7010.5"},
+      {"7MHz CW 2026-06-06 1500 A 599 1 B 599 1", false, false, "7MHz"},
+      {"-7010 CW 2026-06-06 1500 A 599 1 B 599 1", false, false, "negative"},
+  };
+  for (const auto& c : cases) {
+    ContestLog log =
+        readCabrillo(std::string("START-OF-LOG: 3.0\nQSO: ") + c.fields);
+    ASSERT_EQ(log.qsos.size(), 1u) << c.what;
+    EXPECT_EQ(log.qsos[0].malformed, c.malformed) << c.what;
+    EXPECT_EQ(log.qsos[0].hasFrequency, c.hasFrequency) << c.what;
+  }
+}
+
+TEST(CabrilloReader, OwnCallFromTheFirstWellFormedQso) {
+  ContestLog log = readCabrillo(
+      "START-OF-LOG: 3.0\n"
+      "QSO: 7010 CW 2026-06-06 1500 DK0BAD 599 1 B 599\n"
+      "QSO: 7010 CW 2026-06-06 1500 dk1abc 599 1 B 599 1\n");
+  EXPECT_EQ(log.ownCall, "DK1ABC");
+  EXPECT_EQ(log.stationKind, "");
+}
+
+TEST(AdifReader, Recognised) {
+  EXPECT_TRUE(looksLikeAdif("header\n<eoh>\n"));
+  EXPECT_TRUE(looksLikeAdif("<CALL:5>DL1AB<EoR>"));
+  EXPECT_FALSE(looksLikeAdif("<CALL:5>DL1AB"));
+  EXPECT_FALSE(looksLikeAdif("just some text\n"));
+}
+
+TEST(AdifReader, FieldsOfRecords) {
+  ContestLog log = readAdif(
+      "Exported by a logger <with a remark>\n"
+      "<ADIF_VER:5>3.1.4 <STATION_CALLSIGN:6>HEADER <EOH>\n"
+      "<call:6>dl1abc <qso_date:8>20260606 <time_on:6>150012 <band:3>40M\n"
+      "<mode:2>CW <rst_sent:3>599 <rst_rcvd:3>579 <stx:1>1 <stx_string:3>XYZ\n"
+      "<srx:2>12 <srx_string:3>012 <station_callsign:8>dk1abc/p <eor>\n"
+      "<CALL:5>K1ABC<QSO_DATE:8:D>20260606<TIME_ON:4>2359<FREQ:9>14.025300"
+      "<MODE:3>SSB<SUBMODE:3>USB<OPERATOR:6>DK2ABC<SRX:1>7<EOR>\n"
+      "<CALL:5>K2ABC<QSO_DATE:8>20260606<TIME_ON:4>0000<BAND:3>30m"
+      "<FREQ:6>10.120<MODE:4>RTTY<EOR>\n"
+      "<CALL:5>K3ABC<QSO_DATE:8>20260606<TIME_ON:4>0000<BAND:3>20m"
+      "<FREQ:5>7.010<MODE:2>PH<EOR>\n");
+  EXPECT_EQ(log.ownCall, "DK1ABC/P");
+  ASSERT_EQ(log.qsos.size(), 4u);
+  const LogQso& a = log.qsos[0];
+  EXPECT_EQ(a.line, 3);
+  EXPECT_FALSE(a.malformed);
+  EXPECT_EQ(a.call, "DL1ABC");
+  EXPECT_EQ(a.frequencyHz, 7000000);  // BAND alone: the lower edge
+  EXPECT_EQ(a.mode, QsoMode::cw);
+  EXPECT_EQ(a.time.hour, 15);
+  EXPECT_EQ(a.time.minute, 0);
+  EXPECT_EQ(a.sentRst, "599");
+  EXPECT_EQ(a.rcvdRst, "579");
+  EXPECT_EQ(a.sentSerial, "1");    // STX before STX_STRING
+  EXPECT_EQ(a.rcvdSerial, "012");  // SRX_STRING before SRX
+  EXPECT_EQ(a.sentCall, "DK1ABC/P");
+  const LogQso& b = log.qsos[1];
+  EXPECT_EQ(b.line, 6);
+  EXPECT_FALSE(b.malformed);
+  EXPECT_EQ(b.frequencyHz, 14025300);
+  EXPECT_EQ(b.mode, QsoMode::phone);
+  EXPECT_EQ(b.sentCall, "DK2ABC");
+  EXPECT_EQ(b.rcvdSerial, "7");
+  const LogQso& c = log.qsos[2];  // another band: no frequency of the six
+  EXPECT_FALSE(c.hasFrequency);
+  EXPECT_EQ(c.frequencyText, "10120");
+  EXPECT_EQ(c.mode, QsoMode::other);
+  const LogQso& d = log.qsos[3];  // BAND wins over FREQ; PH is no ADIF mode
+  EXPECT_EQ(d.frequencyHz, 14000000);
+  EXPECT_EQ(d.mode, QsoMode::other);
+}
+
+TEST(AdifReader, MalformedRecords) {
+  const struct {
+    const char* record;
+    bool malformed;
+    const char* what;
+  } cases[] = {
+      {"<CALL:5>K1ABC<QSO_DATE:8>20260606<TIME_ON:4>1500<BAND:3>20m", false,
+       "complete"},
+      {"<QSO_DATE:8>20260606<TIME_ON:4>1500<BAND:3>20m", true, "no call"},
+      {"<CALL:0><QSO_DATE:8>20260606<TIME_ON:4>1500<BAND:3>20m", true,
+       "empty call"},
+      {"<CALL:5>K1ABC<TIME_ON:4>1500<BAND:3>20m", true, "no date"},
+      {"<CALL:5>K1ABC<QSO_DATE:8>20260606<BAND:3>20m", true, "no time"},
+      {"<CALL:5>K1ABC<QSO_DATE:8>20260606<TIME_ON:4>1500", true,
+       "neither band nor frequency"},
+      {"<CALL:5>K1ABC<QSO_DATE:8>20260606<TIME_ON:4>1500<FREQ:3>abc", false,
+       "a frequency that does not read"},
+      {"<CALL:5>K1ABC<QSO_DATE:8>20261306<TIME_ON:4>1500<BAND:3>20m", true,
+       "month 13"},
+      {"<CALL:5>K1ABC<QSO_DATE:10>2026-06-06<TIME_ON:4>1500<BAND:3>20m", true,
+       "date with dashes"},
+      {"<CALL:5>K1ABC<QSO_DATE:8>20260606<TIME_ON:3>150<BAND:3>20m", true,
+       "three digits of time"},
+      {"<CALL:5>K1ABC<QSO_DATE:8>20260606<TIME_ON:4>1575<BAND:3>20m", true,
+       "minute 75"},
+  };
+  for (const auto& c : cases) {
+    ContestLog log = readAdif(std::string(c.record) + "<EOR>");
+    ASSERT_EQ(log.qsos.size(), 1u) << c.what;
+    EXPECT_EQ(log.qsos[0].malformed, c.malformed) << c.what;
+  }
+}
+
+// Fields that no <EOR> closes are a QSO cut off, not nothing; a length
+// beyond the end takes what is there.
+TEST(AdifReader, RecordCutOff) {
+  ContestLog log = readAdif(
+      "<EOH><CALL:5>K1ABC<QSO_DATE:8>20260606<TIME_ON:4>1500<BAND:3>20m<EOR>\n"
+      "<CALL:5>K2ABC<QSO_DATE:8>20260606<TIME_ON:4>1500<BAND:9>20m");
+  ASSERT_EQ(log.qsos.size(), 2u);
+  EXPECT_FALSE(log.qsos[0].malformed);
+  EXPECT_TRUE(log.qsos[1].malformed);
+  EXPECT_EQ(log.qsos[1].call, "K2ABC");
+  EXPECT_EQ(log.qsos[1].line, 2);
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+#include "checker/rules.h"
+
+#include <gtest/gtest.h>
+
+#include "checker/cabrillo_reader.h"
+#include "tests/checker/checker_support.h"
+
+namespace {
+
+CheckResult checkText(const std::string& text, EntryOverrides over = {}) {
+  static ContestLog log;  // the result points into it
+  log = readCabrillo(text);
+  Entry entry;
+  EXPECT_TRUE(settleEntry(log, over, entry));
+  return checkLog(log, entry, fixtureCountries());
+}
+
+void expectBands(const CheckResult& r, const std::array<int, 6>& qsos,
+                 const std::array<int, 6>& points,
+                 const std::array<int, 6>& mults, const std::string& what) {
+  for (int b = 0; b < kFieldDayBands; ++b) {
+    EXPECT_EQ(r.bands[b].qsos, qsos[b]) << what << " " << kBandEdges[b].name;
+    EXPECT_EQ(r.bands[b].points, points[b])
+        << what << " " << kBandEdges[b].name;
+    EXPECT_EQ(r.bands[b].multipliers, mults[b])
+        << what << " " << kBandEdges[b].name;
+  }
+}
+
+// The two worked examples: a portable entrant scores 2 or 3 for fixed
+// stations; a fixed one scores them 0, but they still count as multipliers.
+TEST(Rules, WorkedExamples) {
+  CheckResult portable =
+      checkText(readFile(checkerFixture("worked-portable.log")));
+  //                 160 80 40 20 15 10
+  expectBands(portable, {0, 1, 3, 2, 0, 0}, {0, 2, 8, 9, 0, 0},
+              {0, 1, 1, 1, 0, 0}, "portable");
+  EXPECT_EQ(portable.points, 19);
+  EXPECT_EQ(portable.multipliers, 3);
+  EXPECT_EQ(portable.score, 57);
+  EXPECT_TRUE(portable.entry.portable);
+  ASSERT_EQ(portable.checked.size(), 7u);
+  EXPECT_EQ(portable.checked[2].flag, Flag::duplicate);
+
+  CheckResult fixed = checkText(readFile(checkerFixture("worked-fixed.log")));
+  expectBands(fixed, {0, 1, 3, 2, 0, 0}, {0, 0, 4, 6, 0, 0}, {0, 1, 1, 1, 0, 0},
+              "fixed");
+  EXPECT_EQ(fixed.points, 10);
+  EXPECT_EQ(fixed.multipliers, 3);
+  EXPECT_EQ(fixed.score, 30);
+  EXPECT_FALSE(fixed.entry.portable);
+}
+
+std::string qsoLine(const std::string& freq, const std::string& mode,
+                    const std::string& date, const std::string& time,
+                    const std::string& call, const std::string& rst = "599",
+                    const std::string& serial = "001") {
+  return "QSO: " + freq + " " + mode + " " + date + " " + time +
+         " DK1ABC/P 599 001 " + call + " " + rst + " " + serial + "\n";
+}
+
+// Each QSO meets the checks in their order; the first that applies flags
+// it, and a flagged QSO leaves nothing behind (a later QSO of the same call
+// is no duplicate of it).
+TEST(Rules, ChecksInTheirOrder) {
+  const struct {
+    std::string line;
+    Flag flag;
+    const char* what;
+  } cases[] = {
+      {"QSO: 7010 CW 2026-06-06 1500 DK1ABC/P 599 001 DL1ABC 599\n",
+       Flag::malformed, "nine fields"},
+      {qsoLine("7010", "CW", "2026-06-31", "1500", "DL1ABC"), Flag::malformed,
+       "no such date"},
+      {qsoLine("7010", "CW", "2026-06-06", "1560", "DL1ABC"), Flag::malformed,
+       "no such time"},
+      {qsoLine("7010", "CW", "2026-06-06", "15:00", "DL1ABC"), Flag::malformed,
+       "time with a colon"},
+      {qsoLine("7010", "CW", "2026-06-06", "1459", "DL1ABC"),
+       Flag::outsidePeriod, "a minute before the start"},
+      {qsoLine("7010", "CW", "2026-06-07", "1500", "DL1ABC"),
+       Flag::outsidePeriod, "a minute after the end"},
+      {qsoLine("10110", "CW", "2026-06-07", "1500", "XX1ABC/MM"),
+       Flag::outsidePeriod, "outside period before band"},
+      {qsoLine("10110", "PH", "2026-06-06", "1500", "XX1ABC"), Flag::band,
+       "30 m, before mode"},
+      {qsoLine("7010.5", "CW", "2026-06-06", "1500", "DL1ABC"), Flag::band,
+       "no whole kHz"},
+      {qsoLine("7", "CW", "2026-06-06", "1500", "DL1ABC"), Flag::band, "7 kHz"},
+      {qsoLine("7010", "PH", "2026-06-06", "1500", "XX1ABC"), Flag::mode,
+       "phone in the CW part, before country"},
+      {qsoLine("7010", "RY", "2026-06-06", "1500", "DL1ABC"), Flag::mode,
+       "RTTY"},
+      {qsoLine("7010", "CW", "2026-06-06", "1500", "XX1ABC"),
+       Flag::unknownCountry, "unknown prefix"},
+  };
+  // The first QSO fixes part and year; the case follows, then the same
+  // call again, which must pass as the first of its kind.
+  for (const auto& c : cases) {
+    std::string text = "START-OF-LOG: 3.0\nCALLSIGN: DK1ABC/P\n" +
+                       qsoLine("3550", "CW", "2026-06-06", "1500", "K1XYZ") +
+                       c.line;
+    text += qsoLine("7010", "CW", "2026-06-06", "1501", "DL1ABC");
+    CheckResult r = checkText(text);
+    ASSERT_EQ(r.checked.size(), 3u) << c.what;
+    EXPECT_EQ(r.checked[1].flag, c.flag) << c.what;
+    EXPECT_EQ(r.checked[1].points, 0) << c.what;
+    EXPECT_EQ(r.checked[2].flag, Flag::none) << c.what;
+    EXPECT_EQ(r.qsos, 2) << c.what;
+  }
+}
+
+TEST(Rules, PeriodEdgesAndBandEdgesAreIncluded) {
+  std::string text = "START-OF-LOG: 3.0\nCALLSIGN: DK1ABC/P\n";
+  const char* edges[] = {"1800",  "2000",  "3500",  "3800",  "7000",  "7200",
+                         "14000", "14350", "21000", "21450", "28000", "29700"};
+  int n = 0;
+  for (const char* khz : edges) {
+    text += qsoLine(khz, "CW", "2026-06-06", "1500",
+                    "DL" + std::to_string(++n) + "A");
+  }
+  text += qsoLine("7010", "CW", "2026-06-07", "1459", "DL1LAST");
+  for (const char* khz : {"1799", "2001", "3499", "3801", "7201", "29701"}) {
+    text += qsoLine(khz, "CW", "2026-06-06", "1500", "DL1OUT");
+  }
+  CheckResult r = checkText(text);
+  expectBands(r, {2, 2, 3, 2, 2, 2}, {4, 4, 6, 4, 4, 4}, {1, 1, 1, 1, 1, 1},
+              "edges");
+  for (size_t i = 13; i < r.checked.size(); ++i) {
+    EXPECT_EQ(r.checked[i].flag, Flag::band) << "QSO " << i + 1;
+  }
+}
+
+TEST(Rules, PeriodOfEachPart) {
+  const struct {
+    std::string part;
+    int year;
+    QsoTime start;
+    QsoTime end;
+  } cases[] = {
+      {"CW", 2026, {2026, 6, 6, 15, 0}, {2026, 6, 7, 14, 59}},
+      {"SSB", 2026, {2026, 9, 5, 13, 0}, {2026, 9, 6, 12, 59}},
+      // June and September 2024 begin on a Saturday and a Sunday.
+      {"CW", 2024, {2024, 6, 1, 15, 0}, {2024, 6, 2, 14, 59}},
+      {"SSB", 2024, {2024, 9, 7, 13, 0}, {2024, 9, 8, 12, 59}},
+      {"CW", 1995, {1995, 6, 3, 15, 0}, {1995, 6, 4, 14, 59}},
+  };
+  for (const auto& c : cases) {
+    ContestLog log;
+    log.ownCall = "DK1ABC";
+    EntryOverrides over;
+    over.part = c.part;
+    over.year = c.year;
+    Entry e;
+    ASSERT_TRUE(settleEntry(log, over, e));
+    std::string what = c.part + " " + std::to_string(c.year);
+    auto same = [](const QsoTime& a, const QsoTime& b) {
+      return a.year == b.year && a.month == b.month && a.day == b.day &&
+             a.hour == b.hour && a.minute == b.minute;
+    };
+    EXPECT_TRUE(same(e.periodStart, c.start)) << what;
+    EXPECT_TRUE(same(e.periodEnd, c.end)) << what;
+  }
+}
+
+// Points by the worked station's kind and continent and the entrant's kind;
+// a maritime station counts as portable outside Europe and gives no
+// multiplier.
+TEST(Rules, PointsAndMultipliers) {
+  const struct {
+    const char* call;
+    int portablePoints;
+    int fixedPoints;
+    bool multiplier;
+  } cases[] = {
+      {"DL1ABC", 2, 0, true},     {"K1ABC", 3, 0, true},
+      {"DL1ABC/P", 4, 4, true},   {"K1ABC/M", 6, 6, true},
+      {"DL1ABC/MM", 6, 6, false}, {"DL1ABC/AM", 6, 6, false},
+      {"DL1ABC/5", 2, 0, true},   {"DL/PA3ABC", 2, 0, true},
+      {"UA9FAB", 2, 0, true},     {"UA9ABC/P", 6, 6, true},
+  };
+  for (const auto& c : cases) {
+    for (bool portable : {true, false}) {
+      std::string text = "START-OF-LOG: 3.0\nCALLSIGN: DK1ABC\n" +
+                         qsoLine("7010", "CW", "2026-06-06", "1500", c.call);
+      EntryOverrides over;
+      over.station = portable ? "portable" : "fixed";
+      CheckResult r = checkText(text, over);
+      ASSERT_EQ(r.checked.size(), 1u) << c.call;
+      EXPECT_EQ(r.checked[0].flag, Flag::none) << c.call;
+      EXPECT_EQ(r.points, portable ? c.portablePoints : c.fixedPoints)
+          << c.call << (portable ? " portable" : " fixed");
+      EXPECT_EQ(r.multipliers, c.multiplier ? 1 : 0) << c.call;
+    }
+  }
+}
+
+TEST(Rules, MultipliersAreEntitiesPerBand) {
+  std::string text = "START-OF-LOG: 3.0\nCALLSIGN: DK1ABC/P\n";
+  // 40 m: Germany twice, Sicily and Italy apart, Asiatic Russia through two
+  // aliases, a maritime station; 20 m: Germany again.
+  for (const char* call : {"DL1ABC", "DK2ABC/P", "IT9ABC", "I1ABC", "UA9ABC",
+                           "UA9FAB", "K1ABC/MM"}) {
+    text += qsoLine("7010", "CW", "2026-06-06", "1500", call);
+  }
+  text += qsoLine("14010", "CW", "2026-06-06", "1600", "DL1ABC");
+  CheckResult r = checkText(text);
+  EXPECT_EQ(r.bands[2].multipliers, 4);
+  EXPECT_EQ(r.bands[3].multipliers, 1);
+  EXPECT_EQ(r.multipliers, 5);
+  const bool firsts[] = {true, false, true, true, true, false, false, true};
+  for (size_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(r.checked[i].newMultiplier, firsts[i]) << "QSO " << i + 1;
+  }
+}
+
+TEST(Rules, ExchangeWarningsChangeNothing) {
+  const struct {
+    const char* part;
+    const char* rst;
+    const char* serial;
+    bool warning;
+  } cases[] = {
+      {"CW", "599", "1", false},    {"CW", "599", "1234", false},
+      {"CW", "59", "001", true},    {"CW", "5999", "001", true},
+      {"CW", "599", "12345", true}, {"CW", "599", "12A", true},
+      {"CW", "59A", "001", true},   {"SSB", "59", "001", false},
+      {"SSB", "599", "001", true},  {"SSB", "59", "0001", false},
+  };
+  for (const auto& c : cases) {
+    bool ssb = std::string(c.part) == "SSB";
+    std::string text =
+        "START-OF-LOG: 3.0\nCALLSIGN: DK1ABC/P\n" +
+        qsoLine("7010", ssb ? "PH" : "CW", ssb ? "2026-09-05" : "2026-06-06",
+                "1500", "DL1ABC", c.rst, c.serial);
+    CheckResult r = checkText(text);
+    std::string what = std::string(c.part) + " " + c.rst + " " + c.serial;
+    ASSERT_EQ(r.checked.size(), 1u) << what;
+    EXPECT_EQ(r.checked[0].exchangeWarning, c.warning) << what;
+    EXPECT_EQ(r.score, 2) << what;
+  }
+}
+
+// Own call, station kind, part and year: the command line, else the log.
+TEST(Rules, SettlingTheEntry) {
+  const struct {
+    const char* header;
+    const char* firstQso;
+    EntryOverrides over;
+    const char* call;
+    bool portable;
+    ContestPart part;
+    int year;
+  } cases[] = {
+      {"CALLSIGN: dk1abc\n",
+       "7010 CW 2026-06-06 1500 DK9XX",
+       {},
+       "DK1ABC",
+       false,
+       ContestPart::cw,
+       2026},
+      {"",
+       "7010 CW 2026-06-06 1500 DK9XX/p",
+       {},
+       "DK9XX/P",
+       true,
+       ContestPart::cw,
+       2026},
+      {"CALLSIGN: DK1ABC/AM\n",
+       "7010 PH 2025-09-06 1500 X",
+       {},
+       "DK1ABC/AM",
+       true,
+       ContestPart::ssb,
+       2025},
+      {"CALLSIGN: DK1ABC/MM\n",
+       "7010 SSB 2025-09-06 1500 X",
+       {},
+       "DK1ABC/MM",
+       true,
+       ContestPart::ssb,
+       2025},
+      {"CALLSIGN: DK1ABC/P\nCATEGORY-STATION: fixed\n",
+       "7010 CW 2026-06-06 1500 X",
+       {},
+       "DK1ABC/P",
+       false,
+       ContestPart::cw,
+       2026},
+      {"CALLSIGN: DK1ABC/P\nCATEGORY-STATION: ROVER\n",
+       "7010 CW 2026-06-06 1500 X",
+       {},
+       "DK1ABC/P",
+       true,
+       ContestPart::cw,
+       2026},
+      {"CALLSIGN: DK1ABC\nCATEGORY-STATION: PORTABLE\n",
+       "7010 FM 2026-06-06 1500 X",
+       {},
+       "DK1ABC",
+       true,
+       ContestPart::cw,
+       2026},
+      {"CALLSIGN: DK1ABC\nCATEGORY-STATION: PORTABLE\n",
+       "7010 CW 2026-06-06 1500 X",
+       {"DL0XX", "fixed", "SSB", 2027},
+       "DL0XX",
+       false,
+       ContestPart::ssb,
+       2027},
+  };
+  for (const auto& c : cases) {
+    std::string text = std::string("START-OF-LOG: 3.0\n") + c.header +
+                       "QSO: 7010 CW 2026-06-0 1500 DK0BAD 599 001 DL1ABC "
+                       "599 001\n" +
+                       "QSO: " + c.firstQso + " 599 001 DL1ABC 599 001\n";
+    ContestLog log = readCabrillo(text);
+    Entry e;
+    ASSERT_TRUE(settleEntry(log, c.over, e)) << c.header << c.firstQso;
+    EXPECT_EQ(e.call, c.call) << c.header << c.firstQso;
+    EXPECT_EQ(e.portable, c.portable) << c.header << c.firstQso;
+    EXPECT_EQ(e.part, c.part) << c.header << c.firstQso;
+    EXPECT_EQ(e.year, c.year) << c.header << c.firstQso;
+  }
+  ContestLog noCall = readCabrillo("START-OF-LOG: 3.0\nEND-OF-LOG:\n");
+  Entry e;
+  EXPECT_FALSE(settleEntry(noCall, {}, e));
+}
+
+}  // namespace
