@@ -95,7 +95,6 @@ bool writeSheets(const std::string& dir, const CheckResult& result,
       previous->rows.back().bandChangeTo = kBandList[index].listing;
     }
     table.rows.push_back(rowOf(q, countries));
-    table.count = static_cast<int>(table.rows.size());
     previous = &table;
   }
 
