@@ -40,11 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                : input.substr(split + kSeparator.size());
   fuzz::writeInput("FD.CTY", countryFile);
 
-  platform::virt::reset();
-  auto run = std::make_unique<RunContext>();
-  auto forms = std::make_unique<FormRuntime>();
-  initForms(*forms);
-  run->countryFileName = "FD.CTY";
+  auto [run, forms] = fuzz::freshRun();
   readCountryFile(*run, *forms);
 
   while (!calls.empty()) {
