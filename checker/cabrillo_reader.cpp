@@ -8,19 +8,19 @@ constexpr std::string_view kStartTag = "START-OF-LOG:";
 /// At most this many digits make a frequency in kHz; more is no frequency.
 constexpr size_t kMaxFrequencyDigits = 9;
 
-/// The lines of text, each without its LF and a CR before it.
-std::vector<std::string_view> splitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
+/// Calls f with each line of text (without its LF and a CR before it)
+/// and its number, until f gives false.
+template <typename F>
+void forEachLine(std::string_view text, F f) {
   size_t from = 0;
-  while (from < text.size()) {
+  for (int number = 1; from < text.size(); ++number) {
     size_t end = text.find('\n', from);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(from, end - from);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
+    if (!f(line, number)) return;
     from = end + 1;
   }
-  return lines;
 }
 
 std::vector<std::string_view> splitFields(std::string_view text) {
@@ -75,29 +75,30 @@ LogQso readQso(std::string_view fieldsText, int lineNumber) {
 }  // namespace
 
 bool isCabrillo(std::string_view text) {
-  for (std::string_view line : splitLines(text)) {
+  bool cabrillo = false;
+  forEachLine(text, [&cabrillo](std::string_view line, int) {
     std::string_view t = trimmed(line);
-    if (t.empty()) continue;
-    return upperCase(t.substr(0, kStartTag.size())) == kStartTag;
-  }
-  return false;
+    if (t.empty()) return true;
+    cabrillo = upperCase(t.substr(0, kStartTag.size())) == kStartTag;
+    return false;
+  });
+  return cabrillo;
 }
 
 ContestLog readCabrillo(std::string_view text) {
   ContestLog log;
   std::string callsign;
-  std::vector<std::string_view> lines = splitLines(text);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    std::string_view line = trimmed(lines[i]);
+  forEachLine(text, [&](std::string_view whole, int number) {
+    std::string_view line = trimmed(whole);
     size_t colon = line.find(':');
-    if (colon == std::string_view::npos) continue;
+    if (colon == std::string_view::npos) return true;
     std::string tag = upperCase(trimmed(line.substr(0, colon)));
     std::string_view value = trimmed(line.substr(colon + 1));
-    if (tag == "END-OF-LOG") break;
-    if (tag == "START-OF-LOG" || tag == "X-QSO") continue;
+    if (tag == "END-OF-LOG") return false;
+    if (tag == "START-OF-LOG" || tag == "X-QSO") return true;
     if (tag == "QSO") {
-      log.qsos.push_back(readQso(value, static_cast<int>(i) + 1));
-      continue;
+      log.qsos.push_back(readQso(value, number));
+      return true;
     }
     if (tag == "CALLSIGN") callsign = upperCase(value);
     if (tag == "CATEGORY-STATION") {
@@ -107,7 +108,8 @@ ContestLog readCabrillo(std::string_view text) {
                                            : "";
     }
     log.header.push_back({tag, std::string(value)});
-  }
+    return true;
+  });
   log.ownCall = callsign;
   if (log.ownCall.empty()) {
     for (const LogQso& qso : log.qsos) {

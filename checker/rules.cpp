@@ -158,7 +158,8 @@ CheckResult checkLog(const ContestLog& log, const Entry& entry,
   result.entry = entry;
   int64_t start = minutesOf(entry.periodStart);
   int64_t end = minutesOf(entry.periodEnd);
-  std::array<std::unordered_set<std::string>, kFieldDayBands> worked;
+  // Calls are views of the log's QSOs, which outlive the check.
+  std::array<std::unordered_set<std::string_view>, kFieldDayBands> worked;
   std::array<std::unordered_set<int>, kFieldDayBands> entities;
 
   result.checked.reserve(log.qsos.size());
