@@ -334,3 +334,28 @@ TEST(Fdcheck, RealCountryFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bundled sample log as CT left it and as the ADIF export of the same
+// QSOs give one result, and so does the Cabrillo entry written from it.
+TEST(Fdcheck, SampleLogFromEverySource) {
+  const char* real = "/usr/share/hamradio-files/cty.dat";
+  if (!fileExists(real)) GTEST_SKIP() << "hamradio-files is not installed";
+  ContestDir dir;
+  std::filesystem::create_directory("ct");
+  const std::string samples = std::string(TAVO_SOURCE_DIR) + "/samples/";
+  writeFile("ct/FDCW26.ALL", readFile(samples + "listing-CW.ALL"));
+  writeFile("ct/FDCW26.BIN", readFile(samples + "binlog-CW.BIN"));
+  ProgramRun ct = fdcheck({"--json", "--cty", real, "ct"});
+  ASSERT_EQ(ct.status, 0) << ct.err;
+  EXPECT_NE(ct.out.find("\"qsos\": 347,"), std::string::npos) << ct.out;
+  ProgramRun adif = fdcheck({"--json", "--cty", real, "--cabrillo", "entry.cbr",
+                             samples + "log-CW.adi"});
+  EXPECT_EQ(adif.status, 0) << adif.err;
+  EXPECT_EQ(adif.out, ct.out);
+  ProgramRun again = fdcheck({"--json", "--cty", real, "entry.cbr"});
+  EXPECT_EQ(again.out, ct.out);
+}
+
+}  // namespace
