@@ -33,7 +33,7 @@ int fail(const std::string& message) {
 }
 
 int usageError(const std::string& message) {
-  std::fprintf(stderr, "fdcheck: %s\nTry 'fdcheck --help'.\n", message.c_str());
+  std::fprintf(stderr, "fdcheck: %s (see 'fdcheck --help')\n", message.c_str());
   return 2;
 }
 

@@ -152,19 +152,25 @@ TEST(Fdcheck, ExitStatusesAndMessages) {
        "fdcheck: notes.txt: line 1 is no \"TAG: value\"\n"},
       {{"--cty", kCty, "nocall.log"},
        2,
-       "fdcheck: nocall.log names no own call; give it with --call\n"},
-      {{"--cty", kCty}, 2, "fdcheck: no log given\n"},
+       "fdcheck: nocall.log names no own call; give it with --call (see "
+       "'fdcheck --help')\n"},
+      {{"--cty", kCty}, 2, "fdcheck: no log given (see 'fdcheck --help')\n"},
       {{"--cty", kCty, log, log}, 2, "fdcheck: one log only"},
-      {{"--frobnicate", log}, 2, "fdcheck: unknown option --frobnicate\n"},
+      {{"--frobnicate", log},
+       2,
+       "fdcheck: unknown option --frobnicate (see 'fdcheck --help')\n"},
       {{"--station", "mobile", log},
        2,
-       "fdcheck: --station takes portable or fixed, not 'mobile'\n"},
+       "fdcheck: --station takes portable or fixed, not 'mobile' (see 'fdcheck "
+       "--help')\n"},
       {{"--part", "RTTY", log}, 2, "fdcheck: --part takes CW or SSB"},
       {{"--year", "26", log}, 2, "fdcheck: --year takes a year"},
-      {{log, "--cty"}, 2, "fdcheck: --cty needs a value\n"},
+      {{log, "--cty"},
+       2,
+       "fdcheck: --cty needs a value (see 'fdcheck --help')\n"},
       {{"--header", "h.txt", log},
        2,
-       "fdcheck: --header goes with --cabrillo\n"},
+       "fdcheck: --header goes with --cabrillo (see 'fdcheck --help')\n"},
   };
   for (const auto& c : cases) {
     ProgramRun r = fdcheck(c.args);
