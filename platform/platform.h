@@ -77,6 +77,8 @@ struct SystemDate {
   int year;   ///< full year, such as 2026
 };
 SystemDate systemDate();
+/// From now on systemDate gives that day instead of the clock's.
+void setSystemDate(SystemDate date);
 
 // ---- Files, directory, environment (platform/posix.cpp) -----------------
 

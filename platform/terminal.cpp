@@ -80,6 +80,8 @@ struct Terminal {
   termios savedTermios = {};    ///< its settings while no key is read
   bool termiosChanged = false;  ///< they are changed now
   int cgaReads = 0;             ///< status port reads so far
+  bool dateSet = false;         ///< the date below stands for the clock's
+  SystemDate date = {0, 0, 0};  ///< the day set by setSystemDate
 };
 
 Terminal term;
@@ -694,6 +696,7 @@ void printerWrite(std::string_view bytes) {
 }
 
 SystemDate systemDate() {
+  if (term.dateSet) return term.date;
   std::time_t now = std::time(nullptr);
   std::tm local;
   if (now == static_cast<std::time_t>(-1) ||
@@ -701,6 +704,11 @@ SystemDate systemDate() {
     return {0, 0, 0};
   }
   return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
+}
+
+void setSystemDate(SystemDate date) {
+  term.date = date;
+  term.dateSet = true;
 }
 
 void runProgram(const std::string& path, const std::vector<std::string>& args) {

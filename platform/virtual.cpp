@@ -74,6 +74,7 @@ void enableInterrupts() {}
 void printerWrite(std::string_view bytes) { state.printer += bytes; }
 
 SystemDate systemDate() { return state.date; }
+void setSystemDate(SystemDate date) { state.date = date; }
 
 void runProgram(const std::string& path, const std::vector<std::string>& args) {
   std::vector<std::string> call{path};

@@ -1,14 +1,124 @@
 // TAVO: scores a Field Day log again and writes the paper forms of the entry.
-// It takes no arguments and works on the contest files of the current
-// directory.
-#include <memory>
+//   tavo [--date=YYYY-MM-DD] [-C DIR | DIR]
+// Without arguments it works on the contest files of the current directory
+// for the part and year of the system date. The command line is read whole,
+// and a usage error reported, before the screen is touched.
+#include <getopt.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "common/command_line.h"
 #include "context/run_context.h"
 #include "platform/platform.h"
 #include "run/driver.h"
 #include "screen/runtime/forms.h"
 
-int main() {
+namespace {
+
+constexpr const char* kProgram = "tavo";
+
+constexpr const char* kHelp =
+    "Usage: tavo [OPTION]... [DIR]\n"
+    "Score an IARU Region 1 Field Day log again and write its log sheets and\n"
+    "summary sheet, from the contest files of DIR (by default the current\n"
+    "directory): FD<mode><yy>.ALL, FD<mode><yy>.BIN, FD.CTY and BZK.EXE.\n"
+    "\n"
+    "  -C, --directory=DIR    work on the contest files of DIR\n"
+    "      --date=YYYY-MM-DD  work as if the system date were that day\n"
+    "      --help             display this help and exit\n"
+    "      --version          output version information and exit\n"
+    "\n"
+    "The date decides the part and the year: August to October is the phone\n"
+    "part (PH), every other month the CW part. With standard input or output\n"
+    "not a terminal, each screen that waits for a key is printed as text.\n"
+    "\n"
+    "Exit status: 0 after every orderly end, 2 for a usage error, 20 when\n"
+    "another run works in the directory, 21 when an input exists in more\n"
+    "than one case variant, N after run-time error N (2, 3, 4, 5, 100, 101,\n"
+    "160). See tavo(1).\n";
+
+int daysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30,
+                                  31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// A date of the form YYYY-MM-DD that is a real day of the Gregorian
+// calendar, from year 1 on.
+bool parseDate(const std::string& text, platform::SystemDate& date) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  int year = std::stoi(text.substr(0, 4));
+  int month = std::stoi(text.substr(5, 2));
+  int day = std::stoi(text.substr(8, 2));
+  if (year < 1 || month < 1 || month > 12 || day < 1 ||
+      day > daysInMonth(year, month)) {
+    return false;
+  }
+  date = {day, month, year};
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  enum { kDateOption = 256, kHelpOption, kVersionOption };
+  static const option kOptions[] = {
+      {"directory", required_argument, nullptr, 'C'},
+      {"date", required_argument, nullptr, kDateOption},
+      {"help", no_argument, nullptr, kHelpOption},
+      {"version", no_argument, nullptr, kVersionOption},
+      {nullptr, 0, nullptr, 0},
+  };
+  std::string directory;
+  bool haveDirectory = false;
+  bool haveDate = false;
+  platform::SystemDate date = {0, 0, 0};
+  opterr = 0;
+  int c;
+  while ((c = getopt_long(argc, argv, ":C:", kOptions, nullptr)) != -1) {
+    switch (c) {
+      case 'C':
+        if (haveDirectory) usageError(kProgram, "more than one directory");
+        directory = optarg;
+        haveDirectory = true;
+        break;
+      case kDateOption:
+        if (!parseDate(optarg, date)) {
+          usageError(kProgram, std::string("invalid date '") + optarg +
+                                   "': not a day of the form YYYY-MM-DD");
+        }
+        haveDate = true;
+        break;
+      case kHelpOption:
+        printAndExit(kProgram, kHelp);
+      case kVersionOption:
+        printAndExit(kProgram, versionText(kProgram));
+      default:
+        usageError(kProgram, optionProblem(c, argv));
+    }
+  }
+  for (int i = optind; i < argc; ++i) {
+    if (haveDirectory) {
+      usageError(kProgram,
+                 std::string("unexpected argument '") + argv[i] + "'");
+    }
+    directory = argv[i];
+    haveDirectory = true;
+  }
+  if (haveDirectory && chdir(directory.c_str()) != 0) {
+    usageError(kProgram, "cannot change to directory '" + directory +
+                             "': " + std::strerror(errno));
+  }
+  if (haveDate) platform::setSystemDate(date);
+
   // The run's data and the screen-form runtime live until the process ends.
   auto run = std::make_unique<RunContext>();
   auto forms = std::make_unique<FormRuntime>();

@@ -349,7 +349,6 @@ TEST(FdctyProgram, FailuresEndWithOneLineAndStatus1) {
        "fdcty: cannot write to-device: it leads to /dev/null, not a regular "
        "file\n"},
       {"cty.dat loop-a", "fdcty: cannot write loop-a: Too many levels"},
-      {"a b c", "fdcty: usage: fdcty [CTY.DAT [FD.CTY]]\n"},
   };
   for (const auto& c : cases) {
     ProgramRun run = runFdcty(c.args);

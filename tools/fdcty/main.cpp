@@ -1,11 +1,12 @@
 // fdcty: writes a current FD.CTY for TAVO from today's country file cty.dat.
-//   fdcty [CTY.DAT [FD.CTY]]
+//   fdcty [OPTION]... [CTY.DAT [FD.CTY]]
 // The input defaults to the file of the hamradio-files package, else cty.dat
 // in the current directory; the output to FD.CTY in the current directory.
 // The output is written to a temporary file beside it and renamed, so a
 // failed run leaves no partial file; an output that is a link is written
 // through (the temporary file beside its target), and one that exists and
 // is no regular file is refused.
+#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/command_line.h"
 #include "country/cty_convert.h"
 
 namespace {
@@ -105,14 +107,54 @@ void printList(const char* what, const std::vector<std::string>& items) {
   for (const std::string& item : items) std::printf("  %s\n", item.c_str());
 }
 
+constexpr const char* kProgram = "fdcty";
+
+constexpr const char* kHelp =
+    "Usage: fdcty [OPTION]... [CTY.DAT [FD.CTY]]\n"
+    "Write a country file for TAVO (FD.CTY) from the country file cty.dat\n"
+    "that contest loggers use today. CTY.DAT defaults to\n"
+    "/usr/share/hamradio-files/cty.dat, else cty.dat in the current\n"
+    "directory; FD.CTY to FD.CTY in the current directory. Before writing,\n"
+    "every prefix of the source is checked against the new file; a summary\n"
+    "goes to standard output.\n"
+    "\n"
+    "      --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Exit status: 0 when the file was written, 1 when it could not be, 2 for\n"
+    "a usage error. See fdcty(1).\n";
+
+// Reads the options; gives the index of the first file name.
+int readOptions(int argc, char** argv) {
+  enum { kHelpOption = 256, kVersionOption };
+  static const option kOptions[] = {
+      {"help", no_argument, nullptr, kHelpOption},
+      {"version", no_argument, nullptr, kVersionOption},
+      {nullptr, 0, nullptr, 0},
+  };
+  opterr = 0;
+  int c;
+  while ((c = getopt_long(argc, argv, ":", kOptions, nullptr)) != -1) {
+    if (c == kHelpOption) printAndExit(kProgram, kHelp);
+    if (c == kVersionOption) printAndExit(kProgram, versionText(kProgram));
+    usageError(kProgram, optionProblem(c, argv));
+  }
+  if (argc - optind > 2) {
+    usageError(kProgram,
+               std::string("unexpected argument '") + argv[optind + 2] + "'");
+  }
+  return optind;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 3) fail("usage: fdcty [CTY.DAT [FD.CTY]]");
-  std::string input = argc > 1                          ? argv[1]
+  int first = readOptions(argc, argv);
+  int given = argc - first;
+  std::string input = given > 0                         ? argv[first]
                       : access(kPackageFile, F_OK) == 0 ? kPackageFile
                                                         : "cty.dat";
-  std::string output = argc > 2 ? argv[2] : "FD.CTY";
+  std::string output = given > 1 ? argv[first + 1] : "FD.CTY";
 
   std::string text;
   errno = 0;

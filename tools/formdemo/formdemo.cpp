@@ -1,10 +1,16 @@
 // formdemo: one form of five fields on the form runtime, for trying the
-// field editor by hand. The arguments are the initial texts of the fields;
-// when the form ends the texts and the results go to standard output.
+// field editor by hand.
+//   formdemo [OPTION]... [TEXT]...
+// The arguments are the initial texts of the fields (at most five; "--"
+// before a text that begins with "-"); when the form ends the texts and the
+// results go to standard output.
+#include <getopt.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "common/command_line.h"
 #include "common/cp437.h"
 #include "platform/platform.h"
 #include "screen/runtime/forms.h"
@@ -39,9 +45,45 @@ constexpr DemoField kFields[] = {
 };
 constexpr int kFieldCount = 5;
 
+constexpr const char* kProgram = "formdemo";
+
+constexpr const char* kHelp =
+    "Usage: formdemo [OPTION]... [TEXT]...\n"
+    "Show a form of five fields (name, call, QSOs, score, date) and edit it\n"
+    "with the keys of the field editor; up to five TEXTs are the fields'\n"
+    "initial texts. When the form ends, the fields' texts, the field in work\n"
+    "and the key that ended the form are printed.\n"
+    "\n"
+    "      --help     display this help and exit\n"
+    "      --version  output version information and exit\n";
+
+// Reads the options; gives the index of the first text.
+int readOptions(int argc, char** argv) {
+  enum { kHelpOption = 256, kVersionOption };
+  static const option kOptions[] = {
+      {"help", no_argument, nullptr, kHelpOption},
+      {"version", no_argument, nullptr, kVersionOption},
+      {nullptr, 0, nullptr, 0},
+  };
+  opterr = 0;
+  int c;
+  // "+": the options come before the texts, which are kept in their order.
+  while ((c = getopt_long(argc, argv, "+:", kOptions, nullptr)) != -1) {
+    if (c == kHelpOption) printAndExit(kProgram, kHelp);
+    if (c == kVersionOption) printAndExit(kProgram, versionText(kProgram));
+    usageError(kProgram, optionProblem(c, argv));
+  }
+  if (argc - optind > kFieldCount) {
+    usageError(kProgram, std::string("unexpected argument '") +
+                             argv[optind + kFieldCount] + "'");
+  }
+  return optind;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  int firstText = readOptions(argc, argv);
   auto rt = std::make_unique<FormRuntime>();
   startForms(*rt);
   rt->fillChar = '_';
@@ -63,7 +105,9 @@ int main(int argc, char** argv) {
     f.decimals = d.decimals;
     f.upperCase = d.upperCase;
     f.rightJustify = d.rightJustify;
-    if (slot < argc) f.text = cp437(argv[slot]);
+    if (firstText + slot - 1 < argc) {
+      f.text = cp437(argv[firstText + slot - 1]);
+    }
   }
   runForm(*rt, kFieldCount);
 

@@ -1,0 +1,45 @@
+#include "common/command_line.h"
+
+#include <getopt.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#ifndef TAVO_VERSION
+#define TAVO_VERSION "unknown"
+#endif
+
+void usageError(const char* program, const std::string& message) {
+  std::fprintf(stderr, "%s: %s (see '%s --help')\n", program, message.c_str(),
+               program);
+  std::exit(kUsageStatus);
+}
+
+void printAndExit(const char* program, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "%s: cannot write standard output\n", program);
+    std::exit(1);
+  }
+  std::exit(0);
+}
+
+std::string versionText(const char* program) {
+  return std::string(program) + " " TAVO_VERSION
+                                "\nPart of TAVO, the Field Day "
+                                "post-processor.\n";
+}
+
+std::string optionProblem(int returned, char* const* argv) {
+  std::string given = optind > 0 ? argv[optind - 1] : "";
+  if (returned == ':') return "option '" + given + "' requires an argument";
+  if (optopt > 0 && optopt < 128 && given.rfind("--", 0) != 0) {
+    return std::string("invalid option -- '") + static_cast<char>(optopt) + "'";
+  }
+  if (optopt != 0 && given.find('=') != std::string::npos) {
+    return "option '" + given.substr(0, given.find('=')) +
+           "' takes no argument";
+  }
+  return "unrecognized option '" + given + "'";
+}

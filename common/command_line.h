@@ -1,0 +1,25 @@
+// What the programs share on their command lines, in the GNU style: --help
+// and --version on standard output with status 0, and a usage error as one
+// line on standard error with status 2.
+#pragma once
+
+#include <string>
+
+/// The exit status of a usage error.
+constexpr int kUsageStatus = 2;
+
+/// Ends the program after "PROGRAM: MESSAGE (see 'PROGRAM --help')" on
+/// standard error, with status 2.
+[[noreturn]] void usageError(const char* program, const std::string& message);
+
+/// Ends the program after text on standard output: status 0, or 1 with a
+/// message when standard output cannot take it.
+[[noreturn]] void printAndExit(const char* program, const std::string& text);
+
+/// The text of --version: "PROGRAM VERSION" and the line of the package.
+std::string versionText(const char* program);
+
+/// The message for what getopt_long returned on a bad option ('?' or ':';
+/// opterr 0 and an option string that begins with ':'), from optind, optopt
+/// and argv.
+std::string optionProblem(int returned, char* const* argv);
