@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "tests/support/program.h"
 #include "tests/support/shell.h"
@@ -17,7 +18,14 @@ TEST(Install, ProgramsAndManPagesGoIntoThePrefix) {
       runAndCollect(TAVO_CMAKE_COMMAND,
                     {"--install", TAVO_BINARY_DIR, "--prefix", prefix.path});
   ASSERT_EQ(install.status, 0) << install.out << install.err;
-  for (const char* program : {"tavo", "BZK.EXE", "fdcty"}) {
+  // The pages of the three programs of the contest directory name their
+  // files and environment; fdcheck's page has a layout of its own.
+  const struct {
+    const char* program;
+    bool filesAndEnvironment;
+  } installedPrograms[] = {
+      {"tavo", true}, {"BZK.EXE", true}, {"fdcty", true}, {"fdcheck", false}};
+  for (const auto& [program, filesAndEnvironment] : installedPrograms) {
     fs::path binary = fs::path(prefix.path) / "bin" / program;
     EXPECT_TRUE(fs::exists(binary)) << binary;
     EXPECT_NE(fs::status(binary).permissions() & fs::perms::owner_exec,
@@ -30,6 +38,11 @@ TEST(Install, ProgramsAndManPagesGoIntoThePrefix) {
     for (const char* section :
          {".SH NAME", ".SH SYNOPSIS", ".SH FILES", ".SH EXIT STATUS",
           ".SH ENVIRONMENT", ".SH EXAMPLES"}) {
+      std::string_view name = section;
+      if (!filesAndEnvironment &&
+          (name == ".SH FILES" || name == ".SH ENVIRONMENT")) {
+        continue;
+      }
       EXPECT_NE(text.find(section), std::string::npos)
           << page << " " << section;
     }
