@@ -1,25 +1,34 @@
 // Times a whole evaluation of a generated contest, as TAVO's run does it
 // after the presence checks: the listing header, the country file, the
-// pre-check, the six band passes with their sheets, and the grand total with
-// the summary sheet. The converter is not run; the correction lists hold a
-// few long calls and four-digit numbers so that their rules are at work. Prints
-// the best and the median time of the runs and the peak memory of the process.
+// converter output read into the correction lists, the pre-check, the six
+// band passes with their sheets, and the grand total with the summary sheet.
+// The converter itself is not run; its output is generated with the listing,
+// a line per QSO, a tenth of the calls longer than 10 characters and a third
+// of the serials with four digits. Beside it the floor is timed: the
+// listing's bytes read six times with plain reads and split at line ends,
+// and as many bytes written as the sheets hold, into files of the same
+// directory. Prints one line with the best time of each, the peak memory of
+// the evaluation and, last, "ratio X.X", the evaluation's time over the
+// floor's.
 //
 // Usage: bench_evaluation QSOS [RUNS]
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/io_floor.h"
 #include "context/run_context.h"
 #include "evaluation/corrections.h"
 #include "run/driver.h"
@@ -124,13 +133,37 @@ std::string rightAlign(int n, size_t width) {
   return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
 }
 
-// A listing of qsos QSO lines in stretches of one band, with duplicates,
-// portable stations, multiplier marks and a few long calls cut to 10.
-std::string listing(const std::vector<Country>& countries, int qsos,
-                    std::mt19937& random) {
+// The listing and the converter output of one generated contest.
+struct Contest {
+  std::string listing;    // FDCW26.ALL
+  std::string converted;  // FDCW26.RES, as the converter writes it
+  int longCalls = 0;      // QSOs whose call has more than 10 characters
+  int fourDigits = 0;     // QSOs whose received serial has four digits
+};
+
+// A converter output line for a QSO, in the converter's format.
+std::string convertedLine(int number, const char* band, const std::string& call,
+                          const std::string& serial, bool duplicate) {
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "%s %s %4d %3s %-14s %-3d %-4s %-6s %9ld %9ld %d %d\r\n",
+                "06/06/26", "1500", number, band, call.c_str(), 599,
+                serial.c_str(), "______", 0L, 0L, duplicate ? 1 : 0, 0);
+  return line;
+}
+
+// A contest of qsos QSOs in stretches of one band, with duplicates,
+// portable stations and multiplier marks. The QSO number runs from 1 to
+// 9999 and starts again, so the columns stay where they are also beyond
+// 9999 QSOs; the converter output numbers its lines the same way.
+Contest generateContest(const std::vector<Country>& countries, int qsos,
+                        std::mt19937& random) {
   static constexpr const char* kBands[] = {"10 ", "15 ", "20 ",
                                            "40 ", "80 ", "160"};
-  std::string file =
+  static constexpr const char* kConverterBands[] = {"10", "15", "20",
+                                                    "40", "80", "160"};
+  Contest contest;
+  contest.listing =
       "\r\nIARU Region 1 Field Day\r\nCALLSIGN: DL0ABC          MODE: CW"
       "\r\n\r\n\r\n\r\n\r\n";
   int band = 0;
@@ -140,8 +173,24 @@ std::string listing(const std::vector<Country>& countries, int qsos,
     std::string call = c.prefixes[random() % c.prefixes.size()];
     call += std::to_string(random() % 10);
     for (int k = 0; k < 3; ++k) call += static_cast<char>('A' + random() % 26);
-    if (random() % 8 == 0) call += "/P";
-    if (random() % 200 == 0) call = "OE/" + call + "/P";
+    if (random() % 10 == 0) {
+      // A long call: a QRP suffix, or a portable station abroad.
+      call = random() % 2 == 0 ? call + "/QRPP" : "OE/" + call + "/P";
+      if (call.size() <= 10) call = "OE/" + call;
+      call = call.substr(0, 13);
+      ++contest.longCalls;
+    } else if (random() % 8 == 0) {
+      call += "/P";
+    }
+    int serialValue = random() % 3 == 0
+                          ? 1000 + static_cast<int>(random() % 9000)
+                          : 1 + static_cast<int>(random() % 999);
+    char serial[8];
+    std::snprintf(serial, sizeof serial, "%03d", serialValue);
+    if (serialValue > 999) ++contest.fourDigits;
+    bool duplicate = random() % 50 == 0;
+    int number = (n - 1) % 9999 + 1;
+
     int minute = n % (24 * 60);
     std::string time = rightAlign(minute / 60 * 100 + minute % 60, 4);
     for (char& ch : time) ch = ch == ' ' ? '0' : ch;
@@ -149,17 +198,20 @@ std::string listing(const std::vector<Country>& countries, int qsos,
     putAt(line, 2, time);
     putAt(line, 7, call.substr(0, 10));
     putAt(line, 18, "599");
-    putAt(line, 22, rightAlign(n % 10000, 4));
-    putAt(line, 29, "599 " + rightAlign(static_cast<int>(random() % 999), 3));
-    if (random() % 50 == 0) putAt(line, 38, "Duplicate QSO");
+    putAt(line, 22, rightAlign(number, 4));
+    // The listing shows three digits of a serial; the converter all.
+    putAt(line, 29, "599 " + std::string(serial, 3));
+    if (duplicate) putAt(line, 38, "Duplicate QSO");
     if (random() % 10 == 0) putAt(line, 61, c.prefixes[0]);
     putAt(line, 76, kBands[band]);
-    file += line + "\r\n";
+    contest.listing += line + "\r\n";
+    contest.converted +=
+        convertedLine(number, kConverterBands[band], call, serial, duplicate);
   }
-  return file;
+  return contest;
 }
 
-void writeBytes(const char* name, const std::string& bytes) {
+void writeFile(const char* name, const std::string& bytes) {
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) {
@@ -168,15 +220,27 @@ void writeBytes(const char* name, const std::string& bytes) {
   }
 }
 
-// The correction step of the benchmark, in place of the converter: a few
-// long calls and four-digit numbers.
-void fillCorrections(RunContext& run, FormRuntime&) {
-  for (int i = 0; i < 40; ++i) {
-    std::string number = rightAlign(100 + i * 37 % 9000, 4);
-    readCorrectionLine(run, "06/06/26 1500 " + number +
-                                "  20 DL1ABCDEFGHIJ"
-                                "  599 1234 ______         0         0 1 1");
+std::string readFile(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)),
+                     std::istreambuf_iterator<char>());
+}
+
+// The sheet files a run leaves, in the run's order.
+constexpr const char* kSheetFiles[] = {"FDCW26.10", "FDCW26.15", "FDCW26.20",
+                                       "FDCW26.40", "FDCW26.80", "FDCW26.160",
+                                       "FDCW26.SUM"};
+
+// The floor of one evaluation: the listing read six times, split at its
+// line ends, and the sheets' sizes written into files of their own.
+double timeFloor(const std::vector<std::size_t>& sheetSizes) {
+  auto start = std::chrono::steady_clock::now();
+  readPasses("FDCW26.ALL", 6, true);
+  for (std::size_t i = 0; i < sheetSizes.size(); ++i) {
+    writeBytes(("FLOOR." + std::to_string(i)).c_str(), sheetSizes[i]);
   }
+  auto end = std::chrono::steady_clock::now();
+  return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
 }  // namespace
@@ -195,38 +259,83 @@ int main(int argc, char** argv) {
     std::perror("bench_evaluation");
     return 1;
   }
-  std::mt19937 random(1);
-  std::vector<Country> countries = makeCountries(random);
-  writeBytes("FD.CTY", countryFile(countries));
-  std::string all = listing(countries, qsos, random);
-  writeBytes("FDCW26.ALL", all);
+  // The contest is generated in a child process, so that its memory is not
+  // counted in the peak memory of the evaluation.
+  int info[2] = {0, 0};  // long calls and four-digit serials
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) {
+    std::perror("pipe");
+    return 1;
+  }
+  pid_t child = fork();
+  if (child == 0) {
+    std::mt19937 random(1);
+    std::vector<Country> countries = makeCountries(random);
+    writeFile("FD.CTY", countryFile(countries));
+    Contest contest = generateContest(countries, qsos, random);
+    writeFile("FDCW26.ALL", contest.listing);
+    writeFile("CONVERTED", contest.converted);
+    int counts[2] = {contest.longCalls, contest.fourDigits};
+    _exit(write(pipeFds[1], counts, sizeof counts) == sizeof counts ? 0 : 1);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || status != 0 ||
+      read(pipeFds[0], info, sizeof info) != sizeof info) {
+    std::fprintf(stderr, "bench_evaluation: generating the contest failed\n");
+    return 1;
+  }
+  std::string converted = readFile("CONVERTED");
 
-  std::vector<double> times;
-  RunContext* last = nullptr;
-  std::vector<std::unique_ptr<RunContext>> kept;
+  double best = 0;
+  double bestFloor = 0;
+  std::vector<std::size_t> sheetSizes;
+  std::unique_ptr<RunContext> last;
   for (int i = 0; i < runs; ++i) {
+    // The converter's output, which the correction step reads and removes.
+    writeFile("FDCW26.RES", converted);
     auto run = std::make_unique<RunContext>();
     auto forms = std::make_unique<FormRuntime>();
     startTestRun(*run, *forms);
     auto start = std::chrono::steady_clock::now();
-    evaluateContest(*run, *forms, fillCorrections);
+    evaluateContest(*run, *forms, readCorrectionLists);
     auto end = std::chrono::steady_clock::now();
-    times.push_back(
-        std::chrono::duration<double, std::milli>(end - start).count());
-    last = run.get();
-    kept.clear();
-    kept.push_back(std::move(run));
+    double time =
+        std::chrono::duration<double, std::milli>(end - start).count();
+    if (i == 0 || time < best) best = time;
+    last = std::move(run);
+
+    if (sheetSizes.empty()) {
+      for (const char* name : kSheetFiles) {
+        sheetSizes.push_back(std::filesystem::file_size(name));
+      }
+    }
+    double floor = timeFloor(sheetSizes);
+    if (i == 0 || floor < bestFloor) bestFloor = floor;
   }
-  std::sort(times.begin(), times.end());
+  // A checksum of the sheets' bytes (FNV-1a), so that the output of two
+  // versions of the code can be compared.
+  std::size_t sheetBytes = 0;
+  uint64_t checksum = 14695981039346656037u;
+  for (const char* name : kSheetFiles) {
+    for (unsigned char c : readFile(name)) {
+      checksum = (checksum ^ c) * 1099511628211u;
+      ++sheetBytes;
+    }
+  }
   rusage usage;
   getrusage(RUSAGE_SELF, &usage);
   std::printf(
-      "%d QSOs (%zu bytes listing, %zu European and %zu look-alike "
-      "prefixes): best %.1f ms, median %.1f ms of %d runs; score %s; peak "
-      "memory %ld KiB\n",
-      qsos, all.size(), last->europePrefixes.size(),
-      last->lookAlikePrefixes.size(), times.front(), times[times.size() / 2],
-      runs, last->total.scoreText.str().c_str(), usage.ru_maxrss);
+      "%d QSOs (%ju-byte listing, %d long calls, %d four-digit serials, "
+      "%zu European and %zu look-alike prefixes; %zu bytes of sheets, "
+      "checksum %016llx; score %s): evaluation %.1f ms, floor %.1f ms (best of "
+      "%d); peak memory %ld "
+      "KiB; ratio %.1f\n",
+      qsos, static_cast<uintmax_t>(std::filesystem::file_size("FDCW26.ALL")),
+      info[0], info[1], last->europePrefixes.size(),
+      last->lookAlikePrefixes.size(), sheetBytes,
+      static_cast<unsigned long long>(checksum),
+      last->total.scoreText.str().c_str(), best, bestFloor, runs,
+      usage.ru_maxrss, best / bestFloor);
   std::filesystem::remove_all(dir);
   return 0;
 }

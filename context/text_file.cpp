@@ -123,6 +123,42 @@ void closeInput(TextInput& in) {
   if (rc != 0) failInput(in);
 }
 
+void readAllLines(TextLines& text, std::string_view name) {
+  TextInput in;
+  openInput(in, name);
+  text.content.clear();
+  text.lines.clear();
+  struct stat st;
+  if (fstat(fileno(in.file), &st) == 0 && st.st_size > 0) {
+    text.content.reserve(static_cast<std::size_t>(st.st_size) + kChunk);
+  }
+  for (;;) {
+    std::size_t have = text.content.size();
+    text.content.resize(have + kChunk);
+    std::size_t n = std::fread(text.content.data() + have, 1, kChunk, in.file);
+    text.content.resize(have + n);
+    if (n < kChunk && std::ferror(in.file)) failInput(in);
+    if (n == 0) break;
+  }
+  closeInput(in);
+  // The content ends at the first Ctrl-Z; a line ends at a CR, and a LF
+  // right after it belongs to the line end; a line keeps 255 characters.
+  std::string_view content = text.content;
+  content = content.substr(0, content.find(kCtrlZ));
+  std::size_t at = 0;
+  while (at < content.size()) {
+    std::size_t cr = content.find('\r', at);
+    std::size_t end = cr == std::string_view::npos ? content.size() : cr;
+    std::size_t length = end - at;
+    if (length > static_cast<std::size_t>(Line::capacity())) {
+      length = static_cast<std::size_t>(Line::capacity());
+    }
+    text.lines.push_back(content.substr(at, length));
+    at = end + 1;
+    if (at < content.size() && content[at] == '\n') ++at;
+  }
+}
+
 void createOutput(TextOutput& out, std::string_view name) {
   out.name = std::string(name);
   out.path = out.name;

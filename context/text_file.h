@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/bounded_text.h"
 
@@ -35,6 +36,17 @@ bool atEnd(TextInput& in);
 /// The next line; an empty line once the content has ended.
 Line readLine(TextInput& in);
 void closeInput(TextInput& in);
+
+/// A text file read whole, for readers that pass over it more than once.
+struct TextLines {
+  std::string content;                  ///< the bytes up to the content's end
+  std::vector<std::string_view> lines;  ///< views into content, one a line
+};
+
+/// Reads the file named name, opened as openInput opens it, into text: its
+/// lines are those that readLine gives from the start until atEnd. A failed
+/// read or close ends the process as there.
+void readAllLines(TextLines& text, std::string_view name);
 
 /// A text file open for writing.
 struct TextOutput {

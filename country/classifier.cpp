@@ -58,25 +58,70 @@ void takeDesignator(CallText& c) {
   }
 }
 
-}  // namespace
-
-bool prefixHit(const PrefixList& list, std::string_view c) {
-  // One pass: an entry hits when it is one of the keys c.take(1, k), k from
-  // 1 to 6, and such a key is never longer than c itself. The first
-  // character is compared on its own: it rules out nearly every entry.
-  size_t longest = c.size() < 6 ? c.size() : 6;
-  for (const Prefix& entry : list) {
-    std::string_view e = entry.view();
-    if (!e.empty() && e.size() <= longest && e[0] == c[0] &&
-        c.substr(0, e.size()) == e) {
-      return true;
-    }
+// A text of 1 to 6 characters as one number: its bytes from the lowest up,
+// and its length above them, so that no two texts share a number and none
+// is 0.
+uint64_t packedKey(std::string_view text) {
+  uint64_t key = uint64_t{text.size()} << 48;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    key |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
   }
-  return false;
+  return key;
 }
 
-bool classifyCall(const PrefixList& europe, const PrefixList& lookAlike,
-                  std::string_view call) {
+// The slot of key in the table: where it stands, or the empty slot where it
+// would go. The table is never more than half full.
+std::size_t findSlot(const PrefixIndex& index, uint64_t key) {
+  std::size_t mask = index.keys.size() - 1;
+  std::size_t slot =
+      static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 40) & mask;
+  while (index.keys[slot] != 0 && index.keys[slot] != key) {
+    slot = (slot + 1) & mask;
+  }
+  return slot;
+}
+
+}  // namespace
+
+PrefixIndex indexPrefixes(const PrefixList& europe,
+                          const PrefixList& lookAlike) {
+  PrefixIndex index;
+  std::size_t size = 16;
+  while (size < 2 * (europe.size() + lookAlike.size())) size *= 2;
+  index.keys.assign(size, 0);
+  index.lists.assign(size, 0);
+  for (uint8_t list : {kEuropeList, kLookAlikeList}) {
+    for (const Prefix& entry : list == kEuropeList ? europe : lookAlike) {
+      if (entry.empty()) continue;
+      uint64_t key = packedKey(entry.view());
+      std::size_t slot = findSlot(index, key);
+      index.keys[slot] = key;
+      index.lists[slot] |= list;
+    }
+  }
+  return index;
+}
+
+uint8_t prefixHits(const PrefixIndex& index, std::string_view c) {
+  // The keys c.take(1, k) are packed one character more at a time.
+  uint8_t hits = 0;
+  uint64_t characters = 0;
+  std::size_t longest = c.size() < 6 ? c.size() : 6;
+  for (std::size_t k = 1; k <= longest; ++k) {
+    characters |= uint64_t{static_cast<unsigned char>(c[k - 1])}
+                  << (8 * (k - 1));
+    uint64_t key = characters | (uint64_t{k} << 48);
+    std::size_t slot = findSlot(index, key);
+    if (index.keys[slot] == key) hits |= index.lists[slot];
+  }
+  return hits;
+}
+
+bool prefixHit(const PrefixList& list, std::string_view c) {
+  return (prefixHits(indexPrefixes(list, {}), c) & kEuropeList) != 0;
+}
+
+bool classifyCall(const PrefixIndex& index, std::string_view call) {
   CallText c(call);
   cutAtBlank(c);
   c.append(' ');
@@ -84,6 +129,12 @@ bool classifyCall(const PrefixList& europe, const PrefixList& lookAlike,
   dropPortableSuffix(c);
   cutAtBlank(c);
   takeDesignator(c);
-  if (prefixHit(lookAlike, c)) return false;
-  return prefixHit(europe, c);
+  uint8_t hits = prefixHits(index, c);
+  if (hits & kLookAlikeList) return false;
+  return (hits & kEuropeList) != 0;
+}
+
+bool classifyCall(const PrefixList& europe, const PrefixList& lookAlike,
+                  std::string_view call) {
+  return classifyCall(indexPrefixes(europe, lookAlike), call);
 }

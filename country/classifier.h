@@ -4,17 +4,43 @@
 // one.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "context/run_context.h"
 
+/// The two prefix lists as one table keyed by the prefix text, so that a key
+/// is found in a few steps whatever the length of the lists. Only whether
+/// some entry equals a key matters to the classifier, so the order and the
+/// repeats of the lists need not be kept.
+struct PrefixIndex {
+  std::vector<uint64_t> keys;  ///< packed entry texts, 0 in an empty slot
+  std::vector<uint8_t> lists;  ///< per slot: kEuropeList | kLookAlikeList
+};
+inline constexpr uint8_t kEuropeList = 1;     ///< the entry is in europe
+inline constexpr uint8_t kLookAlikeList = 2;  ///< the entry is in lookAlike
+
+/// The table of the entries of europe and lookAlike; empty entries are left
+/// out, as they equal no key.
+PrefixIndex indexPrefixes(const PrefixList& europe,
+                          const PrefixList& lookAlike);
+
+/// The lists (kEuropeList, kLookAlikeList) that hold an entry equal to one
+/// of the first 1 to 6 characters of c (c.take(1, k) for k from 1 to 6, so
+/// all of c when c is shorter).
+uint8_t prefixHits(const PrefixIndex& index, std::string_view c);
+
 /// True when call (a text of at most 14 characters; more are not looked at)
 /// counts as European. Keeps no state and allocates nothing.
+bool classifyCall(const PrefixIndex& index, std::string_view call);
+
+/// classifyCall on the two lists; builds their table for this one call.
 bool classifyCall(const PrefixList& europe, const PrefixList& lookAlike,
                   std::string_view call);
 
-/// True when an entry of list equals one of the first 1 to 6 characters of c
-/// (c.take(1, k) for k from 1 to 6, so all of c when c is shorter).
+/// True when an entry of list equals one of the first 1 to 6 characters of
+/// c, found through the table of list.
 bool prefixHit(const PrefixList& list, std::string_view c);
 
 /// classifyCall on the run's two prefix lists.

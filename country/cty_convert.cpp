@@ -218,6 +218,7 @@ SelfCheck selfCheck(const CtyData& cty, const FdCty& fd) {
   for (const std::string& line : fd.lines) {
     readCountryLine(europe, lookAlike, Line(line).view());
   }
+  PrefixIndex index = indexPrefixes(europe, lookAlike);
   std::set<std::string, std::less<>> extended(fd.extended.begin(),
                                               fd.extended.end());
   SelfCheck check;
@@ -231,7 +232,7 @@ SelfCheck selfCheck(const CtyData& cty, const FdCty& fd) {
     std::string column = call;
     if (column.size() < 10) column.resize(10, ' ');
     column += "   ";
-    bool fdEuropean = classifyCall(europe, lookAlike, column);
+    bool fdEuropean = classifyCall(index, column);
     bool ctyEuropean = ctyIsEuropean(cty, call);
     ++check.callsChecked;
     if (fdEuropean != ctyEuropean) {

@@ -46,8 +46,9 @@ bool hasMark(const BoundedText<6>& multiplier) {
   return false;
 }
 
-void addQso(RunContext& run, int bandIndex, std::string_view line,
-            const QsoLineLayout& layout, std::string_view band) {
+void addQso(RunContext& run, const PassInput& input, int bandIndex,
+            std::string_view line, const QsoLineLayout& layout,
+            std::string_view band) {
   run.bandChangeWatch = band;
   BandTable& table = run.bandTable;
   table.rows.emplace_back();
@@ -56,13 +57,12 @@ void addQso(RunContext& run, int bandIndex, std::string_view line,
   row.time = timeField(line);
   run.workingCall = callField(line);
   run.workingCall += "   ";
-  applyLongCall(run, run.workingCall);
+  applyLongCall(input.corrections, run.workingCall);
   row.call = run.workingCall;
-  run.isEuropean = classifyCall(run.europePrefixes, run.lookAlikePrefixes,
-                                run.workingCall.view());
+  run.isEuropean = classifyCall(input.prefixes, run.workingCall.view());
   row.sentNumber = qsoNumberField(line);
   row.received = receivedField(line, layout);
-  applyExchangeFix(run, bandIndex, row);
+  applyExchangeFix(input.corrections, bandIndex, run.workingCall, row);
   row.multiplier = multiplierField(line, layout);
   row.duplicate = isDuplicateLine(line);
   bool portable = isPortable(run.workingCall);
@@ -73,11 +73,12 @@ void addQso(RunContext& run, int bandIndex, std::string_view line,
 // work: its band is noted on the stretch's last row.
 void noteBandChange(RunContext& run, std::string_view line,
                     const QsoLineLayout& layout, std::string_view band) {
-  std::string_view field = bandField(line, layout);
-  if (!isQsoLine(line) || bandIndexOf(field) < 0 ||
-      run.bandChangeWatch != band || run.bandTable.rows.empty()) {
+  if (run.bandChangeWatch != band || run.bandTable.rows.empty() ||
+      !isQsoLine(line)) {
     return;
   }
+  std::string_view field = bandField(line, layout);
+  if (bandIndexOf(field) < 0) return;
   run.bandChangeWatch.clear();
   run.bandTable.rows.back().bandChangeTo = field;
 }
@@ -106,13 +107,25 @@ void summarise(RunContext& run, int bandIndex) {
 
 }  // namespace
 
+void preparePasses(const RunContext& run, PassInput& input) {
+  readAllLines(input.listing, run.listingFileName.view());
+  input.prefixes = indexPrefixes(run.europePrefixes, run.lookAlikePrefixes);
+  input.corrections = indexCorrections(run);
+}
+
 void evaluateBand(RunContext& run, FormRuntime& forms, std::string_view band) {
+  PassInput input;
+  preparePasses(run, input);
+  evaluateBand(run, forms, band, input);
+}
+
+void evaluateBand(RunContext& run, FormRuntime& forms, std::string_view band,
+                  const PassInput& input) {
   ContestData& contest = run.contest;
   run.statusText.clear();
   showStatus(forms, run, contest.firstDay, false);
-  std::string fileName = run.listingFileName.str();
-  run.statusText =
-      "Reading " + fileName + " : " + std::string(band) + " Meter ...... ";
+  run.statusText = "Reading " + run.listingFileName + " : " +
+                   std::string(band) + " Meter ...... ";
   showStatus(forms, run, contest.firstDay, false);
 
   // The rows vector keeps its storage from the previous band.
@@ -120,17 +133,14 @@ void evaluateBand(RunContext& run, FormRuntime& forms, std::string_view band) {
   run.bandChangeWatch.clear();
   int bandIndex = bandIndexOf(band);
 
-  openInput(run.listingFile, fileName);
-  while (!atEnd(run.listingFile)) {
-    Line line = readLine(run.listingFile);
+  for (std::string_view line : input.listing.lines) {
     QsoLineLayout layout = chooseLayout(line);
     if (bandField(line, layout) == band && isQsoLine(line)) {
-      addQso(run, bandIndex, line, layout, band);
+      addQso(run, input, bandIndex, line, layout, band);
     } else {
       noteBandChange(run, line, layout, band);
     }
   }
-  closeInput(run.listingFile);
 
   if (bandIndex >= 0) summarise(run, bandIndex);
 }

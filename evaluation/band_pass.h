@@ -5,10 +5,29 @@
 #include <string_view>
 
 #include "context/run_context.h"
+#include "context/text_file.h"
+#include "country/classifier.h"
+#include "evaluation/corrections.h"
 #include "screen/runtime/forms.h"
 
+/// What every band pass reads: the listing, read once for all six, and the
+/// prefix lists and correction lists indexed for lookup by key.
+struct PassInput {
+  TextLines listing;            ///< the lines of run.listingFileName
+  PrefixIndex prefixes;         ///< europePrefixes and lookAlikePrefixes
+  CorrectionIndex corrections;  ///< longCalls and exchangeFixes
+};
+
+/// The input of the band passes: the listing read now, the run's lists
+/// indexed as they stand now. A failed read ends the process.
+void preparePasses(const RunContext& run, PassInput& input);
+
 /// Evaluates the band given as the listing writes it ("10 ", "15 ", "20 ",
-/// "40 ", "80 " or "160") from a reading of run.listingFileName: fills
-/// run.bandTable and the band's summary.
+/// "40 ", "80 " or "160") from the listing in input: fills run.bandTable and
+/// the band's summary, looking prefixes and corrections up in input, which
+/// preparePasses made from the run.
 /// Another band text finds no QSO and leaves every summary as it is.
+void evaluateBand(RunContext& run, FormRuntime& forms, std::string_view band,
+                  const PassInput& input);
+/// evaluateBand with an input prepared for this one pass.
 void evaluateBand(RunContext& run, FormRuntime& forms, std::string_view band);

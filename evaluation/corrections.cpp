@@ -105,20 +105,57 @@ void readCorrectionLine(RunContext& run, std::string_view line) {
   }
 }
 
-void applyLongCall(RunContext& run, BoundedText<14>& workingCall) {
+CorrectionIndex indexCorrections(const RunContext& run) {
+  CorrectionIndex index;
+  index.run = &run;
+  // A later entry replaces an earlier one of the same first 10 characters.
+  index.longCalls.reserve(run.longCalls.size());
   for (const BoundedText<13>& longCall : run.longCalls) {
-    if (workingCall.take(1, 10) == longCall.take(1, 10)) {
-      workingCall = longCall;
+    index.longCalls[longCall.take(1, 10)] = &longCall;
+  }
+  for (std::size_t band = 0; band < kBands; ++band) {
+    // From the last entry to the first, so that each number's chain runs in
+    // list order.
+    const ExchangeFixList& list = run.exchangeFixes[band];
+    auto& first = index.firstFix[band];
+    std::vector<uint32_t>& next = index.nextFix[band];
+    first.reserve(list.size());
+    next.assign(list.size(), kNoFix);
+    for (std::size_t i = list.size(); i-- > 0;) {
+      auto [at, added] =
+          first.try_emplace(list[i].qsoNumber.view(), static_cast<uint32_t>(i));
+      if (!added) {
+        next[i] = at->second;
+        at->second = static_cast<uint32_t>(i);
+      }
+    }
+  }
+  return index;
+}
+
+void applyLongCall(const CorrectionIndex& index, BoundedText<14>& workingCall) {
+  auto found = index.longCalls.find(workingCall.take(1, 10));
+  if (found != index.longCalls.end()) workingCall = *found->second;
+}
+
+void applyExchangeFix(const CorrectionIndex& index, int bandIndex,
+                      const BoundedText<14>& workingCall, QsoRow& row) {
+  if (bandIndex < 0 || bandIndex >= kBands) return;
+  std::size_t band = static_cast<std::size_t>(bandIndex);
+  auto found = index.firstFix[band].find(row.sentNumber.view());
+  if (found == index.firstFix[band].end()) return;
+  const ExchangeFixList& list = index.run->exchangeFixes[band];
+  for (uint32_t i = found->second; i != kNoFix; i = index.nextFix[band][i]) {
+    if (list[i].call == workingCall) {
+      row.received = row.received.take(1, 4) + list[i].receivedNumber;
     }
   }
 }
 
+void applyLongCall(RunContext& run, BoundedText<14>& workingCall) {
+  applyLongCall(indexCorrections(run), workingCall);
+}
+
 void applyExchangeFix(RunContext& run, int bandIndex, QsoRow& row) {
-  if (bandIndex < 0 || bandIndex >= kBands) return;
-  for (const ExchangeFix& fix :
-       run.exchangeFixes[static_cast<size_t>(bandIndex)]) {
-    if (fix.qsoNumber == row.sentNumber && fix.call == run.workingCall) {
-      row.received = row.received.take(1, 4) + fix.receivedNumber;
-    }
-  }
+  applyExchangeFix(indexCorrections(run), bandIndex, run.workingCall, row);
 }

@@ -5,7 +5,11 @@
 // applies them to each QSO with applyLongCall and applyExchangeFix.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "common/bounded_text.h"
 #include "context/run_context.h"
@@ -22,11 +26,36 @@ void readCorrectionLists(RunContext& run, FormRuntime& forms);
 /// Adds what one converter output line holds to the lists.
 void readCorrectionLine(RunContext& run, std::string_view line);
 
+/// The correction lists looked up by key, so that a QSO's corrections are
+/// found in a few steps whatever the length of the lists: the long calls by
+/// their first 10 characters, each band's exchange fixes by QSO number. It
+/// points into the lists, which must stay as they are while it is used.
+struct CorrectionIndex {
+  /// Per first 10 characters, the last long call that begins with them.
+  std::unordered_map<std::string_view, const BoundedText<13>*> longCalls;
+  /// Per band and QSO number, the first entry of the band's list with that
+  /// number; nextFix links it to the next one with it, in list order.
+  std::array<std::unordered_map<std::string_view, uint32_t>, kBands> firstFix;
+  std::array<std::vector<uint32_t>, kBands> nextFix;  ///< kNoFix at the end
+  const RunContext* run = nullptr;  ///< the run whose lists are indexed
+};
+inline constexpr uint32_t kNoFix = UINT32_MAX;
+
+/// The index of the run's correction lists.
+CorrectionIndex indexCorrections(const RunContext& run);
+
 /// workingCall becomes the last long call whose first 10 characters are its
 /// own first 10.
-void applyLongCall(RunContext& run, BoundedText<14>& workingCall);
+void applyLongCall(const CorrectionIndex& index, BoundedText<14>& workingCall);
 /// The row's received becomes its first 4 characters followed by the
-/// received number of the last entry of the band's list (bandIndex 0 to 5,
-/// 10 m to 160 m) whose QSO number is the row's sentNumber and whose call is
-/// run.workingCall.
+/// received number of an entry of the band's list (bandIndex 0 to 5, 10 m to
+/// 160 m) whose QSO number is the row's sentNumber and whose call is
+/// workingCall; each such entry in list order, so the last one decides.
+void applyExchangeFix(const CorrectionIndex& index, int bandIndex,
+                      const BoundedText<14>& workingCall, QsoRow& row);
+
+/// applyLongCall on the run's lists, indexed for this one call.
+void applyLongCall(RunContext& run, BoundedText<14>& workingCall);
+/// applyExchangeFix on the run's lists with run.workingCall, indexed for
+/// this one call.
 void applyExchangeFix(RunContext& run, int bandIndex, QsoRow& row);

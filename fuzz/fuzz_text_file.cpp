@@ -2,7 +2,8 @@
 // byte: a CR ends a line and takes one LF right after it along, a lone LF is
 // an ordinary character, the rest of a line past 255 characters is skipped,
 // and the content ends at the first Ctrl-Z. Half of the inputs are placed so
-// that they straddle the reader's 64 KiB chunk boundary.
+// that they straddle the reader's 64 KiB chunk boundary. The file read whole
+// must give the same lines.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -52,5 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!readLine(in).empty()) std::abort();  // past the end: empty lines
   closeInput(in);
   if (got != want) std::abort();
+  TextLines whole;
+  readAllLines(whole, "IN.TXT");
+  if (std::vector<std::string>(whole.lines.begin(), whole.lines.end()) !=
+      want) {
+    std::abort();
+  }
   return 0;
 }

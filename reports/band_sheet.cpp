@@ -42,19 +42,31 @@ void updateRowDate(const ContestData& contest, const QsoRow& row,
   }
 }
 
-std::string qsoLine(const ContestData& contest, const QsoRow& row,
-                    const BoundedText<8>& rowDate) {
-  const char* report = contest.mode == "PH" ? " 59" : "599";
-  std::string line = "     " + rowDate + "  " + row.time + "  " + row.call +
-                     " " + report + " " + row.sentNumber + "    " +
-                     row.received;
+// Appends the row's line, with its CR LF, to the sheet.
+void addQsoLine(std::string& sheet, std::string_view report, const QsoRow& row,
+                const BoundedText<8>& rowDate) {
+  sheet += "     ";
+  sheet += rowDate.view();
+  sheet += "  ";
+  sheet += row.time.view();
+  sheet += "  ";
+  sheet += row.call.view();
+  sheet += ' ';
+  sheet += report;
+  sheet += ' ';
+  sheet += row.sentNumber.view();
+  sheet += "    ";
+  sheet += row.received.view();
   // A duplicate's multiplier mark is not printed.
   if (row.duplicate) {
-    line += "  doppelt  " + row.points;
+    sheet += "  doppelt  ";
   } else {
-    line += "     " + row.multiplier + " " + row.points;
+    sheet += "     ";
+    sheet += row.multiplier.view();
+    sheet += ' ';
   }
-  return line;
+  sheet += row.points.view();
+  sheet += "\r\n";
 }
 
 /// A mark counts when any of its positions 1 to 5 is not a blank; a missing
@@ -89,6 +101,10 @@ std::string bandSheetText(const ContestData& contest, const BandTable& table,
                           std::string_view band, BoundedText<8>& rowDate) {
   std::string sheet;
   const int count = static_cast<int>(table.rows.size());
+  // Room for the rows, about half of them with a note, and the pages' lines.
+  sheet.reserve(static_cast<std::size_t>(count) * 120 +
+                static_cast<std::size_t>(count / kPageLines + 1) * 600);
+  const std::string_view report = contest.mode == "PH" ? " 59" : "599";
   int k = 1;
   int pageNumber = 0;
   int32_t runningMult = 0;
@@ -102,7 +118,7 @@ std::string bandSheetText(const ContestData& contest, const BandTable& table,
     while (lineNumber <= kPageLines && k <= count) {
       const QsoRow& row = table.rows[static_cast<size_t>(k - 1)];
       updateRowDate(contest, row, rowDate);
-      addLine(sheet, qsoLine(contest, row, rowDate));
+      addQsoLine(sheet, report, row, rowDate);
       // A note after the row on line 40 still goes on this page, as line 41.
       if (!row.bandChangeTo.empty()) {
         ++lineNumber;

@@ -36,8 +36,10 @@ void evaluateContest(RunContext& run, FormRuntime& forms,
   corrections(run, forms);
   precheckListing(run, forms);
   if (run.listingFaulty) return;
+  PassInput input;
+  preparePasses(run, input);
   for (const BandName& band : kBandList) {
-    evaluateBand(run, forms, band.listing);
+    evaluateBand(run, forms, band.listing, input);
     writeBandSheet(run, forms, band.sheet);
   }
   finishRun(run, forms);

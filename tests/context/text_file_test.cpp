@@ -17,6 +17,12 @@ std::vector<std::string> readAll(const std::string& bytes) {
   // Reading past the end yields empty lines.
   EXPECT_EQ(readLine(in).str(), "");
   closeInput(in);
+  // The file read whole gives the same lines.
+  TextLines whole;
+  readAllLines(whole, "IN.TXT");
+  EXPECT_EQ(std::vector<std::string>(whole.lines.begin(), whole.lines.end()),
+            lines)
+      << testing::PrintToString(bytes);
   return lines;
 }
 

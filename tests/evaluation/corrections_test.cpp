@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
+#include <random>
 
 #include "platform/virtual_control.h"
 #include "tests/evaluation/evaluation_support.h"
@@ -169,6 +171,95 @@ TEST_F(Corrections, ExchangeFixCompletesTheReceivedNumber) {
     applyExchangeFix(run, c.bandIndex, row);
     EXPECT_EQ(row.received.view(), c.result) << c.name;
   }
+}
+
+// The rules as they read, each walking its list from the first entry.
+void walkLongCalls(const RunContext& run, BoundedText<14>& workingCall) {
+  for (const BoundedText<13>& longCall : run.longCalls) {
+    if (workingCall.take(1, 10) == longCall.take(1, 10)) {
+      workingCall = longCall;
+    }
+  }
+}
+void walkExchangeFixes(const RunContext& run, int bandIndex,
+                       const BoundedText<14>& workingCall, QsoRow& row) {
+  for (const ExchangeFix& fix :
+       run.exchangeFixes[static_cast<size_t>(bandIndex)]) {
+    if (fix.qsoNumber == row.sentNumber && fix.call == workingCall) {
+      row.received = row.received.take(1, 4) + fix.receivedNumber;
+    }
+  }
+}
+
+// The lookup by key gives what walking the lists gives, over lists whose
+// entries share their keys often: long calls of a few stems, fixes of a few
+// QSO numbers and calls, received exchanges short and long, so that several
+// entries match one QSO and each changes what the next one sees.
+TEST_F(Corrections, LookupByKeyGivesTheAnswerOfTheWalk) {
+  std::mt19937 random(5);
+  auto pick = [&](std::initializer_list<const char*> texts) {
+    return *(texts.begin() + random() % texts.size());
+  };
+  auto digits = [&](int most) {
+    std::string s;
+    int length = static_cast<int>(random() % static_cast<unsigned>(most + 1));
+    for (int i = 0; i < length; ++i)
+      s += static_cast<char>('0' + random() % 10);
+    return s;
+  };
+  int longCallHits = 0;
+  int fixHits = 0;
+  for (int round = 0; round < 300; ++round) {
+    run.longCalls.clear();
+    for (ExchangeFixList& list : run.exchangeFixes) list.clear();
+    int longCalls = static_cast<int>(random() % 12);
+    for (int i = 0; i < longCalls; ++i) {
+      std::string call =
+          pick({"DL1ABCDEFG", "OH0/DL1ABC", "SV9/DL1AB/", "DL1ABC"});
+      call += pick({"", "H", "/P", "/MM"});
+      call.resize(random() % 4 == 0 ? call.size() : 13, ' ');
+      run.longCalls.emplace_back(call);
+    }
+    for (ExchangeFixList& list : run.exchangeFixes) {
+      int fixes = static_cast<int>(random() % 10);
+      for (int i = 0; i < fixes; ++i) {
+        ExchangeFix fix;
+        fix.qsoNumber = pick({"   1", "   2", "  12", "12  "});
+        fix.call = pick({"DL1ABC       ", "OH0/DL1ABC/P ", "DL1ABC"});
+        fix.receivedNumber = digits(4);
+        list.push_back(fix);
+      }
+    }
+    CorrectionIndex index = indexCorrections(run);
+    for (int qso = 0; qso < 40; ++qso) {
+      BoundedText<14> call =
+          pick({"DL1ABCDEFG   ", "OH0/DL1ABC   ", "SV9/DL1AB/   ",
+                "DL1ABC       ", "DL1ABC", "DL1ABCDEFGH  ", "DL2XYZ       "});
+      BoundedText<14> walked = call;
+      walkLongCalls(run, walked);
+      if (walked.view() != call.view()) ++longCallHits;
+      applyLongCall(index, call);
+      ASSERT_EQ(call.view(), walked.view()) << "round " << round;
+
+      int band = static_cast<int>(random() % kBands);
+      QsoRow row;
+      row.sentNumber = pick({"   1", "   2", "  12", "12  ", "   3"});
+      row.received = "599 " + digits(4);
+      row.received = row.received.take(1, static_cast<int>(random() % 9));
+      QsoRow walkedRow = row;
+      BoundedText<14> fixCall =
+          pick({"DL1ABC       ", "OH0/DL1ABC/P ", "DL1ABC", "DL2XYZ       "});
+      walkExchangeFixes(run, band, fixCall, walkedRow);
+      if (walkedRow.received.view() != row.received.view()) ++fixHits;
+      applyExchangeFix(index, band, fixCall, row);
+      ASSERT_EQ(row.received.view(), walkedRow.received.view())
+          << "round " << round << ", band " << band;
+    }
+  }
+  // Both rules change a good part of the QSOs, so the comparison means
+  // something.
+  EXPECT_GT(longCallHits, 1000);
+  EXPECT_GT(fixHits, 1000);
 }
 
 // ---- The converter run with the real BZK.EXE -----------------------------
