@@ -16,12 +16,8 @@
 #include "checker/report.h"
 #include "checker/rules.h"
 #include "checker/sheets.h"
+#include "common/command_line.h"
 #include "country/cty_dat.h"
-
-#ifndef FDCHECK_VERSION
-#define FDCHECK_VERSION "0"
-#endif
-const char* const kFdcheckVersion = FDCHECK_VERSION;
 
 namespace {
 
@@ -85,8 +81,8 @@ bool writeOutputs(const Options& options, const ContestLog& log,
         return false;
       }
     }
-    std::string cabrillo = cabrilloText(
-        log, result, replace, std::string("fdcheck ") + kFdcheckVersion);
+    std::string cabrillo =
+        cabrilloText(log, result, replace, "fdcheck " TAVO_VERSION);
     if (!writeWholeFile(options.cabrillo, cabrillo, error)) return false;
   }
   if (!options.sheets.empty()) {
@@ -111,7 +107,7 @@ int runFdcheck(const std::vector<std::string>& args) {
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (options.version) {
-    std::printf("fdcheck %s\n", kFdcheckVersion);
+    std::fputs(versionText("fdcheck").c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (!options.header.empty() && options.cabrillo.empty()) {

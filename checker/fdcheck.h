@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-/// The version that --version prints and CREATED-BY names.
-extern const char* const kFdcheckVersion;
-
 /// Runs fdcheck with args (without the program name); the result goes to
 /// standard output, failures to standard error. Returns the exit status: 0
 /// when the log was scored, 1 for an input or output that fails, 2 for a

@@ -192,7 +192,9 @@ TEST(Fdcheck, ExitStatusesAndMessages) {
   EXPECT_EQ(help.out.substr(0, 30), "Usage: fdcheck [OPTIONS] LOG\nC");
   ProgramRun version = fdcheck({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.substr(0, 8), "fdcheck ");
+  // The version of the whole package, as the other programs print it.
+  EXPECT_EQ(version.out,
+            "fdcheck 3.3\nPart of TAVO, the Field Day post-processor.\n");
 }
 
 TEST(Fdcheck, CabrilloOutputReadsBackToTheSameScore) {
