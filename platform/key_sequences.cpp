@@ -194,7 +194,8 @@ int modifiersOf(int parameter) { return parameter > 1 ? parameter - 1 : 0; }
 // The key of "CSI parameters final".
 int csiKey(std::string_view parameters, char final, int extra) {
   Parameters p = parametersOf(parameters);
-  if (p.privateMarker) return kUnknownKey;
+  // A key has at most a number and a modifier.
+  if (p.privateMarker || p.count > 2) return kUnknownKey;
   int modifiers = modifiersOf(p.values[1]) | extra;
   switch (final) {
     case '~':
@@ -213,8 +214,7 @@ int csiKey(std::string_view parameters, char final, int extra) {
     case 'Z':
       return kExtended + 15;  // Shift-Tab
     default:
-      return p.count > 2 ? kUnknownKey
-                         : extendedOf(letterKey(final), modifiers);
+      return extendedOf(letterKey(final), modifiers);
   }
 }
 
@@ -222,7 +222,7 @@ int csiKey(std::string_view parameters, char final, int extra) {
 // keypad in application mode, whose keys are their characters.
 int ss3Key(std::string_view parameters, char final, int extra) {
   Parameters p = parametersOf(parameters);
-  if (p.privateMarker) return kUnknownKey;
+  if (p.privateMarker || p.count > 2) return kUnknownKey;
   int modifiers = modifiersOf(p.values[p.count > 0 ? p.count - 1 : 0]) | extra;
   if (final >= 'p' && final <= 'y') return '0' + (final - 'p');
   switch (final) {
@@ -274,17 +274,21 @@ SequenceKey controlSequence(std::string_view bytes, bool more, int extra) {
                                    : kUnknownKey;
     return {4, key};
   }
-  while (i < bytes.size() && isParameter(bytes[i])) ++i;
+  // Only so many bytes are looked at, however many are there, so that a
+  // sequence reads the same whether its bytes come together or one by one.
+  std::string_view window = bytes.substr(0, kLongestSequence);
+  while (i < window.size() && isParameter(window[i])) ++i;
   size_t parametersEnd = i;
   // rxvt ends a key with "$" after its number, where the grammar would see
   // an intermediate byte.
-  if (csi && i < bytes.size() && bytes[i] == '$' && i > 2) {
+  if (csi && i < window.size() && window[i] == '$' && i > 2) {
     return {i + 1, csiKey(bytes.substr(2, i - 2), '$', extra)};
   }
-  while (i < bytes.size() && isIntermediate(bytes[i])) ++i;
-  if (i == bytes.size()) {
-    if (more && bytes.size() < kLongestSequence) return {0, kUnknownKey};
-    return {bytes.size(), kUnknownKey};  // cut short: ignored whole
+  while (i < window.size() && isIntermediate(window[i])) ++i;
+  if (i == window.size()) {
+    if (window.size() == kLongestSequence) return {i, kUnknownKey};
+    if (more) return {0, kUnknownKey};
+    return {i, kUnknownKey};  // cut short: ignored whole
   }
   unsigned char final = static_cast<unsigned char>(bytes[i]);
   if (!isFinal(final)) return {i, kUnknownKey};  // broken off before a key
@@ -311,16 +315,9 @@ SequenceKey decode(std::string_view bytes, bool more, int extra) {
     }
     return {1, 27};
   }
-  if (next >= 0x80) {
-    // Alt and a character beyond ASCII: the character's continuation bytes
-    // belong to it.
-    size_t length = 2;
-    while (length < bytes.size() &&
-           (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80) {
-      ++length;
-    }
-    return {length, kUnknownKey};
-  }
+  // Alt and a character beyond ASCII (which the console passes here as one
+  // byte of its own) has no PC key.
+  if (next >= 0x80) return {2, kUnknownKey};
   return {2, altOf(next)};
 }
 

@@ -97,8 +97,10 @@ TEST(KeySequences, WholeSequencesGiveTheirPcKeys) {
       {"bracketed paste start", "\x1b[200~", kUnknownKey},
       {"a report with a private marker", "\x1b[?1;2c", kUnknownKey},
       {"keypad 5", "\x1b[E", kUnknownKey},
+      {"a character with modifiers", "\x1b[27;5;9~", kUnknownKey},
+      {"SS3 with too many parameters", "\x1bO;;;;;;E", kUnknownKey},
       {"Alt and a sign", "\x1b!", kUnknownKey},
-      {"Alt and a letter beyond ASCII", "\x1b\xc3\xa4", kUnknownKey},
+      {"Alt and a letter beyond ASCII", "\x1b\x80", kUnknownKey},
   };
   for (const Case& c : cases) {
     auto waiting = readSequence(c.bytes, true);
@@ -148,7 +150,8 @@ TEST(KeySequences, AKeyTakesOnlyItsOwnBytes) {
       {"Esc, then Esc and a letter", "\x1b\x1bx", 1, 27},
       {"Alt-x, then Enter", "\x1bx\r", 2, ext(45)},
       {"a CSI broken off by a control character", "\x1b[1\r", 3, kUnknownKey},
-      {"an over-long CSI", "\x1b[" + std::string(40, '1'), 42, kUnknownKey},
+      {"a CSI is read up to 32 bytes", "\x1b[" + std::string(40, '1') + "A", 32,
+       kUnknownKey},
   };
   for (const Case& c : cases) {
     auto k = readSequence(c.bytes, true);
