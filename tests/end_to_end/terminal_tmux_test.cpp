@@ -367,6 +367,34 @@ TEST(TerminalPlain, ADumbTerminalGetsTheTranscriptAndSingleKeys) {
   EXPECT_EQ(waitForFile(dir.path + "/after"), readFile(dir.path + "/before"));
 }
 
+// Any key press ends one of tavo's key waits, also keys the PC program has
+// no use for: each of the four boxes of an empty directory is answered with
+// one of them, and tavo ends.
+TEST(TerminalKeys, AnyKeyPressEndsAKeyWait) {
+  std::string why;
+  if (toolsMissing(why)) GTEST_SKIP() << why;
+  for (const char* term : {"xterm", "screen"}) {
+    ContestDir dir;
+    Pane pane(std::string("waits-") + term, dir.path,
+              "TERM=" + std::string(term) + " LC_ALL=C.UTF-8 " + tavoCommand() +
+                  "; echo $? > rc; sleep 60");
+    const struct {
+      const char* box;
+      const char* key;
+    } waits[] = {{"FDCW26.ALL", "F11"},
+                 {"FDCW26.BIN", "C-Left"},
+                 {"BZK.EXE", "S-F1"},
+                 {"FD.CTY .", "C-Space"}};
+    for (const auto& w : waits) {
+      ASSERT_TRUE(pane.waitFor({w.box})) << term << " " << w.box << "\n"
+                                         << pane.text();
+      pane.keys(w.key);
+    }
+    EXPECT_EQ(waitForFile(dir.path + "/rc"), "0\n") << term << "\n"
+                                                    << pane.text();
+  }
+}
+
 // Keys in formdemo under TERM=xterm, where curses knows neither tmux's Home
 // and End (ESC [ 1 ~ and ESC [ 4 ~) nor the keys with Ctrl, Shift or Alt:
 // they are read as the PC keys they stand for, and a sequence no table
