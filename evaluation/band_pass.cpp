@@ -109,6 +109,14 @@ void summarise(RunContext& run, int bandIndex) {
 
 void preparePasses(const RunContext& run, PassInput& input) {
   readAllLines(input.listing, run.listingFileName.view());
+  input.qsoLines.clear();
+  for (std::string_view line : input.listing.lines) {
+    QsoLineLayout layout = chooseLayout(line);
+    int band = bandIndexOf(bandField(line, layout));
+    if (band >= 0 && isQsoLine(line)) {
+      input.qsoLines.push_back({line, layout, band});
+    }
+  }
   input.prefixes = indexPrefixes(run.europePrefixes, run.lookAlikePrefixes);
   input.corrections = indexCorrections(run);
 }
@@ -133,12 +141,23 @@ void evaluateBand(RunContext& run, FormRuntime& forms, std::string_view band,
   run.bandChangeWatch.clear();
   int bandIndex = bandIndexOf(band);
 
-  for (std::string_view line : input.listing.lines) {
-    QsoLineLayout layout = chooseLayout(line);
-    if (bandField(line, layout) == band && isQsoLine(line)) {
-      addQso(run, input, bandIndex, line, layout, band);
-    } else {
-      noteBandChange(run, line, layout, band);
+  if (bandIndex >= 0) {
+    for (const PassLine& qso : input.qsoLines) {
+      if (qso.band == bandIndex) {
+        addQso(run, input, bandIndex, qso.line, qso.layout, band);
+      } else {
+        noteBandChange(run, qso.line, qso.layout, band);
+      }
+    }
+  } else {
+    // A band outside the six: every line is looked at.
+    for (std::string_view line : input.listing.lines) {
+      QsoLineLayout layout = chooseLayout(line);
+      if (bandField(line, layout) == band && isQsoLine(line)) {
+        addQso(run, input, bandIndex, line, layout, band);
+      } else {
+        noteBandChange(run, line, layout, band);
+      }
     }
   }
 

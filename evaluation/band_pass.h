@@ -3,17 +3,30 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "context/run_context.h"
 #include "context/text_file.h"
 #include "country/classifier.h"
 #include "evaluation/corrections.h"
+#include "evaluation/listing_format.h"
 #include "screen/runtime/forms.h"
+
+/// A QSO line of one of the six bands.
+struct PassLine {
+  std::string_view line;  ///< the line, in PassInput::listing
+  QsoLineLayout layout;   ///< its layout
+  int band;               ///< its band, 0 to 5 (10 m to 160 m)
+};
 
 /// What every band pass reads: the listing, read once for all six, and the
 /// prefix lists and correction lists indexed for lookup by key.
 struct PassInput {
-  TextLines listing;            ///< the lines of run.listingFileName
+  TextLines listing;  ///< the lines of run.listingFileName
+  /// The QSO lines of the six bands, in listing order: what a pass of one
+  /// of the six looks at, as the other lines neither add a row nor note a
+  /// band change.
+  std::vector<PassLine> qsoLines;
   PrefixIndex prefixes;         ///< europePrefixes and lookAlikePrefixes
   CorrectionIndex corrections;  ///< longCalls and exchangeFixes
 };

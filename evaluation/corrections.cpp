@@ -109,24 +109,25 @@ CorrectionIndex indexCorrections(const RunContext& run) {
   CorrectionIndex index;
   index.run = &run;
   // A later entry replaces an earlier one of the same first 10 characters.
-  index.longCalls.reserve(run.longCalls.size());
-  for (const BoundedText<13>& longCall : run.longCalls) {
-    index.longCalls[longCall.take(1, 10)] = &longCall;
+  index.longCalls = ShortTextTable(run.longCalls.size());
+  for (std::size_t i = 0; i < run.longCalls.size(); ++i) {
+    uint32_t entry = static_cast<uint32_t>(i);
+    index.longCalls.insert(run.longCalls[i].take(1, 10), entry) = entry;
   }
   for (std::size_t band = 0; band < kBands; ++band) {
     // From the last entry to the first, so that each number's chain runs in
     // list order.
     const ExchangeFixList& list = run.exchangeFixes[band];
-    auto& first = index.firstFix[band];
+    ShortTextTable& first = index.firstFix[band];
     std::vector<uint32_t>& next = index.nextFix[band];
-    first.reserve(list.size());
+    first = ShortTextTable(list.size());
     next.assign(list.size(), kNoFix);
     for (std::size_t i = list.size(); i-- > 0;) {
-      auto [at, added] =
-          first.try_emplace(list[i].qsoNumber.view(), static_cast<uint32_t>(i));
-      if (!added) {
-        next[i] = at->second;
-        at->second = static_cast<uint32_t>(i);
+      uint32_t entry = static_cast<uint32_t>(i);
+      uint32_t& head = first.insert(list[i].qsoNumber.view(), entry);
+      if (head != entry) {
+        next[i] = head;
+        head = entry;
       }
     }
   }
@@ -134,18 +135,18 @@ CorrectionIndex indexCorrections(const RunContext& run) {
 }
 
 void applyLongCall(const CorrectionIndex& index, BoundedText<14>& workingCall) {
-  auto found = index.longCalls.find(workingCall.take(1, 10));
-  if (found != index.longCalls.end()) workingCall = *found->second;
+  const uint32_t* entry = index.longCalls.find(workingCall.take(1, 10));
+  if (entry != nullptr) workingCall = index.run->longCalls[*entry];
 }
 
 void applyExchangeFix(const CorrectionIndex& index, int bandIndex,
                       const BoundedText<14>& workingCall, QsoRow& row) {
   if (bandIndex < 0 || bandIndex >= kBands) return;
   std::size_t band = static_cast<std::size_t>(bandIndex);
-  auto found = index.firstFix[band].find(row.sentNumber.view());
-  if (found == index.firstFix[band].end()) return;
+  const uint32_t* first = index.firstFix[band].find(row.sentNumber.view());
+  if (first == nullptr) return;
   const ExchangeFixList& list = index.run->exchangeFixes[band];
-  for (uint32_t i = found->second; i != kNoFix; i = index.nextFix[band][i]) {
+  for (uint32_t i = *first; i != kNoFix; i = index.nextFix[band][i]) {
     if (list[i].call == workingCall) {
       row.received = row.received.take(1, 4) + list[i].receivedNumber;
     }

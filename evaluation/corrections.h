@@ -8,10 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "common/bounded_text.h"
+#include "common/text_table.h"
 #include "context/run_context.h"
 #include "screen/runtime/forms.h"
 
@@ -31,11 +31,12 @@ void readCorrectionLine(RunContext& run, std::string_view line);
 /// their first 10 characters, each band's exchange fixes by QSO number. It
 /// points into the lists, which must stay as they are while it is used.
 struct CorrectionIndex {
-  /// Per first 10 characters, the last long call that begins with them.
-  std::unordered_map<std::string_view, const BoundedText<13>*> longCalls;
+  /// Per first 10 characters, the last entry of longCalls that begins with
+  /// them.
+  ShortTextTable longCalls;
   /// Per band and QSO number, the first entry of the band's list with that
   /// number; nextFix links it to the next one with it, in list order.
-  std::array<std::unordered_map<std::string_view, uint32_t>, kBands> firstFix;
+  std::array<ShortTextTable, kBands> firstFix;
   std::array<std::vector<uint32_t>, kBands> nextFix;  ///< kNoFix at the end
   const RunContext* run = nullptr;  ///< the run whose lists are indexed
 };
