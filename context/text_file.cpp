@@ -123,9 +123,11 @@ void closeInput(TextInput& in) {
   if (rc != 0) failInput(in);
 }
 
-void readAllLines(TextLines& text, std::string_view name) {
+void readAllLines(TextLines& text, std::string_view name,
+                  bool removeOnFailure) {
   TextInput in;
   openInput(in, name);
+  in.removeOnFailure = removeOnFailure;
   text.content.clear();
   text.lines.clear();
   struct stat st;

@@ -45,8 +45,10 @@ struct TextLines {
 
 /// Reads the file named name, opened as openInput opens it, into text: its
 /// lines are those that readLine gives from the start until atEnd. A failed
-/// read or close ends the process as there.
-void readAllLines(TextLines& text, std::string_view name);
+/// read or close ends the process as there, removing the file first when
+/// removeOnFailure.
+void readAllLines(TextLines& text, std::string_view name,
+                  bool removeOnFailure = false);
 
 /// A text file open for writing.
 struct TextOutput {

@@ -1,5 +1,7 @@
 #include "country/classifier.h"
 
+#include <algorithm>
+
 #include "common/bounded_text.h"
 
 namespace {
@@ -93,6 +95,8 @@ PrefixIndex indexPrefixes(const PrefixList& europe,
   for (uint8_t list : {kEuropeList, kLookAlikeList}) {
     for (const Prefix& entry : list == kEuropeList ? europe : lookAlike) {
       if (entry.empty()) continue;
+      index.longest = std::max(index.longest, entry.view().size());
+      index.first[static_cast<unsigned char>(entry.view()[0])] = true;
       uint64_t key = packedKey(entry.view());
       std::size_t slot = findSlot(index, key);
       index.keys[slot] = key;
@@ -105,8 +109,9 @@ PrefixIndex indexPrefixes(const PrefixList& europe,
 uint8_t prefixHits(const PrefixIndex& index, std::string_view c) {
   // The keys c.take(1, k) are packed one character more at a time.
   uint8_t hits = 0;
+  if (c.empty() || !index.first[static_cast<unsigned char>(c[0])]) return hits;
   uint64_t characters = 0;
-  std::size_t longest = c.size() < 6 ? c.size() : 6;
+  std::size_t longest = std::min(c.size(), index.longest);
   for (std::size_t k = 1; k <= longest; ++k) {
     characters |= uint64_t{static_cast<unsigned char>(c[k - 1])}
                   << (8 * (k - 1));

@@ -4,6 +4,7 @@
 // one.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,10 @@
 /// some entry equals a key matters to the classifier, so the order and the
 /// repeats of the lists need not be kept.
 struct PrefixIndex {
-  std::vector<uint64_t> keys;  ///< packed entry texts, 0 in an empty slot
-  std::vector<uint8_t> lists;  ///< per slot: kEuropeList | kLookAlikeList
+  std::vector<uint64_t> keys;     ///< packed entry texts, 0 in an empty slot
+  std::vector<uint8_t> lists;     ///< per slot: kEuropeList | kLookAlikeList
+  std::size_t longest = 0;        ///< characters of the longest entry
+  std::array<bool, 256> first{};  ///< the first characters of the entries
 };
 inline constexpr uint8_t kEuropeList = 1;     ///< the entry is in europe
 inline constexpr uint8_t kLookAlikeList = 2;  ///< the entry is in lookAlike

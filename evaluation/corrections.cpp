@@ -73,11 +73,12 @@ void readCorrectionLists(RunContext& run, FormRuntime& forms) {
   for (ExchangeFixList& list : run.exchangeFixes) list.clear();
 
   std::string name = outputName(run.contest);
-  TextInput in;
-  openInput(in, name);
-  in.removeOnFailure = true;  // a converter output is never left behind
-  while (!atEnd(in)) readCorrectionLine(run, readLine(in));
-  closeInput(in);
+  {
+    // A converter output is never left behind, also after a failed read.
+    TextLines output;
+    readAllLines(output, name, true);
+    for (std::string_view line : output.lines) readCorrectionLine(run, line);
+  }
   removeAllVariants(name);
 
   run.statusText.clear();
@@ -112,7 +113,9 @@ CorrectionIndex indexCorrections(const RunContext& run) {
   index.longCalls = ShortTextTable(run.longCalls.size());
   for (std::size_t i = 0; i < run.longCalls.size(); ++i) {
     uint32_t entry = static_cast<uint32_t>(i);
-    index.longCalls.insert(run.longCalls[i].take(1, 10), entry) = entry;
+    std::string_view key = run.longCalls[i].take(1, 10);
+    index.longCalls.insert(key, entry) = entry;
+    if (key.size() < 10 || key[9] == ' ') index.shortLongCalls = true;
   }
   for (std::size_t band = 0; band < kBands; ++band) {
     // From the last entry to the first, so that each number's chain runs in
@@ -135,6 +138,9 @@ CorrectionIndex indexCorrections(const RunContext& run) {
 }
 
 void applyLongCall(const CorrectionIndex& index, BoundedText<14>& workingCall) {
+  // Most calls are shorter than the call column: their blank in position 10
+  // rules out every long call that has 10 characters there.
+  if (workingCall.at(10) == ' ' && !index.shortLongCalls) return;
   const uint32_t* entry = index.longCalls.find(workingCall.take(1, 10));
   if (entry != nullptr) workingCall = index.run->longCalls[*entry];
 }

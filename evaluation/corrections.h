@@ -34,6 +34,9 @@ struct CorrectionIndex {
   /// Per first 10 characters, the last entry of longCalls that begins with
   /// them.
   ShortTextTable longCalls;
+  /// Some long call's first 10 characters are fewer than 10 or end in a
+  /// blank; only then can a working call with a blank in position 10 match.
+  bool shortLongCalls = false;
   /// Per band and QSO number, the first entry of the band's list with that
   /// number; nextFix links it to the next one with it, in list order.
   std::array<ShortTextTable, kBands> firstFix;

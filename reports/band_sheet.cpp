@@ -42,31 +42,43 @@ void updateRowDate(const ContestData& contest, const QsoRow& row,
   }
 }
 
+// Copies text to p and moves p behind it.
+void put(char*& p, std::string_view text) {
+  for (char c : text) *p++ = c;
+}
+
 // Appends the row's line, with its CR LF, to the sheet.
 void addQsoLine(std::string& sheet, std::string_view report, const QsoRow& row,
                 const BoundedText<8>& rowDate) {
-  sheet += "     ";
-  sheet += rowDate.view();
-  sheet += "  ";
-  sheet += row.time.view();
-  sheet += "  ";
-  sheet += row.call.view();
-  sheet += ' ';
-  sheet += report;
-  sheet += ' ';
-  sheet += row.sentNumber.view();
-  sheet += "    ";
-  sheet += row.received.view();
+  // Room for the longest line: every field at its capacity.
+  constexpr std::size_t kRoom =
+      5 + 8 + 2 + 4 + 2 + 13 + 1 + 3 + 1 + 4 + 4 + 8 + 11 + 6 + 1 + 1 + 2;
+  std::size_t start = sheet.size();
+  sheet.resize(start + kRoom);
+  char* p = sheet.data() + start;
+  put(p, "     ");
+  put(p, rowDate.view());
+  put(p, "  ");
+  put(p, row.time.view());
+  put(p, "  ");
+  put(p, row.call.view());
+  *p++ = ' ';
+  put(p, report);
+  *p++ = ' ';
+  put(p, row.sentNumber.view());
+  put(p, "    ");
+  put(p, row.received.view());
   // A duplicate's multiplier mark is not printed.
   if (row.duplicate) {
-    sheet += "  doppelt  ";
+    put(p, "  doppelt  ");
   } else {
-    sheet += "     ";
-    sheet += row.multiplier.view();
-    sheet += ' ';
+    put(p, "     ");
+    put(p, row.multiplier.view());
+    *p++ = ' ';
   }
-  sheet += row.points.view();
-  sheet += "\r\n";
+  put(p, row.points.view());
+  put(p, "\r\n");
+  sheet.resize(static_cast<std::size_t>(p - sheet.data()));
 }
 
 /// A mark counts when any of its positions 1 to 5 is not a blank; a missing
