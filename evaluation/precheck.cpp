@@ -3,7 +3,11 @@
 #include "evaluation/listing_format.h"
 #include "screen/screens/screens.h"
 
-void precheckListing(RunContext& run, FormRuntime& forms) {
+namespace {
+
+// The pre-check over the lines that forEachLine hands to its callback.
+template <typename ForEachLine>
+void precheck(RunContext& run, FormRuntime& forms, ForEachLine forEachLine) {
   ContestData& contest = run.contest;
   run.listingFaulty = false;
   // A copy: the box hands its field texts back.
@@ -13,16 +17,32 @@ void precheckListing(RunContext& run, FormRuntime& forms) {
 
   // Every line is read to the end; only the first mark is reported.
   BoundedText<4> qsoNumber;
-  while (!atEnd(run.listingFile)) {
-    Line line = readLine(run.listingFile);
+  forEachLine([&](std::string_view line) {
     if (!run.listingFaulty && hasNotEuropeMark(line)) {
       qsoNumber = qsoNumberField(line);
       run.listingFaulty = true;
     }
-  }
+  });
   closeInput(run.listingFile);
 
   run.statusText.clear();
   showStatus(forms, run, contest.firstDay, false);
   if (run.listingFaulty) showListingFaulty(forms, fileName, qsoNumber);
+}
+
+}  // namespace
+
+void precheckListing(RunContext& run, FormRuntime& forms) {
+  precheck(run, forms, [&](auto check) {
+    while (!atEnd(run.listingFile)) check(readLine(run.listingFile).view());
+  });
+}
+
+void precheckListing(RunContext& run, FormRuntime& forms,
+                     const TextLines& listing) {
+  precheck(run, forms, [&](auto check) {
+    for (std::size_t i = kListingHeaderLines; i < listing.lines.size(); ++i) {
+      check(listing.lines[i]);
+    }
+  });
 }

@@ -34,10 +34,11 @@ void evaluateContest(RunContext& run, FormRuntime& forms,
   setContestDays(run);
   readCountryFile(run, forms);
   corrections(run, forms);
-  precheckListing(run, forms);
-  if (run.listingFaulty) return;
+  // The listing is read whole once, for the pre-check and the six passes.
   PassInput input;
   preparePasses(run, input);
+  precheckListing(run, forms, input.listing);
+  if (run.listingFaulty) return;
   for (const BandName& band : kBandList) {
     evaluateBand(run, forms, band.listing, input);
     writeBandSheet(run, forms, band.sheet);

@@ -27,6 +27,22 @@ class Precheck : public testing::Test {
     writeFile("FDCW26.ALL", dosLines(all));
     readListingHeader(run);
     precheckListing(run, forms);
+    bothWaysAgree();
+  }
+
+  // The pre-check over the listing read whole, as the run makes it, finds
+  // what the one over the open listing found and shows the same screen; it
+  // also closes the listing.
+  void bothWaysAgree() {
+    bool faulty = run.listingFaulty;
+    std::vector<std::string> page = virt::pageText();
+    readListingHeader(run);
+    TextLines listing;
+    readAllLines(listing, "FDCW26.ALL");
+    precheckListing(run, forms, listing);
+    EXPECT_EQ(run.listingFaulty, faulty);
+    EXPECT_EQ(virt::pageText(), page);
+    EXPECT_EQ(run.listingFile.file, nullptr);
   }
 
   bool boxShown() {
@@ -72,6 +88,7 @@ TEST_F(Precheck, MarkerInTheHeaderIsNotFound) {
   writeFile("FDCW26.ALL", dosLines(all));
   readListingHeader(run);
   precheckListing(run, forms);
+  bothWaysAgree();
   EXPECT_FALSE(run.listingFaulty);
 }
 
