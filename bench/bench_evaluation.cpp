@@ -284,7 +284,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_evaluation: generating the contest failed\n");
     return 1;
   }
-  std::string converted = readFile("CONVERTED");
 
   double best = 0;
   double bestFloor = 0;
@@ -292,7 +291,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<RunContext> last;
   for (int i = 0; i < runs; ++i) {
     // The converter's output, which the correction step reads and removes.
-    writeFile("FDCW26.RES", converted);
+    std::filesystem::copy_file(
+        "CONVERTED", "FDCW26.RES",
+        std::filesystem::copy_options::overwrite_existing);
     auto run = std::make_unique<RunContext>();
     auto forms = std::make_unique<FormRuntime>();
     startTestRun(*run, *forms);

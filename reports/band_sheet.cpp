@@ -109,13 +109,15 @@ void writeSheetHeader(std::string& sheet, const ContestData& contest,
   addLine(sheet, "");
 }
 
-std::string bandSheetText(const ContestData& contest, const BandTable& table,
-                          std::string_view band, BoundedText<8>& rowDate) {
-  std::string sheet;
+namespace {
+
+// Appends the pages of the sheet to sheet, calling pageDone(sheet) after
+// each page.
+template <typename PageDone>
+void composeSheet(const ContestData& contest, const BandTable& table,
+                  std::string_view band, BoundedText<8>& rowDate,
+                  std::string& sheet, PageDone pageDone) {
   const int count = static_cast<int>(table.rows.size());
-  // Room for the rows, about half of them with a note, and the pages' lines.
-  sheet.reserve(static_cast<std::size_t>(count) * 120 +
-                static_cast<std::size_t>(count / kPageLines + 1) * 600);
   const std::string_view report = contest.mode == "PH" ? " 59" : "599";
   int k = 1;
   int pageNumber = 0;
@@ -153,7 +155,19 @@ std::string bandSheetText(const ContestData& contest, const BandTable& table,
             "                             Gesamtsummen bis hierher:       " +
                 numberToText(runningMult) + "   " +
                 numberToText(runningPoints) + kFormFeed);
+    pageDone(sheet);
   }
+}
+
+}  // namespace
+
+std::string bandSheetText(const ContestData& contest, const BandTable& table,
+                          std::string_view band, BoundedText<8>& rowDate) {
+  std::string sheet;
+  // Room for the rows, about half of them with a note, and the pages' lines.
+  std::size_t count = table.rows.size();
+  sheet.reserve(count * 120 + (count / kPageLines + 1) * 600);
+  composeSheet(contest, table, band, rowDate, sheet, [](std::string&) {});
   return sheet;
 }
 
@@ -169,7 +183,18 @@ void writeBandSheet(RunContext& run, FormRuntime& forms,
 
   TextOutput out;
   createSheet(run, out, fileName);
-  writeText(out, bandSheetText(run.contest, run.bandTable, band, run.rowDate));
+  // A few pages at a time, so that the sheet's bytes never need much
+  // memory and each write is a large one.
+  constexpr std::size_t kWriteSize = 1 << 16;
+  std::string pages;
+  pages.reserve(kWriteSize + 8192);
+  composeSheet(run.contest, run.bandTable, band, run.rowDate, pages,
+               [&out](std::string& done) {
+                 if (done.size() < kWriteSize) return;
+                 writeText(out, done);
+                 done.clear();
+               });
+  writeText(out, pages);
   closeOutput(out);
 
   run.statusText.clear();
