@@ -1,19 +1,40 @@
 #include "country/classifier.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/bounded_text.h"
 
 namespace {
 
-using CallText = BoundedText<14>;
+// The work text c of the rules: at most 14 characters, positions counted
+// from 1; a position beyond the end holds no character, so it is neither a
+// blank nor "/".
+struct CallText {
+  char s[14];  // the characters
+  int n = 0;   // how many
+
+  explicit CallText(std::string_view call) {
+    n = call.size() < sizeof s ? static_cast<int>(call.size()) : 14;
+    std::memcpy(s, call.data(), static_cast<std::size_t>(n));
+  }
+  /// True when position pos holds ch.
+  bool is(int pos, char ch) const {
+    return pos >= 1 && pos <= n && s[pos - 1] == ch;
+  }
+  /// Appends ch; it is lost when the text is full.
+  void append(char ch) {
+    if (n < 14) s[n++] = ch;
+  }
+  std::string_view view() const { return {s, static_cast<std::size_t>(n)}; }
+};
 
 // Cuts c at its first blank in positions 4 to 13; blanks at 1 to 3 stay, so a
 // two-character call keeps one blank behind it.
 void cutAtBlank(CallText& c) {
   for (int p = 4; p <= 13; ++p) {
-    if (c.at(p) == ' ') {
-      c = CallText(c.take(1, p - 1));
+    if (c.is(p, ' ')) {
+      c.n = p - 1;
       return;
     }
   }
@@ -26,10 +47,10 @@ constexpr std::string_view kQrpSuffixes[] = {"/QRP ", "/QRPP "};
 // A QRP suffix names no country: "DL1ABC/QRP " becomes "DL1ABC ".
 void dropQrpSuffix(CallText& c) {
   for (std::string_view suffix : kQrpSuffixes) {
-    int slash = c.length() - static_cast<int>(suffix.size()) + 1;
+    int slash = c.n - static_cast<int>(suffix.size()) + 1;
     if (slash >= 3 &&
-        c.take(slash, static_cast<int>(suffix.size())) == suffix) {
-      c = CallText(c.take(1, slash - 1));
+        c.view().substr(static_cast<std::size_t>(slash - 1)) == suffix) {
+      c.n = slash - 1;
       c.append(' ');
       return;
     }
@@ -39,8 +60,9 @@ void dropQrpSuffix(CallText& c) {
 // Removes "/" with one character behind it (/P, /M, /5) and "/MM".
 void dropPortableSuffix(CallText& c) {
   for (int i = 3; i <= 12; ++i) {
-    if (c.at(i) == '/' && (c.at(i + 2) == ' ' || c.take(i, 3) == "/MM")) {
-      c = CallText(c.take(1, i - 1));
+    if (c.is(i, '/') &&
+        (c.is(i + 2, ' ') || (c.is(i + 1, 'M') && c.is(i + 2, 'M')))) {
+      c.n = i - 1;
       return;
     }
   }
@@ -50,12 +72,12 @@ void dropPortableSuffix(CallText& c) {
 // designator (G3ABC/DL); it is padded with blanks to 6 characters.
 void takeDesignator(CallText& c) {
   for (int i = 3; i <= 12; ++i) {
-    if (c.at(i) != '/') continue;
-    int after = c.length() - i;
+    if (!c.is(i, '/')) continue;
+    int after = c.n - i;
     if (after < i - 1) {
-      CallText designator(c.take(i + 1, after));
-      for (int n = after; n < 6; ++n) designator.append(' ');
-      c = designator;
+      std::memmove(c.s, c.s + i, static_cast<std::size_t>(after));
+      c.n = after;
+      while (c.n < 6) c.s[c.n++] = ' ';
     }
   }
 }
@@ -134,7 +156,7 @@ bool classifyCall(const PrefixIndex& index, std::string_view call) {
   dropPortableSuffix(c);
   cutAtBlank(c);
   takeDesignator(c);
-  uint8_t hits = prefixHits(index, c);
+  uint8_t hits = prefixHits(index, c.view());
   if (hits & kLookAlikeList) return false;
   return (hits & kEuropeList) != 0;
 }
