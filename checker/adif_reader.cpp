@@ -26,13 +26,24 @@ std::string_view firstOf(const Record& record, std::string_view a,
   return v.empty() ? valueOf(record, b) : v;
 }
 
+/// The first of the names whose value is a call (one field).
+std::string_view firstCallOf(const Record& record, std::string_view a,
+                             std::string_view b) {
+  for (std::string_view name : {a, b}) {
+    std::string_view v = valueOf(record, name);
+    if (isOneField(v)) return v;
+  }
+  return {};
+}
+
 /// A frequency in MHz as Hz; false when the text is no such number.
 bool readMegahertz(std::string_view text, int64_t& hz) {
   double mhz = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(),
                                       mhz, std::chars_format::fixed);
-  if (error != std::errc() || end != text.data() + text.size() || mhz < 0 ||
-      mhz > 1e6) {
+  // NaN passes no comparison.
+  if (error != std::errc() || end != text.data() + text.size() ||
+      !(mhz >= 0 && mhz <= 1e6)) {
     return false;
   }
   hz = std::llround(mhz * 1e6);
@@ -79,7 +90,7 @@ LogQso qsoOf(const Record& record, int line) {
   if (qso.mode == QsoMode::phone && upperCase(qso.modeText) != "SSB") {
     qso.mode = QsoMode::other;  // PH is Cabrillo's word, not an ADIF mode
   }
-  qso.sentCall = upperCase(firstOf(record, "STATION_CALLSIGN", "OPERATOR"));
+  qso.sentCall = upperCase(firstCallOf(record, "STATION_CALLSIGN", "OPERATOR"));
   qso.sentRst = std::string(valueOf(record, "RST_SENT"));
   qso.sentSerial = std::string(firstOf(record, "STX", "STX_STRING"));
   qso.call = upperCase(valueOf(record, "CALL"));
@@ -89,7 +100,7 @@ LogQso qsoOf(const Record& record, int line) {
   std::string_view time = valueOf(record, "TIME_ON");
   bool noBand =
       valueOf(record, "BAND").empty() && valueOf(record, "FREQ").empty();
-  qso.malformed = qso.call.empty() || noBand ||
+  qso.malformed = !isOneField(qso.call) || noBand ||
                   !readDate(date, false, qso.time) ||
                   !readTimeOfDay(time, false, qso.time);
   return qso;

@@ -23,13 +23,16 @@ void forEachLine(std::string_view text, F f) {
   }
 }
 
+/// Blanks and tabs separate the fields; so does a CR inside a line.
+bool separates(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
 std::vector<std::string_view> splitFields(std::string_view text) {
   std::vector<std::string_view> fields;
   size_t i = 0;
   while (i < text.size()) {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < text.size() && separates(text[i])) ++i;
     size_t from = i;
-    while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
+    while (i < text.size() && !separates(text[i])) ++i;
     if (i > from) fields.push_back(text.substr(from, i - from));
   }
   return fields;

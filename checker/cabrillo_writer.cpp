@@ -43,7 +43,11 @@ std::string modeWord(const LogQso& qso) {
   return kDigitalMode;
 }
 
-std::string orMissing(const std::string& s) { return s.empty() ? kMissing : s; }
+/// The field as the line writes it: kMissing for one that is empty or
+/// would not read back as one field.
+std::string orMissing(const std::string& s) {
+  return isOneField(s) ? s : kMissing;
+}
 
 /// A serial of fewer than three digits with zeros in front.
 std::string serialText(const std::string& serial) {
@@ -138,7 +142,8 @@ std::string cabrilloQsoLine(const LogQso& qso, std::string_view ownCall) {
   char when[32];
   std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d%02d", t.year, t.month,
                 t.day, t.hour, t.minute);
-  std::string sent = qso.sentCall.empty() ? std::string(ownCall) : qso.sentCall;
+  std::string sent =
+      isOneField(qso.sentCall) ? qso.sentCall : std::string(ownCall);
   std::string line = "QSO: " + rightAlignedText(frequencyText(qso), 5) + " " +
                      padded(modeWord(qso), 2) + " " + when + " " +
                      padded(orMissing(sent), 13) + " " +
@@ -147,7 +152,7 @@ std::string cabrilloQsoLine(const LogQso& qso, std::string_view ownCall) {
                      padded(orMissing(qso.call), 13) + " " +
                      padded(orMissing(qso.rcvdRst), 3) + " " +
                      padded(serialText(qso.rcvdSerial), 6);
-  if (!qso.transmitter.empty()) line += " " + qso.transmitter;
+  if (isOneField(qso.transmitter)) line += " " + qso.transmitter;
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
 }

@@ -58,7 +58,8 @@ std::string headerCall(const Line& header) {
   for (int p = 1; p <= 45; ++p) {
     if (header.take(p, 9) == "CALLSIGN:") call = header.take(p + 9, 14);
   }
-  return upperCase(trimmed(call));
+  std::string own = upperCase(trimmed(call));
+  return isOneField(own) ? own : std::string();
 }
 
 /// The index into kBandList (TAVO's order) of a listing band field, or -1.
@@ -157,6 +158,7 @@ ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
     } else {
       qso.malformed = !listingTime(timeField(line), part, year, qso.time);
     }
+    if (!isOneField(qso.call)) qso.malformed = true;
   }
   closeInput(in);
   return log;

@@ -49,6 +49,11 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(from, to - from + 1);
 }
 
+bool isOneField(std::string_view text) {
+  return !text.empty() &&
+         text.find_first_of(" \t\r\n") == std::string_view::npos;
+}
+
 bool readDate(std::string_view text, bool withDashes, QsoTime& time) {
   size_t monthAt = withDashes ? 5 : 4;
   size_t dayAt = withDashes ? 8 : 6;

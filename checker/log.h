@@ -68,6 +68,10 @@ std::string upperCase(std::string_view text);
 /// The text without the blanks, tabs, CRs and LFs around it.
 std::string_view trimmed(std::string_view text);
 
+/// True when text can stand as one field of a Cabrillo QSO line: not
+/// empty, and no blank, tab, CR or LF in it. A call that is not is no call.
+bool isOneField(std::string_view text);
+
 /// True when text is a valid date YYYY-MM-DD (Cabrillo) or YYYYMMDD (ADIF,
 /// withDashes false); sets the date fields of time.
 bool readDate(std::string_view text, bool withDashes, QsoTime& time);

@@ -38,8 +38,9 @@ bool setValue(const std::string& name, const std::string& value,
   EntryOverrides& over = options.overrides;
   if (name == "--call") {
     over.call = upperCase(value);
-    if (!over.call.empty()) return true;
-    error = "--call needs a call";
+    if (isOneField(over.call)) return true;
+    error = over.call.empty() ? "--call needs a call"
+                              : "--call takes one call, not '" + value + "'";
   } else if (name == "--station") {
     over.station = value;
     if (value == "portable" || value == "fixed") return true;

@@ -5,7 +5,6 @@
 
 #include "common/conversions.h"
 #include "context/run_context.h"
-#include "reports/sheet_files.h"
 
 namespace {
 
@@ -73,8 +72,8 @@ QsoRow rowOf(const CheckedQso& q, const CountryTable& countries) {
 
 }  // namespace
 
-bool writeSheets(const std::string& dir, const CheckResult& result,
-                 const CountryTable& countries, std::string& error) {
+std::vector<SheetFile> entrySheets(const CheckResult& result,
+                                   const CountryTable& countries) {
   const Entry& e = result.entry;
   ContestData contest;
   contest.callsign = e.call;
@@ -108,6 +107,11 @@ bool writeSheets(const std::string& dir, const CheckResult& result,
     s.pointsText = rightAligned(band.points, 4);
     s.multText = rightAligned(band.multipliers, 3);
   }
-  error = saveSheets(dir, contestSheets(contest, tables, summaries));
+  return contestSheets(contest, tables, summaries);
+}
+
+bool writeSheets(const std::string& dir, const CheckResult& result,
+                 const CountryTable& countries, std::string& error) {
+  error = saveSheets(dir, entrySheets(result, countries));
   return error.empty();
 }

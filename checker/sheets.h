@@ -4,8 +4,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "checker/rules.h"
+#include "reports/sheet_files.h"
+
+/// The seven sheets of the checked entry (see writeSheets), as files.
+std::vector<SheetFile> entrySheets(const CheckResult& result,
+                                   const CountryTable& countries);
 
 /// Writes FD<mode><yy>.10 ... .160 and FD<mode><yy>.SUM into dir. Each
 /// band's sheet holds the QSOs that passed every check before the

@@ -33,6 +33,11 @@ TEST(CabrilloWriter, QsoLinesInTheirColumns) {
   LogQso withTransmitter = qso(7010000, QsoMode::cw, "CW", june, "DK1ABC/P",
                                "599", "1", "DL1ABC", "599", "12");
   withTransmitter.transmitter = "1";
+  // Fields of several words or with line breaks would shift the fields
+  // after them, or begin a line of their own.
+  LogQso manyWords = qso(7010000, QsoMode::cw, "CW", june, "DK1 ABC", "5 9",
+                         "1\n2", "DL1ABC", "59\r\nQSO:", "0 1");
+  manyWords.transmitter = "1\r";
   LogQso noFrequency =
       qso(0, QsoMode::other, "", june, "", "", "", "DL1ABC", "", "");
   noFrequency.hasFrequency = false;
@@ -56,6 +61,9 @@ TEST(CabrilloWriter, QsoLinesInTheirColumns) {
       // sent call.
       {noFrequency,
        "QSO: 7010.5 DG 2026-06-06 1500 DL0OWN        -   -      DL1ABC        "
+       "-   -"},
+      {manyWords,
+       "QSO:  7010 CW 2026-06-06 1500 DL0OWN        -   -      DL1ABC        "
        "-   -"},
       {qso(10120000, QsoMode::other, "rtty", june, "DK1ABC", "599", "ABCDEFGH",
            "DL1ABCDEFGHIJKL", "599", "0"),
@@ -185,6 +193,18 @@ TEST(CabrilloWriter, RoundTrip) {
            "<CALL:6>DL6ABC<QSO_DATE:8>20260606<TIME_ON:4>1505<BAND:3>80M"
            "<MODE:2>CW<STX:1>5<SRX:1>6<EOR>"
            "<CALL:6>DL7ABC<QSO_DATE:8>2026060<TIME_ON:4>1505<BAND:3>80M<EOR>")},
+      {"ADIF with fields of several words",
+       readAdif("<EOH>"
+                "<CALL:6>DL1ABC<QSO_DATE:8>20260606<TIME_ON:4>1500<BAND:3>40M"
+                "<MODE:2>CW<STATION_CALLSIGN:8>DK1 ABCP<OPERATOR:8>DK1ABC/P"
+                "<RST_SENT:3>5 9<STX:3>1 2<EOR>"
+                "<CALL:6>DL1ABC<QSO_DATE:8>20260606<TIME_ON:4>1501<BAND:3>80M"
+                "<MODE:2>CW<STATION_CALLSIGN:8>DK1 ABCP<RST_RCVD:3>5\n9"
+                "<SRX:8>1\nQSO: 2<EOR>"
+                "<CALL:7>DL2 ABC<QSO_DATE:8>20260606<TIME_ON:4>1502<BAND:3>80M"
+                "<MODE:2>CW<EOR>"
+                "<CALL:6>DL2ABC<QSO_DATE:8>20260606<TIME_ON:4>1503<BAND:3>80M"
+                "<MODE:2>CW<EOR>")},
   };
   for (const auto& c : cases) {
     CheckResult first = checked(c.log);

@@ -15,13 +15,14 @@ std::string smallRun() {
 // in 7, report in 18, QSO number in 22 to 25, received exchange in 29,
 // band in 76.
 std::string listingLine(const std::string& time, const std::string& report,
-                        const std::string& number, const std::string& band) {
+                        const std::string& number, const std::string& band,
+                        const std::string& call = "DL1ABC") {
   std::string line(78, ' ');
   auto put = [&line](size_t column, const std::string& text) {
     line.replace(column - 1, text.size(), text);
   };
   put(2, time);
-  put(7, "DL1ABC");
+  put(7, call);
   put(18, report);
   put(26 - number.size(), number);
   put(29, "599 001");
@@ -114,6 +115,20 @@ TEST(CtReader, ListingTimesOnTheContestDays) {
   EXPECT_EQ(bad.ownCall, "DL0ABC/P");
   ASSERT_EQ(bad.qsos.size(), 1u);
   EXPECT_TRUE(bad.qsos[0].malformed);
+}
+
+// A call of two words in the listing is no call: the QSO is malformed, and
+// a header call of two words names no own call.
+TEST(CtReader, CallsOfTwoWords) {
+  std::string listing =
+      "\r\n\r\nCALLSIGN: DL0 AB        MODE: CW\r\n\r\n\r\n\r\n\r\n" +
+      listingLine("1500", "599", "1", "10 ", "DL1 ABC") +
+      listingLine("1501", "599", "2", "10 ");
+  ContestLog log = readCtContest(listing, std::string(398, '\0'), "CW", 2026);
+  EXPECT_EQ(log.ownCall, "");
+  ASSERT_EQ(log.qsos.size(), 2u);
+  EXPECT_TRUE(log.qsos[0].malformed);
+  EXPECT_FALSE(log.qsos[1].malformed);
 }
 
 TEST(CtReader, PhoneListing) {

@@ -164,6 +164,14 @@ TEST(Fdcheck, ExitStatusesAndMessages) {
        "fdcheck: --station takes portable or fixed, not 'mobile' (see 'fdcheck "
        "--help')\n"},
       {{"--part", "RTTY", log}, 2, "fdcheck: --part takes CW or SSB"},
+      // The own call goes into the written entry's lines: one field only.
+      {{"--call", "DK1ABC\nQSO:", log},
+       2,
+       "fdcheck: --call takes one call, not 'DK1ABC\nQSO:'"},
+      {{"--call", "DK1 ABC", log},
+       2,
+       "fdcheck: --call takes one call, not 'DK1 ABC' (see 'fdcheck "
+       "--help')\n"},
       {{"--year", "26", log}, 2, "fdcheck: --year takes a year"},
       {{log, "--cty"},
        2,

@@ -89,6 +89,9 @@ TEST(CabrilloReader, MalformedQsosAndFrequencies) {
       {"7010.5 CW 2026-06-06 1500 A 599 1 B 599 1", false, false, "7010.5"},
       {"7MHz CW 2026-06-06 1500 A 599 1 B 599 1", false, false, "7MHz"},
       {"-7010 CW 2026-06-06 1500 A 599 1 B 599 1", false, false, "negative"},
+      // A CR inside a line separates fields as a blank does.
+      {"7010 CW 2026-06-06 1500 A 599 1 B\r599 1", false, true, "CR between"},
+      {"7010 CW 2026-06-06 1500 A 599 1 B\r599", true, true, "CR, 9 fields"},
   };
   for (const auto& c : cases) {
     ContestLog log =
@@ -97,6 +100,16 @@ TEST(CabrilloReader, MalformedQsosAndFrequencies) {
     EXPECT_EQ(log.qsos[0].malformed, c.malformed) << c.what;
     EXPECT_EQ(log.qsos[0].hasFrequency, c.hasFrequency) << c.what;
   }
+}
+
+TEST(CabrilloReader, NoFieldHoldsACr) {
+  ContestLog log = readCabrillo(
+      "START-OF-LOG: 3.0\n"
+      "QSO: 7010 CW 2026-06-06 1500 A 599 1 DL1\rABC 599 1 2\r\t3\r\n");
+  ASSERT_EQ(log.qsos.size(), 1u);
+  EXPECT_EQ(log.qsos[0].call, "DL1");
+  EXPECT_EQ(log.qsos[0].rcvdSerial, "599");
+  EXPECT_EQ(log.qsos[0].transmitter, "1");
 }
 
 TEST(CabrilloReader, OwnCallFromTheFirstWellFormedQso) {
@@ -184,11 +197,61 @@ TEST(AdifReader, MalformedRecords) {
        "three digits of time"},
       {"<CALL:5>K1ABC<QSO_DATE:8>20260606<TIME_ON:4>1575<BAND:3>20m", true,
        "minute 75"},
+      // A call of more than one word, or with a line break, is no call.
+      {"<CALL:7>DL1 ABC<QSO_DATE:8>20260606<TIME_ON:4>1500<BAND:3>20m", true,
+       "call with a blank"},
+      {"<CALL:7>DL1\tABC<QSO_DATE:8>20260606<TIME_ON:4>1500<BAND:3>20m", true,
+       "call with a tab"},
+      {"<CALL:8>DL1\r\nABC<QSO_DATE:8>20260606<TIME_ON:4>1500<BAND:3>20m", true,
+       "call with a line break"},
+      {"<CALL:8> DL1ABC <QSO_DATE:8>20260606<TIME_ON:4>1500<BAND:3>20m", false,
+       "blanks around the call"},
   };
   for (const auto& c : cases) {
     ContestLog log = readAdif(std::string(c.record) + "<EOR>");
     ASSERT_EQ(log.qsos.size(), 1u) << c.what;
     EXPECT_EQ(log.qsos[0].malformed, c.malformed) << c.what;
+  }
+}
+
+TEST(AdifReader, FrequenciesThatDoNotRead) {
+  const struct {
+    const char* freq;
+    bool hasFrequency;
+  } cases[] = {
+      {"7.010", true}, {"0", true},       {"abc", false},
+      {"nan", false},  {"NAN", false},    {"inf", false},
+      {"-1", false},   {"7.01e0", false}, {"7,010", false},
+  };
+  for (const auto& c : cases) {
+    std::string freq = c.freq;
+    ContestLog log =
+        readAdif("<CALL:5>K1ABC<QSO_DATE:8>20260606<TIME_ON:4>1500<FREQ:" +
+                 std::to_string(freq.size()) + ">" + freq + "<EOR>");
+    ASSERT_EQ(log.qsos.size(), 1u) << c.freq;
+    EXPECT_EQ(log.qsos[0].hasFrequency, c.hasFrequency) << c.freq;
+  }
+}
+
+// The own call and each QSO's sent call: STATION_CALLSIGN when it is a
+// call, else OPERATOR when that is one.
+TEST(AdifReader, SentCallIsACall) {
+  const struct {
+    const char* fields;
+    const char* call;
+  } cases[] = {
+      {"<STATION_CALLSIGN:7>DK1 ABC<OPERATOR:6>dk2abc", "DK2ABC"},
+      {"<STATION_CALLSIGN:7>DK1ABC\n<OPERATOR:6>DK2ABC", "DK1ABC"},
+      {"<STATION_CALLSIGN:8>DK1\nQSO:<OPERATOR:3>A B", ""},
+      {"<OPERATOR:6>DK2ABC", "DK2ABC"},
+  };
+  for (const auto& c : cases) {
+    ContestLog log = readAdif(
+        std::string("<CALL:5>K1ABC<QSO_DATE:8>20260606<TIME_ON:4>1500") +
+        c.fields + "<EOR>");
+    ASSERT_EQ(log.qsos.size(), 1u) << c.fields;
+    EXPECT_EQ(log.ownCall, c.call) << c.fields;
+    EXPECT_EQ(log.qsos[0].sentCall, c.call) << c.fields;
   }
 }
 
