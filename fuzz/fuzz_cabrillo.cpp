@@ -1,0 +1,49 @@
+// An arbitrary text through the Cabrillo reader. Every QSO is one QSO line
+// of the text, in order; a header tag is in upper case and never one of
+// the log's structure; and each well-formed QSO written as a QSO line
+// reads back with the same fields.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "checker/cabrillo_reader.h"
+#include "checker/cabrillo_writer.h"
+#include "fuzz/fuzz_checker.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  isCabrillo(text);
+  ContestLog log = readCabrillo(text);
+  fuzz::checkReadLog(log);
+  size_t lines = 1;
+  for (char c : text) lines += c == '\n';
+  FUZZ_REQUIRE(log.qsos.size() <= lines);
+  int previous = 0;
+  for (const LogQso& q : log.qsos) {
+    FUZZ_REQUIRE(q.line > previous);  // one QSO per line
+    previous = q.line;
+  }
+  for (const HeaderTag& h : log.header) {
+    FUZZ_REQUIRE(upperCase(h.tag) == h.tag);
+    FUZZ_REQUIRE(h.tag != "QSO" && h.tag != "X-QSO" &&
+                 h.tag != "START-OF-LOG" && h.tag != "END-OF-LOG");
+  }
+  for (const LogQso& q : log.qsos) {
+    if (q.malformed) continue;
+    std::string line = cabrilloQsoLine(q, "DL0FUZ");
+    ContestLog again = readCabrillo("START-OF-LOG: 3.0\n" + line + "\n");
+    FUZZ_REQUIRE(again.qsos.size() == 1);
+    const LogQso& r = again.qsos[0];
+    FUZZ_REQUIRE(!r.malformed);
+    FUZZ_REQUIRE(r.call == q.call && r.sentCall == q.sentCall);
+    FUZZ_REQUIRE(r.rcvdRst == q.rcvdRst && r.sentRst == q.sentRst);
+    FUZZ_REQUIRE(r.hasFrequency == q.hasFrequency &&
+                 r.frequencyHz == q.frequencyHz);
+    FUZZ_REQUIRE(r.mode == q.mode && r.transmitter == q.transmitter);
+    const QsoTime &a = q.time, &b = r.time;
+    FUZZ_REQUIRE(a.year == b.year && a.month == b.month && a.day == b.day &&
+                 a.hour == b.hour && a.minute == b.minute);
+  }
+  return 0;
+}
