@@ -107,10 +107,14 @@ void removeFile(const std::string& path);
 /// to lock it.
 bool lockDirectory();
 
-/// Renames from[i] to to[i] in turn, with the ending signals held back until
-/// every rename is done, so that the end-of-run hooks never find the set half
-/// renamed. Gives the index of the first rename that failed (errno tells
-/// why), or -1.
+/// Renames from[i] to to[i] in turn, all or none, with the ending signals
+/// held back until it is done, so that the end-of-run hooks never find the
+/// set half renamed. A to[i] that is a directory fails. Gives -1 when every
+/// rename is done, and then no from[i] is left. Else the index of the first
+/// rename that failed (errno tells why), after the renames before it were
+/// undone: every to[i] holds what it held before and every from[i] that
+/// existed is there again. (Where the file system cannot exchange two names,
+/// a replaced to[i] before the failure keeps its new file.)
 int renameAll(const std::vector<std::string>& from,
               const std::vector<std::string>& to);
 

@@ -350,13 +350,51 @@ void internal::unlockDirectory() {
   directoryLock = -1;
 }
 
+// Each new file takes its name by exchanging places with the file it
+// replaces, so that until every name is taken the replaced file waits under
+// the new file's name, and a failure can give each name its file back.
 int renameAll(const std::vector<std::string>& from,
               const std::vector<std::string>& to) {
+  enum class Taken { kExchanged, kNew, kReplaced };
   SignalBlock block;
-  for (size_t i = 0; i < from.size() && i < to.size(); ++i) {
-    if (rename(from[i].c_str(), to[i].c_str()) != 0) {
+  const size_t n = std::min(from.size(), to.size());
+  std::vector<Taken> taken;
+  for (size_t i = 0; i < n; ++i) {
+    const char* source = from[i].c_str();
+    const char* target = to[i].c_str();
+    struct stat st;
+    bool replaces = lstat(target, &st) == 0;
+    bool failed = false;
+    if (replaces && S_ISDIR(st.st_mode)) {
+      // A directory would change places as a file does.
+      errno = EISDIR;
+      failed = true;
+    } else if (replaces && renameat2(AT_FDCWD, source, AT_FDCWD, target,
+                                     RENAME_EXCHANGE) == 0) {
+      taken.push_back(Taken::kExchanged);
+    } else if (rename(source, target) == 0) {
+      // Nothing replaced, or a file system that cannot exchange: then the
+      // name's earlier file is gone for good.
+      taken.push_back(replaces ? Taken::kReplaced : Taken::kNew);
+    } else {
+      failed = true;
+    }
+    if (failed) {
+      int error = errno;
+      for (size_t j = taken.size(); j-- > 0;) {
+        if (taken[j] == Taken::kExchanged) {
+          renameat2(AT_FDCWD, from[j].c_str(), AT_FDCWD, to[j].c_str(),
+                    RENAME_EXCHANGE);
+        } else if (taken[j] == Taken::kNew) {
+          rename(to[j].c_str(), from[j].c_str());
+        }
+      }
+      errno = error;
       return static_cast<int>(i);
     }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (taken[i] == Taken::kExchanged) unlink(from[i].c_str());
   }
   return -1;
 }

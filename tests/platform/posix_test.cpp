@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,72 @@ TEST_F(PosixPlatform, RemoveFileRemovesAndIgnoresFailures) {
   EXPECT_EQ(platform::entryKind("FDCW26.RES"), EntryKind::missing);
   platform::removeFile("FDCW26.RES");
   platform::removeFile("no/such/dir/file");
+}
+
+// The names in the current directory and what each holds ("dir" for a
+// directory, "-> target" for a link).
+std::map<std::string, std::string> entries() {
+  std::map<std::string, std::string> found;
+  for (const auto& e : std::filesystem::directory_iterator(".")) {
+    std::string name = e.path().filename().string();
+    if (e.is_symlink()) {
+      found[name] = "-> " + std::filesystem::read_symlink(e.path()).string();
+    } else {
+      found[name] = e.is_directory() ? "dir" : readFile(name);
+    }
+  }
+  return found;
+}
+
+const std::vector<std::string> kNew = {"new.a", "new.b", "new.c"};
+const std::vector<std::string> kNames = {"A", "B", "C"};
+
+TEST_F(PosixPlatform, RenameAllGivesEveryNameItsNewFile) {
+  ContestDir dir;
+  for (const std::string& name : kNew) writeFile(name, "new " + name);
+  writeFile("A", "old A");
+  writeFile("outside", "outside");
+  ASSERT_EQ(symlink("outside", "B"), 0);  // the link goes, not its target
+  EXPECT_EQ(platform::renameAll(kNew, kNames), -1);
+  EXPECT_EQ(entries(),
+            (std::map<std::string, std::string>{{"A", "new new.a"},
+                                                {"B", "new new.b"},
+                                                {"C", "new new.c"},
+                                                {"outside", "outside"}}));
+}
+
+// A rename that fails after others gives every name back what it held: the
+// set never ends half renamed.
+TEST_F(PosixPlatform, RenameAllFailingPartwayUndoesTheRenamesBeforeIt) {
+  const struct {
+    const char* what;
+    bool newC;  // new.c exists
+    bool dirC;  // C is a directory with a file in it
+    int error;
+  } cases[] = {
+      {"a directory in the last name", true, true, EISDIR},
+      {"the last new file missing", false, false, ENOENT},
+  };
+  for (const auto& c : cases) {
+    ContestDir dir;
+    writeFile("new.a", "new A");
+    writeFile("new.b", "new B");
+    if (c.newC) writeFile("new.c", "new C");
+    writeFile("A", "old A");  // B is a new name
+    std::map<std::string, std::string> before = entries();
+    if (c.dirC) {
+      ASSERT_EQ(mkdir("C", 0755), 0);
+      writeFile("C/inside", "x");
+      before["C"] = "dir";
+    }
+    errno = 0;
+    EXPECT_EQ(platform::renameAll(kNew, kNames), 2) << c.what;
+    EXPECT_EQ(errno, c.error) << c.what;
+    EXPECT_EQ(entries(), before) << c.what;
+    if (c.dirC) {
+      EXPECT_EQ(readFile("C/inside"), "x") << c.what;
+    }
+  }
 }
 
 void say(void* text) { fputs(static_cast<const char*>(text), stderr); }
