@@ -4,14 +4,38 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/platform.h"
 #include "reports/band_sheet.h"
 #include "reports/summary_sheet.h"
 
 namespace {
+
+// The temporary files of the set being saved, which an end-of-run hook
+// removes when a signal ends the process meanwhile. The paths are complete
+// before count includes them, and stay unchanged while it does.
+struct PendingFiles {
+  std::vector<std::string> paths;
+  volatile sig_atomic_t count = 0;
+  bool hookAdded = false;
+};
+PendingFiles pending;
+
+void removePending(void*) {
+  for (int i = 0; i < pending.count; ++i) {
+    platform::removeFile(pending.paths[static_cast<size_t>(i)]);
+  }
+}
+
+void forgetPending() {
+  removePending(nullptr);
+  pending.count = 0;
+}
 
 std::string failure(const std::string& path, int errnoValue) {
   return "cannot write " + path + ": " + std::strerror(errnoValue);
@@ -53,25 +77,28 @@ std::string saveSheets(const std::string& dir,
                        const std::vector<SheetFile>& files) {
   const std::string base = dir.empty() || dir.back() == '/' ? dir : dir + "/";
   const std::string tag = "." + std::to_string(getpid());
-  std::vector<std::string> temporaries;
-  auto removeTemporaries = [&temporaries] {
-    for (const std::string& path : temporaries) std::remove(path.c_str());
-  };
+  std::vector<std::string> paths;
+  for (const SheetFile& file : files) paths.push_back(base + file.name);
+  if (!pending.hookAdded) {
+    platform::addExitHook(removePending, nullptr);
+    pending.hookAdded = true;
+  }
+  pending.paths.clear();
   for (const SheetFile& file : files) {
-    std::string temporary = base + "." + file.name + tag;
-    if (int failed = writeNewFile(temporary, file.text); failed != 0) {
-      removeTemporaries();
-      return failure(base + file.name, failed);
-    }
-    temporaries.push_back(temporary);
+    pending.paths.push_back(base + "." + file.name + tag);
   }
   for (size_t i = 0; i < files.size(); ++i) {
-    std::string path = base + files[i].name;
-    if (std::rename(temporaries[i].c_str(), path.c_str()) != 0) {
-      std::string failed = failure(path, errno);
-      removeTemporaries();
-      return failed;
+    std::atomic_signal_fence(std::memory_order_release);
+    pending.count = static_cast<sig_atomic_t>(i + 1);
+    if (int failed = writeNewFile(pending.paths[i], files[i].text);
+        failed != 0) {
+      forgetPending();
+      return failure(paths[i], failed);
     }
   }
-  return "";
+  int failed = platform::renameAll(pending.paths, paths);
+  std::string result =
+      failed < 0 ? "" : failure(paths[static_cast<size_t>(failed)], errno);
+  forgetPending();
+  return result;
 }

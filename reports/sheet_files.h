@@ -33,9 +33,10 @@ std::vector<SheetFile> contestSheets(
 
 /// Writes each file into the directory dir under its name, replacing a file
 /// of that name. Each goes to a temporary file in dir first; all take their
-/// names once every one is written. Gives "" on success; on a failure it
-/// removes the temporary files and gives one line naming the file and the
-/// system's reason ("cannot write DIR/NAME: No space left on device").
-/// A failed rename leaves the files renamed before it in place.
+/// names together once every one is written (platform::renameAll), so dir
+/// holds either its earlier files or all the new ones. Gives "" on success;
+/// on a failure it removes the temporary files and gives one line naming the
+/// file and the system's reason ("cannot write DIR/NAME: No space left on
+/// device"). A signal that ends the process meanwhile removes them too.
 std::string saveSheets(const std::string& dir,
                        const std::vector<SheetFile>& files);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/cp437.h"
+#include "platform/internal.h"
 #include "tests/support/support.h"
 
 namespace fs = std::filesystem;
@@ -143,9 +144,10 @@ TEST_F(SaveSheets, AFailureNamesTheFileAndLeavesNoFileOfTheSet) {
     EXPECT_EQ(result, c.expected) << c.what;
     EXPECT_FALSE(fs::exists(dir.path + "/none")) << c.what;
   }
-  // The band sheet was renamed before the summary failed; no temporary
-  // file is left behind.
+  // The band sheet would have taken its name before the summary failed: it
+  // keeps its earlier file, and no temporary file is left behind.
   EXPECT_EQ(namesIn(out), (std::set<std::string>{"FDCW26.10", "FDCW26.SUM"}));
+  EXPECT_EQ(readFile(out + "/FDCW26.10"), "older");
 }
 
 TEST_F(SaveSheets, AFailedWriteRemovesEveryTemporaryFile) {
@@ -163,6 +165,24 @@ TEST_F(SaveSheets, AFailedWriteRemovesEveryTemporaryFile) {
   std::signal(SIGXFSZ, previous);
 
   EXPECT_EQ(result, "cannot write " + out + "/FDCW26.SUM: File too large");
+  EXPECT_EQ(namesIn(out), std::set<std::string>{"FDCW26.10"});
+  EXPECT_EQ(readFile(out + "/FDCW26.10"), "older");
+}
+
+// A signal that ends the process while the set is written, here the file
+// size limit's own, removes the temporary files through the end-of-run
+// hooks; the older sheet stays.
+TEST_F(SaveSheets, ASignalMeanwhileRemovesEveryTemporaryFile) {
+  writeFile(out + "/FDCW26.10", "older");
+  auto saveWithinLimit = [this] {
+    platform::internal::catchEndingSignals();
+    struct rlimit small = {1000, 1000};
+    setrlimit(RLIMIT_FSIZE, &small);
+    saveSheets(out, files);
+    std::fputs("saved", stderr);
+    std::_Exit(0);
+  };
+  EXPECT_EXIT(saveWithinLimit(), testing::KilledBySignal(SIGXFSZ), "^$");
   EXPECT_EQ(namesIn(out), std::set<std::string>{"FDCW26.10"});
   EXPECT_EQ(readFile(out + "/FDCW26.10"), "older");
 }
