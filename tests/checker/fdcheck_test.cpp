@@ -1,36 +1,16 @@
 // The real fdcheck program: its outputs, files and exit statuses.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 
 #include "tests/checker/checker_support.h"
-#include "tests/support/shell.h"
+#include "tests/support/program.h"
 
 namespace {
 
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs fdcheck with the arguments (each quoted) in the current directory.
+// Runs fdcheck with the arguments in the current directory.
 ProgramRun fdcheck(const std::vector<std::string>& args) {
-  std::string command = shellQuoted(builtProgram("fdcheck"));
-  for (const std::string& a : args) command += " " + shellQuoted(a);
-  command += " 2>fdcheck.err </dev/null";
-  ProgramRun run;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    run.out.append(buffer, n);
-  }
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = readFile("fdcheck.err");
-  return run;
+  return runAndCollect(builtProgram("fdcheck"), args);
 }
 
 const std::string kCty = checkerFixture("cty.dat");
