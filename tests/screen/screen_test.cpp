@@ -11,18 +11,11 @@
 #include "platform/platform.h"
 #include "platform/virtual_control.h"
 #include "screen/runtime/forms.h"
+#include "tests/support/support.h"
 
 namespace {
 
 namespace virt = platform::virt;
-
-// The characters of cells column to column + n - 1 of a row.
-std::string cells(int column, int row, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i)
-    s += static_cast<char>(virt::cellChar(column + i, row));
-  return s;
-}
 
 class Screen : public testing::Test {
  protected:

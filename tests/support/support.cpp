@@ -84,6 +84,14 @@ void copyFixture(const std::string& name) {
   }
 }
 
+std::string cells(int column, int row, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) {
+    s += static_cast<char>(platform::virt::cellChar(column + i, row));
+  }
+  return s;
+}
+
 std::string builtProgram(const std::string& name) {
   return (fs::path(TAVO_BINARY_DIR) / name).string();
 }

@@ -1,6 +1,6 @@
 // Helpers shared by the tests: a temporary contest directory that is the
-// current directory while it lives, file contents, and fresh virtual
-// platform state.
+// current directory while it lives, file contents, fresh virtual platform
+// state and the cells of its text page.
 #pragma once
 
 #include <string>
@@ -32,6 +32,9 @@ std::string dosLines(const std::vector<std::string>& lines);
 /// column on, both counted in characters; a short row grows by blanks.
 std::string overlay(const std::string& row, int column,
                     const std::string& text);
+/// The characters of cells column to column + n - 1 of a row of the virtual
+/// platform's text page.
+std::string cells(int column, int row, int n);
 /// Copies a fixture directory's files (tests/fixtures/<name>) into the
 /// current directory.
 void copyFixture(const std::string& name);
