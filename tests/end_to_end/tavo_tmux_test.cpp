@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/shell.h"
@@ -21,65 +20,23 @@ namespace {
 
 constexpr char kFakeDate[] = "2026-06-10 12:00:00";  // a CW month of 2026
 
-// A tmux server of its own (named socket) with one session "tavo" that runs
-// tavo under faketime in a directory; the server ends with the object. The
-// shell writes tavo's exit code to the file rc in that directory and keeps
-// the pane open afterwards.
-struct TavoSession {
+// A pane that runs tavo under faketime in a directory. The shell writes
+// tavo's exit code to the file rc in that directory and keeps the pane open
+// afterwards.
+struct TavoSession : TmuxPane {
   TavoSession(const std::string& name, const std::string& directory)
-      : socket("tavo-e2e-" + std::to_string(getpid()) + "-" + name),
-        rcFile(directory + "/rc") {
-    std::string run = "cd " + shellQuoted(directory) +
-                      " && LC_ALL=C.UTF-8 faketime " + shellQuoted(kFakeDate) +
-                      " " + shellQuoted(builtProgram("tavo")) + "; echo $? > " +
-                      shellQuoted(rcFile) + "; sleep 120";
-    tmux("new-session -d -x 80 -y 25 -s tavo " +
-         shellQuoted("sh -c " + shellQuoted(run)));
-  }
-  ~TavoSession() { tmux("kill-server"); }
+      : TmuxPane(name, directory,
+                 "LC_ALL=C.UTF-8 faketime " + shellQuoted(kFakeDate) + " " +
+                     shellQuoted(builtProgram("tavo")) +
+                     "; echo $? > rc; sleep 120"),
+        rcFile(directory + "/rc") {}
 
-  std::string tmux(const std::string& args) const {
-    return shellOutput("tmux -u -L " + shellQuoted(socket) + " " + args +
-                       " 2>/dev/null");
-  }
-  std::vector<std::string> pane() const {
-    return paneLines(tmux("capture-pane -p -t tavo"));
-  }
-  std::string paneText() const {
-    std::string all;
-    for (const std::string& line : pane()) all += line + "\n";
-    return all;
-  }
-  void key(const std::string& name) const { tmux("send-keys -t tavo " + name); }
-
-  // Polls the pane until it shows every one of the texts; false after the
-  // timeout.
-  bool waitFor(const std::vector<std::string>& texts,
-               std::chrono::seconds timeout = std::chrono::seconds(15)) const {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::string shown = paneText();
-      bool all = true;
-      for (const std::string& t : texts) {
-        all = all && shown.find(t) != std::string::npos;
-      }
-      if (all) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-
-  // Polls for the exit code tavo left; -1 when none came within 15 s.
+  // The exit code tavo left; -1 when none came within 15 s.
   int exitCode() const {
-    for (int i = 0; i < 300; ++i) {
-      std::string rc = readFile(rcFile);
-      if (!rc.empty() && rc.back() == '\n') return std::stoi(rc);
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
+    std::string rc = waitForFile(rcFile);
+    return rc.empty() ? -1 : std::stoi(rc);
   }
 
-  std::string socket;  ///< name of the tmux server's socket
   std::string rcFile;  ///< where the shell writes tavo's exit code
 };
 
@@ -195,9 +152,9 @@ TEST(TavoInTmux, EmptyDirectoryShowsTheMissingFilesAndEndsAfterFourKeys) {
   TavoSession session("empty", dir.path);
 
   ASSERT_TRUE(session.waitFor({"TAVO Version 3.3", "FDCW26.ALL"}))
-      << session.paneText();
-  std::vector<std::string> screen = session.pane();
-  ASSERT_EQ(screen.size(), 25u) << session.paneText();
+      << session.text();
+  std::vector<std::string> screen = session.lines();
+  ASSERT_EQ(screen.size(), 25u) << session.text();
   const std::vector<std::pair<int, std::string>> rows = {
       {1, kTitleTop},
       {4, "│" + std::string(31, ' ') + "Postprozessor" + std::string(34, ' ') +
@@ -231,7 +188,7 @@ TEST(TavoInTmux, EmptyDirectoryShowsTheMissingFilesAndEndsAfterFourKeys) {
   // Colours: the title text (row 1, columns 5 to 22) and the panel of
   // row 4 (columns 18 to 61) stand on blue, the inner area around them on
   // light grey.
-  std::string coloured = session.tmux("capture-pane -p -e -t tavo");
+  std::string coloured = session.tmux("capture-pane -p -e -t t");
   std::vector<std::string> escaped = paneLines(coloured);
   ASSERT_GE(escaped.size(), 4u);
   std::string top = backgrounds(escaped[0]);
@@ -242,16 +199,15 @@ TEST(TavoInTmux, EmptyDirectoryShowsTheMissingFilesAndEndsAfterFourKeys) {
   EXPECT_EQ(panelRow.substr(17, 44), std::string(44, 'b')) << escaped[3];
   EXPECT_EQ(panelRow.substr(1, 16), std::string(16, 'g')) << escaped[3];
 
-  session.key("Enter");
+  session.keys("Enter");
   ASSERT_TRUE(session.waitFor({"FDCW26.BIN", "WAE- .BIN-Datei"}))
-      << session.paneText();
-  session.key("Enter");
-  ASSERT_TRUE(session.waitFor({"BZK.EXE", "mitgelieferte"}))
-      << session.paneText();
-  session.key("Enter");
-  ASSERT_TRUE(session.waitFor({"FD.CTY .", "CQWW.CTY"})) << session.paneText();
-  session.key("Enter");
-  EXPECT_EQ(session.exitCode(), 0) << session.paneText();
+      << session.text();
+  session.keys("Enter");
+  ASSERT_TRUE(session.waitFor({"BZK.EXE", "mitgelieferte"})) << session.text();
+  session.keys("Enter");
+  ASSERT_TRUE(session.waitFor({"FD.CTY .", "CQWW.CTY"})) << session.text();
+  session.keys("Enter");
+  EXPECT_EQ(session.exitCode(), 0) << session.text();
 }
 
 // Over the bundled CW sample log tavo runs to its closing line, writes the
@@ -272,9 +228,9 @@ TEST(TavoInTmux, SampleLogRunsToTheClosingLine) {
   TavoSession session("sample", dir.path);
 
   ASSERT_TRUE(session.waitFor({"Gesamt:"}, std::chrono::seconds(30)))
-      << session.paneText();
-  std::vector<std::string> screen = session.pane();
-  ASSERT_EQ(screen.size(), 25u) << session.paneText();
+      << session.text();
+  std::vector<std::string> screen = session.lines();
+  ASSERT_EQ(screen.size(), 25u) << session.text();
   // The status screen: fields from column 10 (the 160 m line and the
   // closing line from column 9) of rows 12 to 21, left-aligned.
   auto field = [](int column, const std::string& text) {
@@ -311,6 +267,6 @@ TEST(TavoInTmux, SampleLogRunsToTheClosingLine) {
                       "599 1256           4\r\n"),
             std::string::npos);
 
-  session.key("Enter");
-  EXPECT_EQ(session.exitCode(), 0) << session.paneText();
+  session.keys("Enter");
+  EXPECT_EQ(session.exitCode(), 0) << session.text();
 }

@@ -23,67 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A tmux server of its own with one pane "t" that runs a shell command in a
-// directory; the server ends with the object.
-struct Pane {
-  Pane(const std::string& name, const std::string& directory,
-       const std::string& command)
-      : socket("tavo-term-" + std::to_string(getpid()) + "-" + name) {
-    tmux("new-session -d -x 80 -y 25 -s t -c " + shellQuoted(directory) + " " +
-         shellQuoted(command));
-  }
-  ~Pane() { tmux("kill-server"); }
-
-  std::string tmux(const std::string& args) const {
-    return shellOutput("tmux -u -L " + shellQuoted(socket) + " " + args +
-                       " 2>/dev/null");
-  }
-  std::vector<std::string> lines() const {
-    return paneLines(tmux("capture-pane -p -t t"));
-  }
-  std::string text() const {
-    std::string all;
-    for (const std::string& line : lines()) all += line + "\n";
-    return all;
-  }
-  // A format of the pane, such as "#{cursor_x},#{cursor_y}".
-  std::string shows(const std::string& format) const {
-    std::string value = tmux("display -p -t t " + shellQuoted(format));
-    while (!value.empty() && value.back() == '\n') value.pop_back();
-    return value;
-  }
-  void keys(const std::string& names) const { tmux("send-keys -t t " + names); }
-
-  bool waitFor(const std::vector<std::string>& texts,
-               std::chrono::seconds timeout = 15s) const {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::string shown = text();
-      bool all = true;
-      for (const std::string& t : texts) {
-        all = all && shown.find(t) != std::string::npos;
-      }
-      if (all) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
-
-  std::string socket;  ///< name of the tmux server's socket
-};
-
-// Waits for a file that ends with a line end and gives its contents; empty
-// after the timeout.
-std::string waitForFile(const std::string& path,
-                        std::chrono::seconds timeout = 15s) {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::string text = readFile(path);
-    if (!text.empty() && text.back() == '\n') return text;
-    std::this_thread::sleep_for(50ms);
-  }
-  return std::string();
-}
+using Pane = TmuxPane;
 
 std::string repeat(const std::string& s, int n) {
   std::string out;

@@ -1,6 +1,15 @@
 #include "tests/support/shell.h"
 
+#include <unistd.h>
+
+#include <thread>
+
 #include "tests/support/program.h"
+#include "tests/support/support.h"
+
+namespace {
+constexpr auto kPoll = std::chrono::milliseconds(50);
+}
 
 std::string shellOutput(const std::string& command) {
   return runAndCollect("/bin/sh", {"-c", command}).out;
@@ -41,4 +50,63 @@ std::vector<std::string> paneLines(const std::string& captured) {
     start = end + 1;
   }
   return out;
+}
+
+TmuxPane::TmuxPane(const std::string& name, const std::string& directory,
+                   const std::string& command)
+    : socket("tavo-test-" + std::to_string(getpid()) + "-" + name) {
+  tmux("new-session -d -x 80 -y 25 -s t -c " + shellQuoted(directory) + " " +
+       shellQuoted(command));
+}
+
+TmuxPane::~TmuxPane() { tmux("kill-server"); }
+
+std::string TmuxPane::tmux(const std::string& args) const {
+  return shellOutput("tmux -u -L " + shellQuoted(socket) + " " + args +
+                     " 2>/dev/null");
+}
+
+std::vector<std::string> TmuxPane::lines() const {
+  return paneLines(tmux("capture-pane -p -t t"));
+}
+
+std::string TmuxPane::text() const {
+  std::string all;
+  for (const std::string& line : lines()) all += line + "\n";
+  return all;
+}
+
+std::string TmuxPane::shows(const std::string& format) const {
+  std::string value = tmux("display -p -t t " + shellQuoted(format));
+  while (!value.empty() && value.back() == '\n') value.pop_back();
+  return value;
+}
+
+void TmuxPane::keys(const std::string& names) const {
+  tmux("send-keys -t t " + names);
+}
+
+bool TmuxPane::waitFor(const std::vector<std::string>& texts,
+                       std::chrono::seconds timeout) const {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::string shown = text();
+    bool all = true;
+    for (const std::string& t : texts) {
+      all = all && shown.find(t) != std::string::npos;
+    }
+    if (all) return true;
+    std::this_thread::sleep_for(kPoll);
+  }
+  return false;
+}
+
+std::string waitForFile(const std::string& path, std::chrono::seconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::string text = readFile(path);
+    if (!text.empty() && text.back() == '\n') return text;
+    std::this_thread::sleep_for(kPoll);
+  }
+  return std::string();
 }

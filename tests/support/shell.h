@@ -2,6 +2,7 @@
 // tmux.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -14,3 +15,36 @@ bool installed(const std::string& program);
 /// The lines of a captured pane; a no-break space (how a terminal may show
 /// the cells of character 255) counts as a blank.
 std::vector<std::string> paneLines(const std::string& captured);
+
+/// A tmux server of its own (its socket named after the process and name)
+/// with one session "t" of 80 by 25 that runs a shell command in a
+/// directory; the server ends with the object.
+struct TmuxPane {
+  TmuxPane(const std::string& name, const std::string& directory,
+           const std::string& command);
+  ~TmuxPane();
+  TmuxPane(const TmuxPane&) = delete;
+  TmuxPane& operator=(const TmuxPane&) = delete;
+
+  /// Runs tmux with args on this server; gives its standard output.
+  std::string tmux(const std::string& args) const;
+  /// The pane's rows (paneLines of capture-pane).
+  std::vector<std::string> lines() const;
+  /// The rows, each ended by a line end.
+  std::string text() const;
+  /// A format of the pane, such as "#{cursor_x},#{cursor_y}".
+  std::string shows(const std::string& format) const;
+  /// Types keys, named as send-keys names them.
+  void keys(const std::string& names) const;
+  /// Polls the pane until it shows every one of the texts; false after the
+  /// timeout.
+  bool waitFor(const std::vector<std::string>& texts,
+               std::chrono::seconds timeout = std::chrono::seconds(15)) const;
+
+  std::string socket;  ///< name of the tmux server's socket
+};
+
+/// Waits for a file that ends with a line end and gives its contents; empty
+/// after the timeout.
+std::string waitForFile(const std::string& path, std::chrono::seconds timeout =
+                                                     std::chrono::seconds(15));
