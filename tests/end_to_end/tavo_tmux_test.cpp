@@ -220,10 +220,7 @@ TEST(TavoInTmux, SampleLogRunsToTheClosingLine) {
     GTEST_SKIP() << "the converter is not built";
   }
   ContestDir dir;
-  const fs::path samples = fs::path(TAVO_SOURCE_DIR) / "samples";
-  fs::copy_file(samples / "listing-CW.ALL", "FDCW26.ALL");
-  fs::copy_file(samples / "binlog-CW.BIN", "FDCW26.BIN");
-  fs::copy_file(samples / "FD.CTY", "FD.CTY");
+  copySampleContest();
   copyConverter();
   TavoSession session("sample", dir.path);
 

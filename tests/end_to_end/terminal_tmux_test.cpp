@@ -225,10 +225,7 @@ TEST(TerminalLocale, TheCLocaleDrawsFramesAndKeepsEveryCellInItsColumn) {
     GTEST_SKIP() << "the converter is not built";
   }
   ContestDir dir;
-  const fs::path samples = fs::path(TAVO_SOURCE_DIR) / "samples";
-  fs::copy_file(samples / "listing-CW.ALL", "FDCW26.ALL");
-  fs::copy_file(samples / "binlog-CW.BIN", "FDCW26.BIN");
-  fs::copy_file(samples / "FD.CTY", "FD.CTY");
+  copySampleContest();
   copyConverter();
   Pane pane("c-locale", dir.path,
             "env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES LANG=C " + tavoCommand() +

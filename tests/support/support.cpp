@@ -84,6 +84,13 @@ void copyFixture(const std::string& name) {
   }
 }
 
+void copySampleContest() {
+  fs::path samples = fs::path(TAVO_SOURCE_DIR) / "samples";
+  fs::copy_file(samples / "listing-CW.ALL", "FDCW26.ALL");
+  fs::copy_file(samples / "binlog-CW.BIN", "FDCW26.BIN");
+  fs::copy_file(samples / "FD.CTY", "FD.CTY");
+}
+
 std::string cells(int column, int row, int n) {
   std::string s;
   for (int i = 0; i < n; ++i) {

@@ -38,6 +38,9 @@ std::string cells(int column, int row, int n);
 /// Copies a fixture directory's files (tests/fixtures/<name>) into the
 /// current directory.
 void copyFixture(const std::string& name);
+/// Copies the CW sample contest (samples/) into the current directory under
+/// the names of 2026: FDCW26.ALL, FDCW26.BIN and FD.CTY.
+void copySampleContest();
 /// Copies the built converter into the current directory as BZK.EXE.
 void copyConverter();
 /// Absolute path of a file in the build directory.
