@@ -54,7 +54,7 @@ class ShortTextTable {
   static Key pack(std::string_view text) {
     Key key{0, 0, text.size()};
     char bytes[kLongest] = {};
-    std::memcpy(bytes, text.data(), text.size());
+    if (!text.empty()) std::memcpy(bytes, text.data(), text.size());
     std::memcpy(&key.low, bytes, 8);
     std::memcpy(&key.high, bytes + 8, 8);
     return key;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr size_t kChunk = 1 << 16;
 constexpr char kCtrlZ = '\x1A';
+constexpr size_t kLineCapacity = static_cast<size_t>(Line::capacity());
 
 // A failed read or close ends the run; a file that is only a temporary
 // hand-over (the converter output) goes with it.
@@ -83,8 +85,17 @@ void openInput(TextInput& in, std::string_view name) {
 
 bool atEnd(TextInput& in) { return peek(in) < 0; }
 
-Line readLine(TextInput& in) {
-  Line line;
+Line readLine(TextInput& in) { return Line(readLineView(in)); }
+
+std::string_view readLineView(TextInput& in) {
+  // A line that lies in the buffer with the byte after its CR is handed out
+  // where it stands; any other is gathered in carry.
+  auto gather = [&in](const char* begin, size_t length) {
+    size_t room = kLineCapacity - std::min(kLineCapacity, in.carry.size());
+    in.carry.append(begin, std::min(room, length));  // cut at the capacity
+  };
+  in.carry.clear();
+  bool gathering = false;
   while (!in.ended) {
     if (!fill(in)) {
       in.ended = true;
@@ -93,19 +104,28 @@ Line readLine(TextInput& in) {
     // The line runs to the first CR of the chunk, unless a Ctrl-Z ends the
     // content before it; a line without either goes on in the next chunk.
     const char* begin = in.buffer.data() + in.next;
-    size_t available = in.buffer.size() - in.next;
+    const char* end = in.buffer.data() + in.buffer.size();
+    size_t available = static_cast<size_t>(end - begin);
     const char* cr =
         static_cast<const char*>(std::memchr(begin, '\r', available));
     size_t length = cr != nullptr ? static_cast<size_t>(cr - begin) : available;
     const char* ctrlZ =
         static_cast<const char*>(std::memchr(begin, kCtrlZ, length));
     if (ctrlZ != nullptr) {
-      line.append(std::string_view(begin, static_cast<size_t>(ctrlZ - begin)));
-      in.next += static_cast<size_t>(ctrlZ - begin);
+      length = static_cast<size_t>(ctrlZ - begin);
+      in.next += length;
       in.ended = true;
+      if (!gathering) return {begin, std::min(kLineCapacity, length)};
+      gather(begin, length);
       break;
     }
-    line.append(std::string_view(begin, length));  // cut at the capacity
+    if (cr != nullptr && !gathering && cr + 1 < end) {
+      in.next += length + 1;
+      if (peek(in) == '\n') ++in.next;  // in the buffer: no refill
+      return {begin, std::min(kLineCapacity, length)};
+    }
+    gather(begin, length);
+    gathering = true;
     in.next += length;
     if (cr != nullptr) {
       ++in.next;
@@ -113,7 +133,7 @@ Line readLine(TextInput& in) {
       break;
     }
   }
-  return line;
+  return in.carry;
 }
 
 void closeInput(TextInput& in) {

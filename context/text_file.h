@@ -22,6 +22,7 @@ struct TextInput {
   std::string name;              ///< the name as the system forms it
   std::string buffer;            ///< bytes read ahead
   size_t next = 0;               ///< next unread byte of buffer
+  std::string carry;             ///< a line that goes on past the buffer
   bool ended = false;            ///< the content has ended (end or Ctrl-Z)
   bool removeOnFailure = false;  ///< a failed read removes the file
 };
@@ -35,6 +36,9 @@ void openInput(TextInput& in, std::string_view name);
 bool atEnd(TextInput& in);
 /// The next line; an empty line once the content has ended.
 Line readLine(TextInput& in);
+/// The next line as readLine gives it, without copying it where it can: the
+/// text stays valid until the next read from in.
+std::string_view readLineView(TextInput& in);
 void closeInput(TextInput& in);
 
 /// A text file read whole, for readers that pass over it more than once.

@@ -16,7 +16,7 @@ struct CallText {
 
   explicit CallText(std::string_view call) {
     n = call.size() < sizeof s ? static_cast<int>(call.size()) : 14;
-    std::memcpy(s, call.data(), static_cast<std::size_t>(n));
+    if (n > 0) std::memcpy(s, call.data(), static_cast<std::size_t>(n));
   }
   /// True when position pos holds ch.
   bool is(int pos, char ch) const {

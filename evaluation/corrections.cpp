@@ -73,12 +73,11 @@ void readCorrectionLists(RunContext& run, FormRuntime& forms) {
   for (ExchangeFixList& list : run.exchangeFixes) list.clear();
 
   std::string name = outputName(run.contest);
-  {
-    // A converter output is never left behind, also after a failed read.
-    TextLines output;
-    readAllLines(output, name, true);
-    for (std::string_view line : output.lines) readCorrectionLine(run, line);
-  }
+  TextInput in;
+  openInput(in, name);
+  in.removeOnFailure = true;  // a converter output is never left behind
+  while (!atEnd(in)) readCorrectionLine(run, readLineView(in));
+  closeInput(in);
   removeAllVariants(name);
 
   run.statusText.clear();
