@@ -148,25 +148,37 @@ void readAllLines(TextLines& text, std::string_view name,
   TextInput in;
   openInput(in, name);
   in.removeOnFailure = removeOnFailure;
-  text.content.clear();
   text.lines.clear();
+  // Read in one piece as long as the file is as large as it said; the
+  // bytes are not set beforehand, the read fills them.
   struct stat st;
+  std::size_t room = kChunk;
   if (fstat(fileno(in.file), &st) == 0 && st.st_size > 0) {
-    text.content.reserve(static_cast<std::size_t>(st.st_size) + kChunk);
+    room = static_cast<std::size_t>(st.st_size) + 1;
   }
+  text.bytes.reset(new char[room]);
+  text.size = 0;
   for (;;) {
-    std::size_t have = text.content.size();
-    text.content.resize(have + kChunk);
-    std::size_t n = std::fread(text.content.data() + have, 1, kChunk, in.file);
-    text.content.resize(have + n);
-    if (n < kChunk && std::ferror(in.file)) failInput(in);
-    if (n == 0) break;
+    if (text.size == room) {
+      std::unique_ptr<char[]> more(new char[2 * room]);
+      std::memcpy(more.get(), text.bytes.get(), text.size);
+      text.bytes = std::move(more);
+      room *= 2;
+    }
+    std::size_t n =
+        std::fread(text.bytes.get() + text.size, 1, room - text.size, in.file);
+    text.size += n;
+    if (n == 0) {
+      if (std::ferror(in.file)) failInput(in);
+      break;
+    }
   }
   closeInput(in);
   // The content ends at the first Ctrl-Z; a line ends at a CR, and a LF
   // right after it belongs to the line end; a line keeps 255 characters.
-  std::string_view content = text.content;
+  std::string_view content(text.bytes.get(), text.size);
   content = content.substr(0, content.find(kCtrlZ));
+  text.lines.reserve(content.size() / 48 + 16);
   std::size_t at = 0;
   while (at < content.size()) {
     std::size_t cr = content.find('\r', at);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,8 +44,9 @@ void closeInput(TextInput& in);
 
 /// A text file read whole, for readers that pass over it more than once.
 struct TextLines {
-  std::string content;                  ///< the bytes up to the content's end
-  std::vector<std::string_view> lines;  ///< views into content, one a line
+  std::unique_ptr<char[]> bytes;        ///< the file's bytes
+  std::size_t size = 0;                 ///< how many there are
+  std::vector<std::string_view> lines;  ///< views into bytes, one a line
 };
 
 /// Reads the file named name, opened as openInput opens it, into text: its

@@ -110,6 +110,7 @@ void summarise(RunContext& run, int bandIndex) {
 void preparePasses(const RunContext& run, PassInput& input) {
   readAllLines(input.listing, run.listingFileName.view());
   input.qsoLines.clear();
+  input.qsoLines.reserve(input.listing.lines.size());
   for (std::string_view line : input.listing.lines) {
     QsoLineLayout layout = chooseLayout(line);
     int band = bandIndexOf(bandField(line, layout));
