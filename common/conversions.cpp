@@ -11,6 +11,8 @@ std::string rightAligned(int64_t v, int width) {
 }
 
 int32_t textToNumber(std::string_view s) {
+  // The common case of a single digit, such as a QSO's points.
+  if (s.size() == 1 && s[0] >= '0' && s[0] <= '9') return s[0] - '0';
   size_t i = 0;
   while (i < s.size() && s[i] == ' ') ++i;
   bool negative = false;

@@ -18,8 +18,12 @@ bool holdsZeroOrOne(std::string_view line, int column) {
 // True when word begins at one of the columns first to last of line.
 bool wordBeginsIn(std::string_view line, std::string_view word, int first,
                   int last) {
-  size_t at = line.find(word, static_cast<size_t>(first - 1));
-  return at != std::string_view::npos && at <= static_cast<size_t>(last - 1);
+  // Only the columns where such a word can stand are searched.
+  size_t from = static_cast<size_t>(first - 1);
+  if (from > line.size()) return false;
+  std::string_view window =
+      line.substr(from, static_cast<size_t>(last - first) + word.size());
+  return window.find(word) != std::string_view::npos;
 }
 
 }  // namespace
