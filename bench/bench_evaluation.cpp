@@ -234,6 +234,9 @@ constexpr const char* kSheetFiles[] = {"FDCW26.10", "FDCW26.15", "FDCW26.20",
 // The floor of one evaluation: the listing read six times, split at its
 // line ends, and the sheets' sizes written into files of their own.
 double timeFloor(const std::vector<std::size_t>& sheetSizes) {
+  for (std::size_t i = 0; i < sheetSizes.size(); ++i) {
+    std::filesystem::remove("FLOOR." + std::to_string(i));
+  }
   auto start = std::chrono::steady_clock::now();
   readPasses("FDCW26.ALL", 6, true);
   for (std::size_t i = 0; i < sheetSizes.size(); ++i) {
@@ -294,6 +297,7 @@ int main(int argc, char** argv) {
     std::filesystem::copy_file(
         "CONVERTED", "FDCW26.RES",
         std::filesystem::copy_options::overwrite_existing);
+    for (const char* name : kSheetFiles) std::filesystem::remove(name);
     auto run = std::make_unique<RunContext>();
     auto forms = std::make_unique<FormRuntime>();
     startTestRun(*run, *forms);

@@ -129,14 +129,19 @@ void summarise(RunContext& run, int bandIndex) {
 
 void preparePasses(const RunContext& run, PassInput& input) {
   readAllLines(input.listing, run.listingFileName.view());
-  input.qsoLines.clear();
-  input.qsoLines.reserve(input.listing.lines.size());
+  // A QSO line of another of the six bands ends the stretch of the QSO
+  // line before it; lines that are no such QSO lines change nothing.
+  for (std::vector<PassLine>& lines : input.qsoLines) lines.clear();
+  int lastBand = -1;
   for (std::string_view line : input.listing.lines) {
     QsoLineLayout layout = chooseLayout(line);
     int band = bandIndexOf(bandField(line, layout));
-    if (band >= 0 && isQsoLine(line)) {
-      input.qsoLines.push_back({line, layout, band});
+    if (band < 0 || !isQsoLine(line)) continue;
+    if (lastBand >= 0 && lastBand != band) {
+      input.qsoLines[static_cast<size_t>(lastBand)].back().changeTo = band;
     }
+    input.qsoLines[static_cast<size_t>(band)].push_back({line, layout, -1});
+    lastBand = band;
   }
   input.prefixes = indexPrefixes(run.europePrefixes, run.lookAlikePrefixes);
   input.corrections = indexCorrections(run);
@@ -163,11 +168,12 @@ void evaluateBand(RunContext& run, FormRuntime& forms, std::string_view band,
   int bandIndex = bandIndexOf(band);
 
   if (bandIndex >= 0) {
-    for (const PassLine& qso : input.qsoLines) {
-      if (qso.band == bandIndex) {
-        addQso(run, input, bandIndex, qso.line, qso.layout, band);
-      } else {
-        noteBandChange(run, qso.line, qso.layout, band);
+    for (const PassLine& qso : input.qsoLines[static_cast<size_t>(bandIndex)]) {
+      addQso(run, input, bandIndex, qso.line, qso.layout, band);
+      if (qso.changeTo >= 0) {
+        run.bandTable.rows.back().bandChangeTo =
+            kBandList[qso.changeTo].listing;
+        run.bandChangeWatch.clear();
       }
     }
   } else {

@@ -2,6 +2,7 @@
 // of one band into the scored BandTable and the band's BandSummary.
 #pragma once
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -16,17 +17,20 @@
 struct PassLine {
   std::string_view line;  ///< the line, in PassInput::listing
   QsoLineLayout layout;   ///< its layout
-  int band;               ///< its band, 0 to 5 (10 m to 160 m)
+  /// The band (0 to 5) of the next QSO line of the six bands when that is
+  /// another band, so that the operator left this band after this QSO; -1
+  /// when the next one is of this band too, or there is none.
+  int changeTo;
 };
 
 /// What every band pass reads: the listing, read once for all six, and the
 /// prefix lists and correction lists indexed for lookup by key.
 struct PassInput {
   TextLines listing;  ///< the lines of run.listingFileName
-  /// The QSO lines of the six bands, in listing order: what a pass of one
-  /// of the six looks at, as the other lines neither add a row nor note a
-  /// band change.
-  std::vector<PassLine> qsoLines;
+  /// Per band (10 m to 160 m), its QSO lines in listing order: the lines a
+  /// pass of the band adds as rows. The other lines only ever note a band
+  /// change, which changeTo holds.
+  std::array<std::vector<PassLine>, kBands> qsoLines;
   PrefixIndex prefixes;         ///< europePrefixes and lookAlikePrefixes
   CorrectionIndex corrections;  ///< longCalls and exchangeFixes
 };
