@@ -5,6 +5,7 @@
 #include "reports/band_sheet.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "common/conversions.h"
@@ -21,6 +22,11 @@ constexpr int kPageLines = 40;
 /// 0 when they form none.
 int hourOf(const QsoRow& row) {
   std::string_view hh = row.time.take(1, 2);
+  // Two digits, as nearly every time has, read at once.
+  if (hh.size() == 2 && hh[0] >= '0' && hh[0] <= '9' && hh[1] >= '0' &&
+      hh[1] <= '9') {
+    return (hh[0] - '0') * 10 + (hh[1] - '0');
+  }
   if (hh.find('$') != std::string_view::npos) return 0;
   return textToNumber(hh);
 }
@@ -42,9 +48,23 @@ void updateRowDate(const ContestData& contest, const QsoRow& row,
   }
 }
 
-// Copies text to p and moves p behind it.
-void put(char*& p, std::string_view text) {
-  for (char c : text) *p++ = c;
+// Copies a literal text to p and moves p behind it.
+template <std::size_t N>
+void put(char*& p, const char (&text)[N]) {
+  std::memcpy(p, text, N - 1);
+  p += N - 1;
+}
+
+// Copies a field to p and moves p behind it; a field of its usual width
+// Width, as nearly every one is, goes in one move.
+template <std::size_t Width>
+void putField(char*& p, std::string_view text) {
+  if (text.size() == Width) {
+    std::memcpy(p, text.data(), Width);
+    p += Width;
+  } else {
+    for (char c : text) *p++ = c;
+  }
 }
 
 // Appends the row's line, with its CR LF, to the sheet.
@@ -57,26 +77,26 @@ void addQsoLine(std::string& sheet, std::string_view report, const QsoRow& row,
   sheet.resize(start + kRoom);
   char* p = sheet.data() + start;
   put(p, "     ");
-  put(p, rowDate.view());
+  putField<8>(p, rowDate.view());
   put(p, "  ");
-  put(p, row.time.view());
+  putField<4>(p, row.time.view());
   put(p, "  ");
-  put(p, row.call.view());
+  putField<13>(p, row.call.view());
   *p++ = ' ';
-  put(p, report);
+  putField<3>(p, report);
   *p++ = ' ';
-  put(p, row.sentNumber.view());
+  putField<4>(p, row.sentNumber.view());
   put(p, "    ");
-  put(p, row.received.view());
+  putField<8>(p, row.received.view());
   // A duplicate's multiplier mark is not printed.
   if (row.duplicate) {
     put(p, "  doppelt  ");
   } else {
     put(p, "     ");
-    put(p, row.multiplier.view());
+    putField<5>(p, row.multiplier.view());
     *p++ = ' ';
   }
-  put(p, row.points.view());
+  putField<1>(p, row.points.view());
   put(p, "\r\n");
   sheet.resize(static_cast<std::size_t>(p - sheet.data()));
 }
