@@ -93,15 +93,18 @@ void readCorrectionLine(RunContext& run, std::string_view line) {
   if (markSet(line, 34 + shift)) {
     run.longCalls.emplace_back(takeText(line, 24 + shift, 13));
   }
+  // At most one band text matches; the mark is tested only then.
   std::string_view band = takeText(line, 20, 3);
   for (int i = 0; i < kBands; ++i) {
-    if (band == kConverterBands[i] && markSet(line, 46 + shift)) {
+    if (band != kConverterBands[i]) continue;
+    if (markSet(line, 46 + shift)) {
       ExchangeFix fix;
       fix.qsoNumber = takeText(line, 15, 4);
       fix.call = takeText(line, 24 + shift, 13);
       fix.receivedNumber = takeText(line, 43 + shift, 4);
       run.exchangeFixes[static_cast<size_t>(i)].push_back(fix);
     }
+    break;
   }
 }
 
