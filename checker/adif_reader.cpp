@@ -9,32 +9,39 @@
 
 namespace {
 
-/// The fields of one record: names in upper case, values trimmed.
-using Record = std::vector<std::pair<std::string, std::string>>;
+/// The fields of one record: names in upper case, values trimmed, as parts
+/// of the log's store.
+using Record = std::vector<std::pair<std::string, TextRef>>;
 
-std::string_view valueOf(const Record& record, std::string_view name) {
+TextRef refOf(const Record& record, std::string_view name) {
   for (const auto& [n, v] : record) {
     if (n == name) return v;
   }
   return {};
 }
 
-/// The first of the names that the record holds with a value.
-std::string_view firstOf(const Record& record, std::string_view a,
-                         std::string_view b) {
-  std::string_view v = valueOf(record, a);
-  return v.empty() ? valueOf(record, b) : v;
-}
+/// Reads the values of a record's fields in the log's store.
+struct RecordValues {
+  const ContestLog& log;
+  const Record& record;
 
-/// The first of the names whose value is a call (one field).
-std::string_view firstCallOf(const Record& record, std::string_view a,
-                             std::string_view b) {
-  for (std::string_view name : {a, b}) {
-    std::string_view v = valueOf(record, name);
-    if (isOneField(v)) return v;
+  std::string_view operator()(std::string_view name) const {
+    return log.text(refOf(record, name));
   }
-  return {};
-}
+  /// The first of the names that the record holds with a value.
+  TextRef firstOf(std::string_view a, std::string_view b) const {
+    TextRef v = refOf(record, a);
+    return v.size == 0 ? refOf(record, b) : v;
+  }
+  /// The first of the names whose value is a call (one field).
+  TextRef firstCallOf(std::string_view a, std::string_view b) const {
+    for (std::string_view name : {a, b}) {
+      TextRef v = refOf(record, name);
+      if (isOneField(log.text(v))) return v;
+    }
+    return {};
+  }
+};
 
 /// A frequency in MHz as Hz; false when the text is no such number.
 bool readMegahertz(std::string_view text, int64_t& hz) {
@@ -51,13 +58,13 @@ bool readMegahertz(std::string_view text, int64_t& hz) {
 }
 
 // The frequency of a record: BAND when it names one of the six (FREQ when
-// that lies in the same band, else the band's lower edge), no frequency for
-// another band (its FREQ, in kHz, kept as text when outside the six), and
-// FREQ only when there is no BAND.
-void readFrequency(const Record& record, LogQso& qso) {
-  std::string_view band = valueOf(record, "BAND");
+// that lies in the same band, else the band's lower edge); for another
+// band, FREQ when it lies outside the six, else none; FREQ only when there
+// is no BAND.
+void readFrequency(const RecordValues& value, LogQso& qso) {
+  std::string_view band = value("BAND");
   int64_t hz = 0;
-  bool hasFreq = readMegahertz(valueOf(record, "FREQ"), hz);
+  bool hasFreq = readMegahertz(value("FREQ"), hz);
   if (band.empty()) {
     qso.hasFrequency = hasFreq;
     qso.frequencyHz = hz;
@@ -69,10 +76,8 @@ void readFrequency(const Record& record, LogQso& qso) {
     index = bandOfName(std::string_view(name).substr(0, name.size() - 1));
   }
   if (index < 0) {
-    int64_t khz = (hz + 500) / 1000;
-    if (hasFreq && bandOfFrequency(khz * 1000) < 0) {
-      qso.frequencyText = std::to_string(khz);
-    }
+    qso.hasFrequency = hasFreq && bandOfFrequency(hz) < 0;
+    qso.frequencyHz = qso.hasFrequency ? hz : 0;
     return;
   }
   qso.hasFrequency = true;
@@ -81,29 +86,44 @@ void readFrequency(const Record& record, LogQso& qso) {
                         : int64_t{kBandEdges[index].lowKhz} * 1000;
 }
 
-LogQso qsoOf(const Record& record, int line) {
+// The QSO of a record; its calls are turned into capitals where they stand
+// in the store.
+LogQso qsoOf(ContestLog& log, const Record& record, int line) {
+  RecordValues value{log, record};
+  auto capitals = [&log](TextRef ref) {
+    makeUpperCase(log.store.data() + ref.at, ref.size);
+    return ref;
+  };
   LogQso qso;
   qso.line = line;
-  readFrequency(record, qso);
-  qso.modeText = std::string(valueOf(record, "MODE"));
-  qso.mode = modeOfText(qso.modeText);
-  if (qso.mode == QsoMode::phone && upperCase(qso.modeText) != "SSB") {
+  readFrequency(value, qso);
+  qso.modeText = refOf(record, "MODE");
+  qso.mode = modeOfText(log.text(qso.modeText));
+  if (qso.mode == QsoMode::phone &&
+      upperCase(log.text(qso.modeText)) != "SSB") {
     qso.mode = QsoMode::other;  // PH is Cabrillo's word, not an ADIF mode
   }
-  qso.sentCall = upperCase(firstCallOf(record, "STATION_CALLSIGN", "OPERATOR"));
-  qso.sentRst = std::string(valueOf(record, "RST_SENT"));
-  qso.sentSerial = std::string(firstOf(record, "STX", "STX_STRING"));
-  qso.call = upperCase(valueOf(record, "CALL"));
-  qso.rcvdRst = std::string(valueOf(record, "RST_RCVD"));
-  qso.rcvdSerial = std::string(firstOf(record, "SRX_STRING", "SRX"));
-  std::string_view date = valueOf(record, "QSO_DATE");
-  std::string_view time = valueOf(record, "TIME_ON");
-  bool noBand =
-      valueOf(record, "BAND").empty() && valueOf(record, "FREQ").empty();
-  qso.malformed = !isOneField(qso.call) || noBand ||
-                  !readDate(date, false, qso.time) ||
-                  !readTimeOfDay(time, false, qso.time);
+  qso.sentCall = capitals(value.firstCallOf("STATION_CALLSIGN", "OPERATOR"));
+  qso.sentRst = refOf(record, "RST_SENT");
+  qso.sentSerial = value.firstOf("STX", "STX_STRING");
+  qso.call = capitals(refOf(record, "CALL"));
+  qso.rcvdRst = refOf(record, "RST_RCVD");
+  qso.rcvdSerial = value.firstOf("SRX_STRING", "SRX");
+  bool noBand = value("BAND").empty() && value("FREQ").empty();
+  qso.malformed = !isOneField(log.text(qso.call)) || noBand ||
+                  !readDate(value("QSO_DATE"), false, qso.time) ||
+                  !readTimeOfDay(value("TIME_ON"), false, qso.time);
   return qso;
+}
+
+/// How many times <EOR> (any case) stands in text.
+size_t endsOfRecords(std::string_view text) {
+  size_t count = 0;
+  for (size_t i = text.find('<'); i != std::string_view::npos;
+       i = text.find('<', i + 1)) {
+    count += upperCase(text.substr(i, 5)) == "<EOR>";
+  }
+  return count;
 }
 
 }  // namespace
@@ -117,8 +137,13 @@ bool looksLikeAdif(std::string_view text) {
   return false;
 }
 
-ContestLog readAdif(std::string_view text) {
+ContestLog readAdif(std::string bytes) {
   ContestLog log;
+  log.store = std::move(bytes);
+  // The store keeps its size while it is read: the view stays valid.
+  std::string_view text(log.store);
+  // A QSO per <EOR>, and one cut off after the last: the list is made once.
+  log.qsos.reserve(endsOfRecords(text) + 1);
   Record record;
   int line = 1;        // line of the position scanned to
   int recordLine = 0;  // line where the record in work begins
@@ -131,9 +156,9 @@ ContestLog readAdif(std::string_view text) {
   };
   bool ownCallTaken = false;
   auto finish = [&](int at) {
-    LogQso qso = qsoOf(record, at);
+    LogQso qso = qsoOf(log, record, at);
     if (!ownCallTaken) {
-      log.ownCall = qso.sentCall;
+      log.ownCall = log.text(qso.sentCall);
       ownCallTaken = true;
     }
     log.qsos.push_back(std::move(qso));
@@ -168,7 +193,7 @@ ContestLog readAdif(std::string_view text) {
     }
     std::string_view data = text.substr(next, length);
     if (record.empty()) recordLine = lineAt(pos);
-    record.emplace_back(name, std::string(trimmed(data)));
+    record.emplace_back(name, log.refOf(trimmed(data)));
     pos = next + data.size();
   }
   if (!record.empty()) {

@@ -3,6 +3,7 @@
 // with <EOH>, and each record ends with <EOR>.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "checker/log.h"
@@ -16,5 +17,6 @@ bool looksLikeAdif(std::string_view text);
 /// or SRX. The own call is STATION_CALLSIGN, else OPERATOR, of the first
 /// record. A record without CALL, QSO_DATE, TIME_ON, or both BAND and
 /// FREQ, or whose date or time does not read, is malformed; so are fields
-/// after the last <EOR>, which no <EOR> closes.
-ContestLog readAdif(std::string_view text);
+/// after the last <EOR>, which no <EOR> closes. The text becomes the log's
+/// store (smaller than kMaxLogBytes).
+ContestLog readAdif(std::string text);

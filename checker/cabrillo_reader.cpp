@@ -1,6 +1,8 @@
 #include "checker/cabrillo_reader.h"
 
-#include <vector>
+#include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -26,23 +28,39 @@ void forEachLine(std::string_view text, F f) {
 /// Blanks and tabs separate the fields; so does a CR inside a line.
 bool separates(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-std::vector<std::string_view> splitFields(std::string_view text) {
-  std::vector<std::string_view> fields;
+/// The fields a QSO line has: frequency, mode, date, time, sent call, RST
+/// and serial, received call, RST and serial, transmitter.
+constexpr size_t kQsoFields = 11;
+/// Fewer fields make a malformed QSO.
+constexpr size_t kNeededFields = 10;
+
+/// The first kQsoFields fields of text, and how many text has in all.
+struct QsoFields {
+  std::array<std::string_view, kQsoFields> field;
+  size_t count = 0;
+};
+
+QsoFields splitFields(std::string_view text) {
+  QsoFields fields;
   size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && separates(text[i])) ++i;
     size_t from = i;
     while (i < text.size() && !separates(text[i])) ++i;
-    if (i > from) fields.push_back(text.substr(from, i - from));
+    if (i == from) continue;
+    if (fields.count < kQsoFields) {
+      fields.field[fields.count] = text.substr(from, i - from);
+    }
+    ++fields.count;
   }
   return fields;
 }
 
-void readFrequency(std::string_view field, LogQso& qso) {
+void readFrequency(const ContestLog& log, std::string_view field, LogQso& qso) {
   bool digits = !field.empty() && field.size() <= kMaxFrequencyDigits &&
                 field.find_first_not_of("0123456789") == std::string_view::npos;
   if (!digits) {
-    qso.frequencyText = std::string(field);
+    qso.frequencyText = log.refOf(field);
     return;
   }
   int64_t khz = 0;
@@ -51,27 +69,33 @@ void readFrequency(std::string_view field, LogQso& qso) {
   qso.frequencyHz = khz * 1000;
 }
 
-// The fields after "QSO:": frequency, mode, date, time, sent call, RST and
-// serial, received call, RST and serial, transmitter.
-LogQso readQso(std::string_view fieldsText, int lineNumber) {
-  std::vector<std::string_view> f = splitFields(fieldsText);
+// A QSO line's fields, which are views into the log's store; the calls are
+// turned into capitals where they stand.
+LogQso readQso(ContestLog& log, std::string_view fieldsText, int lineNumber) {
+  QsoFields f = splitFields(fieldsText);
   LogQso qso;
   qso.line = lineNumber;
-  auto field = [&f](size_t i) {
-    return i < f.size() ? std::string(f[i]) : std::string();
+  auto field = [&](size_t i) {
+    return i < f.count ? log.refOf(f.field[i]) : TextRef{};
   };
-  readFrequency(field(0), qso);
+  auto callField = [&](size_t i) {
+    TextRef ref = field(i);
+    makeUpperCase(log.store.data() + ref.at, ref.size);
+    return ref;
+  };
+  readFrequency(log, f.field[0], qso);
   qso.modeText = field(1);
-  qso.mode = modeOfText(qso.modeText);
-  qso.sentCall = upperCase(field(4));
+  qso.mode = modeOfText(f.field[1]);
+  qso.sentCall = callField(4);
   qso.sentRst = field(5);
   qso.sentSerial = field(6);
-  qso.call = upperCase(field(7));
+  qso.call = callField(7);
   qso.rcvdRst = field(8);
   qso.rcvdSerial = field(9);
   qso.transmitter = field(10);
-  qso.malformed = f.size() < 10 || !readDate(f[2], true, qso.time) ||
-                  !readTimeOfDay(f[3], true, qso.time);
+  qso.malformed = f.count < kNeededFields ||
+                  !readDate(f.field[2], true, qso.time) ||
+                  !readTimeOfDay(f.field[3], true, qso.time);
   return qso;
 }
 
@@ -88,10 +112,15 @@ bool isCabrillo(std::string_view text) {
   return cabrillo;
 }
 
-ContestLog readCabrillo(std::string_view text) {
+ContestLog readCabrillo(std::string text) {
   ContestLog log;
+  log.store = std::move(text);
+  // A QSO per line at most: the list is made once, in its full size.
+  log.qsos.reserve(static_cast<size_t>(
+      std::count(log.store.begin(), log.store.end(), '\n') + 1));
   std::string callsign;
-  forEachLine(text, [&](std::string_view whole, int number) {
+  // The store keeps its size while it is read: the views stay valid.
+  forEachLine(log.store, [&](std::string_view whole, int number) {
     std::string_view line = trimmed(whole);
     size_t colon = line.find(':');
     if (colon == std::string_view::npos) return true;
@@ -100,7 +129,7 @@ ContestLog readCabrillo(std::string_view text) {
     if (tag == "END-OF-LOG") return false;
     if (tag == "START-OF-LOG" || tag == "X-QSO") return true;
     if (tag == "QSO") {
-      log.qsos.push_back(readQso(value, number));
+      log.qsos.push_back(readQso(log, value, number));
       return true;
     }
     if (tag == "CALLSIGN") callsign = upperCase(value);
@@ -117,7 +146,7 @@ ContestLog readCabrillo(std::string_view text) {
   if (log.ownCall.empty()) {
     for (const LogQso& qso : log.qsos) {
       if (!qso.malformed) {
-        log.ownCall = qso.sentCall;
+        log.ownCall = log.text(qso.sentCall);
         break;
       }
     }

@@ -5,6 +5,7 @@
 // or CR LF.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "checker/log.h"
@@ -17,4 +18,5 @@ bool isCabrillo(std::string_view text);
 /// first well-formed QSO; CATEGORY-STATION PORTABLE or FIXED gives the
 /// station kind. A QSO line of fewer than ten fields, or with a date or
 /// time that does not read, is a malformed QSO. X-QSO lines are skipped.
-ContestLog readCabrillo(std::string_view text);
+/// The text becomes the log's store (smaller than kMaxLogBytes).
+ContestLog readCabrillo(std::string text);

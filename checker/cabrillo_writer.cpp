@@ -33,10 +33,10 @@ bool isOneOf(std::string_view s, const std::string_view (&table)[N]) {
   return std::find(std::begin(table), std::end(table), s) != std::end(table);
 }
 
-std::string modeWord(const LogQso& qso) {
+std::string modeWord(const ContestLog& log, const LogQso& qso) {
   if (qso.mode == QsoMode::cw) return "CW";
   if (qso.mode == QsoMode::phone) return "PH";
-  std::string logged = upperCase(qso.modeText);
+  std::string logged = upperCase(log.text(qso.modeText));
   for (const OtherMode& m : kOtherModes) {
     if (logged == m.logged) return m.cabrillo;
   }
@@ -45,25 +45,26 @@ std::string modeWord(const LogQso& qso) {
 
 /// The field as the line writes it: kMissing for one that is empty or
 /// would not read back as one field.
-std::string orMissing(const std::string& s) {
-  return isOneField(s) ? s : kMissing;
+std::string orMissing(std::string_view s) {
+  return isOneField(s) ? std::string(s) : kMissing;
 }
 
 /// A serial of fewer than three digits with zeros in front.
-std::string serialText(const std::string& serial) {
+std::string serialText(std::string_view serial) {
   bool digits = !serial.empty() &&
                 serial.find_first_not_of("0123456789") == std::string::npos;
   if (digits && serial.size() < 3) {
-    return std::string(3 - serial.size(), '0') + serial;
+    return std::string(3 - serial.size(), '0') + std::string(serial);
   }
   return orMissing(serial);
 }
 
-std::string frequencyText(const LogQso& qso) {
+std::string frequencyText(const ContestLog& log, const LogQso& qso) {
   if (qso.hasFrequency) {
     return std::to_string(cabrilloKilohertz(qso.frequencyHz));
   }
-  return qso.frequencyText.empty() ? "0" : qso.frequencyText;
+  std::string_view text = log.text(qso.frequencyText);
+  return isOneField(text) ? std::string(text) : "0";
 }
 
 std::string padded(const std::string& s, size_t width) {
@@ -137,22 +138,24 @@ int64_t cabrilloKilohertz(int64_t frequencyHz) {
   return frequencyHz < int64_t{b.lowKhz} * 1000 ? b.lowKhz - 1 : b.highKhz + 1;
 }
 
-std::string cabrilloQsoLine(const LogQso& qso, std::string_view ownCall) {
+std::string cabrilloQsoLine(const ContestLog& log, const LogQso& qso,
+                            std::string_view ownCall) {
   const QsoTime& t = qso.time;
   char when[32];
   std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d%02d", t.year, t.month,
                 t.day, t.hour, t.minute);
-  std::string sent =
-      isOneField(qso.sentCall) ? qso.sentCall : std::string(ownCall);
-  std::string line = "QSO: " + rightAlignedText(frequencyText(qso), 5) + " " +
-                     padded(modeWord(qso), 2) + " " + when + " " +
+  std::string_view sentCall = log.text(qso.sentCall);
+  std::string_view sent = isOneField(sentCall) ? sentCall : ownCall;
+  std::string line = "QSO: " + rightAlignedText(frequencyText(log, qso), 5) +
+                     " " + padded(modeWord(log, qso), 2) + " " + when + " " +
                      padded(orMissing(sent), 13) + " " +
-                     padded(orMissing(qso.sentRst), 3) + " " +
-                     padded(serialText(qso.sentSerial), 6) + " " +
-                     padded(orMissing(qso.call), 13) + " " +
-                     padded(orMissing(qso.rcvdRst), 3) + " " +
-                     padded(serialText(qso.rcvdSerial), 6);
-  if (isOneField(qso.transmitter)) line += " " + qso.transmitter;
+                     padded(orMissing(log.text(qso.sentRst)), 3) + " " +
+                     padded(serialText(log.text(qso.sentSerial)), 6) + " " +
+                     padded(orMissing(log.text(qso.call)), 13) + " " +
+                     padded(orMissing(log.text(qso.rcvdRst)), 3) + " " +
+                     padded(serialText(log.text(qso.rcvdSerial)), 6);
+  std::string_view transmitter = log.text(qso.transmitter);
+  if (isOneField(transmitter)) line += " " + std::string(transmitter);
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
 }
@@ -186,7 +189,7 @@ std::string cabrilloText(const ContestLog& log, const CheckResult& result,
   }
   for (const LogQso& qso : log.qsos) {
     if (qso.malformed) continue;
-    text += cabrilloQsoLine(qso, e.call) + "\r\n";
+    text += cabrilloQsoLine(log, qso, e.call) + "\r\n";
   }
   return text + "END-OF-LOG:\r\n";
 }

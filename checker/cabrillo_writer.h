@@ -26,8 +26,9 @@ std::string cabrilloText(const ContestLog& log, const CheckResult& result,
                          const std::vector<HeaderTag>& replace,
                          std::string_view createdBy);
 
-/// A QSO as a line of the log, without its line end.
-std::string cabrilloQsoLine(const LogQso& qso, std::string_view ownCall);
+/// A QSO of log as a line of the Cabrillo log, without its line end.
+std::string cabrilloQsoLine(const ContestLog& log, const LogQso& qso,
+                            std::string_view ownCall);
 
 /// The frequency in whole kHz that stands for frequencyHz in the log: the
 /// nearest, but kept inside or outside the six bands as frequencyHz is.

@@ -35,7 +35,7 @@ const CountryTarget* find(const AliasMap& map, std::string_view key) {
 }
 
 Country countryOfTarget(const CountryTarget& target) {
-  return {Country::known, target.entity, target.european};
+  return {target.entity, Country::known, target.european};
 }
 
 // The part of a call without operating marks that names its country.
@@ -63,6 +63,9 @@ CountryTable buildCountryTable(CtyDat cty) {
       table.longestPrefix = std::max(table.longestPrefix, alias.prefix.size());
     }
   }
+  // The maps hold what lookups need of the aliases.
+  cty.aliases.clear();
+  cty.aliases.shrink_to_fit();
   table.cty = std::move(cty);
   return table;
 }
@@ -70,7 +73,7 @@ CountryTable buildCountryTable(CtyDat cty) {
 Country countryOf(const CountryTable& table, std::string_view call) {
   std::vector<std::string_view> parts = slashParts(call);
   if (parts.size() > 1 && isOneOf(parts.back(), kMaritimeMarks)) {
-    return {Country::maritime, -1, false};
+    return {-1, Country::maritime, false};
   }
   if (const CountryTarget* t = find(table.exactCalls, call)) {
     return countryOfTarget(*t);

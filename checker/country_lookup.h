@@ -30,7 +30,7 @@ using AliasMap =
 
 /// cty.dat made ready for lookups.
 struct CountryTable {
-  CtyDat cty;                ///< the file as read
+  CtyDat cty;                ///< the file's entities (its aliases are below)
   AliasMap exactCalls;       ///< "=" entries; the first of repeats counts
   AliasMap prefixes;         ///< prefix aliases; the first of repeats counts
   size_t longestPrefix = 0;  ///< characters of the longest prefix alias
@@ -40,9 +40,9 @@ CountryTable buildCountryTable(CtyDat cty);
 
 /// The country of a worked station.
 struct Country {
-  enum Kind { known, maritime, unknown };
+  enum Kind : uint8_t { known, maritime, unknown };
+  int entity = -1;  ///< index into CtyDat::entities when known
   Kind kind = unknown;
-  int entity = -1;        ///< index into CtyDat::entities when known
   bool european = false;  ///< maritime stations count as outside Europe
 };
 

@@ -78,7 +78,8 @@ bool listingTime(std::string_view hhmm, ContestPart part, int year,
   QsoTime saturday = contestSaturday(part, year);
   time.year = saturday.year;
   time.month = saturday.month;
-  time.day = saturday.day + (time.hour >= kSaturdayFromHour ? 0 : 1);
+  time.day = static_cast<int8_t>(saturday.day +
+                                 (time.hour >= kSaturdayFromHour ? 0 : 1));
   return true;
 }
 
@@ -118,9 +119,16 @@ ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
   in.name = "listing";
   in.file = fmemopen(const_cast<char*>(listing.data()), listing.size(), "rb");
   if (in.file == nullptr) return log;
+  // Texts that every QSO shares stand in the store once.
+  TextRef modeRef = log.add(mode);
+  TextRef sentRstRef = log.add(phone ? "59" : "599");
+  TextRef ownCallRef;
   for (int lineNumber = 1; !atEnd(in); ++lineNumber) {
     Line line = readLine(in);
-    if (lineNumber == 3) log.ownCall = headerCall(line);
+    if (lineNumber == 3) {
+      log.ownCall = headerCall(line);
+      ownCallRef = log.add(log.ownCall);
+    }
     QsoLineLayout layout = chooseLayout(line);
     int band = listingBand(bandField(line, layout));
     if (band < 0 || !isQsoLine(line)) continue;
@@ -140,13 +148,14 @@ ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
     qso.frequencyHz =
         int64_t{kBandEdges[bandOfName(kBandList[band].sheet)].lowKhz} * 1000;
     qso.mode = phone ? QsoMode::phone : QsoMode::cw;
-    qso.modeText = std::string(mode);
-    qso.sentCall = log.ownCall;
-    qso.sentRst = phone ? "59" : "599";
-    qso.sentSerial = std::string(trimmed(row.sentNumber));
-    qso.call = upperCase(trimmed(row.call));
-    qso.rcvdRst = std::string(trimmed(row.received.take(1, 4)));
-    qso.rcvdSerial = std::string(trimmed(row.received.take(5, 4)));
+    qso.modeText = modeRef;
+    qso.sentCall = ownCallRef;
+    qso.sentRst = sentRstRef;
+    qso.sentSerial = log.add(trimmed(row.sentNumber));
+    std::string call = upperCase(trimmed(row.call));
+    qso.call = log.add(call);
+    qso.rcvdRst = log.add(trimmed(row.received.take(1, 4)));
+    qso.rcvdSerial = log.add(trimmed(row.received.take(5, 4)));
 
     int number = textToNumber(trimmed(row.sentNumber));
     int32_t stamp = number >= 1 && number <= static_cast<int>(timeStamps.size())
@@ -154,11 +163,15 @@ ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
                         : 0;
     if (stamp != 0) {
       CivilTime t = breakDownSeconds(stamp);
-      qso.time = {t.year, t.month, t.day, t.hour, t.minute};
+      qso.time.year = static_cast<int16_t>(t.year);
+      qso.time.month = static_cast<int8_t>(t.month);
+      qso.time.day = static_cast<int8_t>(t.day);
+      qso.time.hour = static_cast<int8_t>(t.hour);
+      qso.time.minute = static_cast<int8_t>(t.minute);
     } else {
       qso.malformed = !listingTime(timeField(line), part, year, qso.time);
     }
-    if (!isOneField(qso.call)) qso.malformed = true;
+    if (!isOneField(call)) qso.malformed = true;
   }
   closeInput(in);
   return log;
@@ -191,6 +204,10 @@ bool readCtDirectory(const std::string& dir, int year, ContestLog& log,
   std::string listing, binaryLog;
   if (!readWholeFile(dir + "/" + listingName, listing, error) ||
       !readWholeFile(dir + "/" + binName, binaryLog, error)) {
+    return false;
+  }
+  if (listing.size() >= kMaxLogBytes) {
+    error = dir + "/" + listingName + ": too large for a log (4 GiB or more)";
     return false;
   }
   std::string mode = base.substr(2, 2);

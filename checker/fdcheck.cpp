@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "checker/adif_reader.h"
 #include "checker/cabrillo_reader.h"
@@ -44,10 +45,14 @@ bool readLog(const std::string& path, int year, ContestLog& log,
   if (isDirectory(path)) return readCtDirectory(path, year, log, error);
   std::string text;
   if (!readWholeFile(path, text, error)) return false;
+  if (text.size() >= kMaxLogBytes) {
+    error = path + ": too large for a log (4 GiB or more)";
+    return false;
+  }
   if (isCabrillo(text)) {
-    log = readCabrillo(text);
+    log = readCabrillo(std::move(text));
   } else if (looksLikeAdif(text)) {
-    log = readAdif(text);
+    log = readAdif(std::move(text));
   } else {
     error = path + ": neither a Cabrillo log nor an ADIF file";
     return false;

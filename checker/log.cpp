@@ -35,10 +35,15 @@ QsoMode modeOfText(std::string_view text) {
 
 std::string upperCase(std::string_view text) {
   std::string s(text);
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  makeUpperCase(s.data(), s.size());
   return s;
+}
+
+void makeUpperCase(char* text, size_t size) {
+  for (size_t i = 0; i < size; ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') text[i] = static_cast<char>(c - 'a' + 'A');
+  }
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -66,9 +71,9 @@ bool readDate(std::string_view text, bool withDashes, QsoTime& time) {
       day > daysInMonth(year, month)) {
     return false;
   }
-  time.year = year;
-  time.month = month;
-  time.day = day;
+  time.year = static_cast<int16_t>(year);
+  time.month = static_cast<int8_t>(month);
+  time.day = static_cast<int8_t>(day);
   return true;
 }
 
@@ -77,7 +82,7 @@ bool readTimeOfDay(std::string_view text, bool exact, QsoTime& time) {
   int hour = digitsAt(text, 0, 2);
   int minute = digitsAt(text, 2, 2);
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return false;
-  time.hour = hour;
-  time.minute = minute;
+  time.hour = static_cast<int8_t>(hour);
+  time.minute = static_cast<int8_t>(minute);
   return true;
 }

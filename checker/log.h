@@ -10,36 +10,44 @@
 #include <vector>
 
 /// The mode of a QSO as the rules know it.
-enum class QsoMode { cw, phone, other };
+enum class QsoMode : uint8_t { cw, phone, other };
 
 /// A moment to the minute, UTC.
 struct QsoTime {
-  int year = 0;
-  int month = 0;   ///< 1 to 12
-  int day = 0;     ///< 1 to 31
-  int hour = 0;    ///< 0 to 23
-  int minute = 0;  ///< 0 to 59
+  int16_t year = 0;
+  int8_t month = 0;   ///< 1 to 12
+  int8_t day = 0;     ///< 1 to 31
+  int8_t hour = 0;    ///< 0 to 23
+  int8_t minute = 0;  ///< 0 to 59
 };
 
-/// One QSO as logged.
+/// A text of a QSO: where its bytes stand in the log's text store
+/// (ContestLog::text).
+struct TextRef {
+  uint32_t at = 0;
+  uint32_t size = 0;
+};
+
+/// One QSO as logged. Its texts stand in the log's store, so that a QSO
+/// takes a few dozen bytes however long its fields are.
 struct LogQso {
   int line = 0;               ///< line of the file where the QSO begins
   bool malformed = false;     ///< fields missing, or a date or time unread
   bool hasFrequency = false;  ///< frequencyHz holds the QSO's frequency
-  int64_t frequencyHz = 0;    ///< the frequency, when hasFrequency
+  QsoMode mode = QsoMode::other;
+  QsoTime time;             ///< date and time, when not malformed
+  int64_t frequencyHz = 0;  ///< the frequency, when hasFrequency
   /// What the log wrote for the frequency when it is no frequency fdcheck
   /// knows (a Cabrillo field that is no whole number of kHz).
-  std::string frequencyText;
-  QsoMode mode = QsoMode::other;
-  std::string modeText;  ///< the mode as logged
-  QsoTime time;          ///< date and time, when not malformed
-  std::string sentCall;  ///< own call as sent
-  std::string sentRst;
-  std::string sentSerial;
-  std::string call;  ///< the station worked, in upper case
-  std::string rcvdRst;
-  std::string rcvdSerial;
-  std::string transmitter;  ///< Cabrillo's optional transmitter field
+  TextRef frequencyText;
+  TextRef modeText;  ///< the mode as logged
+  TextRef sentCall;  ///< own call as sent, in upper case
+  TextRef sentRst;
+  TextRef sentSerial;
+  TextRef call;  ///< the station worked, in upper case
+  TextRef rcvdRst;
+  TextRef rcvdSerial;
+  TextRef transmitter;  ///< Cabrillo's optional transmitter field
 };
 
 /// One header line of a Cabrillo log.
@@ -47,6 +55,9 @@ struct HeaderTag {
   std::string tag;    ///< in upper case, without the colon
   std::string value;  ///< without the blanks around it
 };
+
+/// The most bytes a log's text store holds; a log file must be smaller.
+constexpr size_t kMaxLogBytes = UINT32_MAX;
 
 /// A whole log.
 struct ContestLog {
@@ -56,6 +67,27 @@ struct ContestLog {
   std::string ownCall;       ///< in upper case; empty when the log names none
   std::string stationKind;   ///< "portable" or "fixed" as the log says, or ""
   std::vector<LogQso> qsos;  ///< in log order
+  /// The bytes the QSOs' texts stand in: the file's own bytes where the
+  /// reader found them there, and texts the reader made added at the end.
+  std::string store;
+
+  /// The text ref stands for.
+  std::string_view text(TextRef ref) const {
+    return std::string_view(store).substr(ref.at, ref.size);
+  }
+  /// Adds text to the store.
+  TextRef add(std::string_view text) {
+    TextRef ref{static_cast<uint32_t>(store.size()),
+                static_cast<uint32_t>(text.size())};
+    store.append(text);
+    return ref;
+  }
+  /// The ref of a part of the store, given as a view into it.
+  TextRef refOf(std::string_view part) const {
+    if (part.empty()) return {};
+    return {static_cast<uint32_t>(part.data() - store.data()),
+            static_cast<uint32_t>(part.size())};
+  }
 };
 
 /// The mode a log's mode text names: CW, PH or SSB (phone), anything else
@@ -64,6 +96,9 @@ QsoMode modeOfText(std::string_view text);
 
 /// The text in upper case (ASCII letters only).
 std::string upperCase(std::string_view text);
+
+/// Turns the ASCII letters of text into capitals where they stand.
+void makeUpperCase(char* text, size_t size);
 
 /// The text without the blanks, tabs, CRs and LFs around it.
 std::string_view trimmed(std::string_view text);

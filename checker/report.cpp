@@ -54,7 +54,8 @@ std::string qsoList(const CheckResult& result, bool warnings) {
     if (!listed) continue;
     if (list.size() > 1) list += ", ";
     list += "{\"qso\": " + std::to_string(q.qso) +
-            ", \"call\": " + jsonString(q.logged->call) + ", \"reason\": " +
+            ", \"call\": " + jsonString(result.log->text(q.logged->call)) +
+            ", \"reason\": " +
             jsonString(warnings ? "exchange" : flagName(q.flag)) + "}";
   }
   return list + "]";
@@ -113,8 +114,9 @@ std::string resultText(const CheckResult& result) {
       bool listed = warnings ? q.exchangeWarning : q.flag != Flag::none;
       if (!listed) continue;
       ++count;
+      std::string_view call = result.log->text(q.logged->call);
       lines += formatted("  line %d: ", q.logged->line) +
-               (q.logged->call.empty() ? "(no call)" : q.logged->call) + ": " +
+               std::string(call.empty() ? "(no call)" : call) + ": " +
                (warnings ? "exchange" : flagName(q.flag)) + "\n";
     }
     if (count == 0) continue;

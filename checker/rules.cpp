@@ -1,8 +1,9 @@
 #include "checker/rules.h"
 
 #include <ctime>
+#include <functional>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -78,10 +79,10 @@ void setPeriod(Entry& entry) {
   const PartRule& rule = ruleOf(entry.part);
   QsoTime saturday = contestSaturday(entry.part, entry.year);
   entry.periodStart = saturday;
-  entry.periodStart.hour = rule.startHour;
+  entry.periodStart.hour = static_cast<int8_t>(rule.startHour);
   entry.periodEnd = saturday;
   entry.periodEnd.day += 1;  // the first Saturday is the 7th at the latest
-  entry.periodEnd.hour = rule.startHour - 1;
+  entry.periodEnd.hour = static_cast<int8_t>(rule.startHour - 1);
   entry.periodEnd.minute = 59;
 }
 
@@ -93,13 +94,54 @@ int pointsOf(bool entrantPortable, const CheckedQso& q) {
   return 0;
 }
 
-bool exchangeOutOfForm(const LogQso& qso, ContestPart part) {
+bool exchangeOutOfForm(std::string_view rst, std::string_view serial,
+                       ContestPart part) {
   size_t rstDigits = part == ContestPart::cw ? 3 : 2;
-  bool rstOk = qso.rcvdRst.size() == rstDigits && allDigits(qso.rcvdRst);
-  bool serialOk = !qso.rcvdSerial.empty() && qso.rcvdSerial.size() <= 4 &&
-                  allDigits(qso.rcvdSerial);
+  bool rstOk = rst.size() == rstDigits && allDigits(rst);
+  bool serialOk = !serial.empty() && serial.size() <= 4 && allDigits(serial);
   return !rstOk || !serialOk;
 }
+
+/// The calls worked on each band so far: a table of QSO numbers with open
+/// addressing, hashed by band and call, at most half full. It takes a few
+/// bytes per QSO where a set of strings would take dozens.
+class WorkedCalls {
+ public:
+  WorkedCalls(const ContestLog& log, const std::vector<CheckedQso>& checked)
+      : log_(log), checked_(checked) {
+    size_t capacity = 16;
+    while (capacity < 2 * log.qsos.size()) capacity *= 2;
+    slots_.assign(capacity, 0);
+  }
+
+  /// Remembers the QSO of index i (checked already holds it) and gives
+  /// true, unless an earlier remembered QSO has its call on its band.
+  bool firstOnBand(size_t i) {
+    std::string_view call = log_.text(log_.qsos[i].call);
+    int band = checked_[i].band;
+    size_t mask = slots_.size() - 1;
+    size_t at = (std::hash<std::string_view>()(call) +
+                 static_cast<size_t>(band) * 0x9E3779B97F4A7C15ull) &
+                mask;
+    for (;; at = (at + 1) & mask) {
+      uint32_t slot = slots_[at];
+      if (slot == 0) {
+        slots_[at] = static_cast<uint32_t>(i + 1);
+        return true;
+      }
+      size_t other = slot - 1;
+      if (checked_[other].band == band &&
+          log_.text(log_.qsos[other].call) == call) {
+        return false;
+      }
+    }
+  }
+
+ private:
+  const ContestLog& log_;
+  const std::vector<CheckedQso>& checked_;
+  std::vector<uint32_t> slots_;  ///< index + 1 of a QSO, 0 for none
+};
 
 bool modeFits(QsoMode mode, ContestPart part) {
   return part == ContestPart::cw ? mode == QsoMode::cw : mode == QsoMode::phone;
@@ -113,7 +155,11 @@ QsoTime contestSaturday(ContestPart part, int year) {
   int64_t first = daysFromCivil(year, month, 1);
   int64_t weekday = ((first % 7) + 7 + 4) % 7;  // 0 Sunday ... 6 Saturday
   int day = 1 + static_cast<int>((6 - weekday + 7) % 7);
-  return {year, month, day, 0, 0};
+  QsoTime saturday;
+  saturday.year = static_cast<int16_t>(year);
+  saturday.month = static_cast<int8_t>(month);
+  saturday.day = static_cast<int8_t>(day);
+  return saturday;
 }
 
 const char* flagName(Flag flag) {
@@ -155,23 +201,26 @@ bool settleEntry(const ContestLog& log, const EntryOverrides& overrides,
 CheckResult checkLog(const ContestLog& log, const Entry& entry,
                      const CountryTable& countries) {
   CheckResult result;
+  result.log = &log;
   result.entry = entry;
   int64_t start = minutesOf(entry.periodStart);
   int64_t end = minutesOf(entry.periodEnd);
-  // Calls are views of the log's QSOs, which outlive the check.
-  std::array<std::unordered_set<std::string_view>, kFieldDayBands> worked;
-  std::array<std::unordered_set<int>, kFieldDayBands> entities;
-
   result.checked.reserve(log.qsos.size());
+  WorkedCalls worked(log, result.checked);
+  // The bands (bit b for kBandEdges[b]) on which each entity counted.
+  std::vector<uint8_t> entityBands(countries.cty.entities.size(), 0);
+
   for (const LogQso& qso : log.qsos) {
+    size_t index = result.checked.size();
     CheckedQso& q = result.checked.emplace_back();
-    q.qso = static_cast<int>(result.checked.size());
+    q.qso = static_cast<int>(index + 1);
     q.logged = &qso;
     q.band = qso.hasFrequency ? bandOfFrequency(qso.frequencyHz) : -1;
     if (qso.malformed) {
       q.flag = Flag::malformed;
       continue;
     }
+    std::string_view call = log.text(qso.call);
     int64_t at = minutesOf(qso.time);
     if (at < start || at > end) {
       q.flag = Flag::outsidePeriod;
@@ -180,26 +229,31 @@ CheckResult checkLog(const ContestLog& log, const Entry& entry,
     } else if (!modeFits(qso.mode, entry.part)) {
       q.flag = Flag::mode;
     } else {
-      q.country = countryOf(countries, qso.call);
+      q.country = countryOf(countries, call);
       if (q.country.kind == Country::unknown) {
         q.flag = Flag::unknownCountry;
-      } else if (!worked[q.band].insert(qso.call).second) {
+      } else if (!worked.firstOnBand(index)) {
         q.flag = Flag::duplicate;
       }
     }
     if (q.flag != Flag::none) continue;
 
-    q.portable = isPortableCall(qso.call);
+    q.portable = isPortableCall(call);
     q.points = pointsOf(entry.portable, q);
     BandResult& band = result.bands[q.band];
     ++band.qsos;
     band.points += q.points;
-    if (q.country.kind == Country::known &&
-        entities[q.band].insert(q.country.entity).second) {
-      q.newMultiplier = true;
-      ++band.multipliers;
+    uint8_t bandBit = static_cast<uint8_t>(1u << q.band);
+    if (q.country.kind == Country::known) {
+      uint8_t& bands = entityBands[static_cast<size_t>(q.country.entity)];
+      if ((bands & bandBit) == 0) {
+        bands |= bandBit;
+        q.newMultiplier = true;
+        ++band.multipliers;
+      }
     }
-    q.exchangeWarning = exchangeOutOfForm(qso, entry.part);
+    q.exchangeWarning = exchangeOutOfForm(log.text(qso.rcvdRst),
+                                          log.text(qso.rcvdSerial), entry.part);
   }
   for (const BandResult& band : result.bands) {
     result.qsos += band.qsos;

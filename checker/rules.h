@@ -44,7 +44,7 @@ bool settleEntry(const ContestLog& log, const EntryOverrides& overrides,
                  Entry& entry);
 
 /// The reasons a QSO is flagged, in the order the checks are made.
-enum class Flag {
+enum class Flag : uint8_t {
   none,
   malformed,
   outsidePeriod,
@@ -59,13 +59,13 @@ const char* flagName(Flag flag);
 
 /// One QSO after the checks.
 struct CheckedQso {
-  int qso = 0;  ///< number in log order, from 1
   const LogQso* logged = nullptr;
+  int qso = 0;  ///< number in log order, from 1
   Flag flag = Flag::none;
-  int band = -1;                 ///< index into kBandEdges, -1 for none
+  int8_t band = -1;              ///< index into kBandEdges, -1 for none
   Country country;               ///< the worked station's country, once known
   bool portable = false;         ///< the worked station is portable
-  int points = 0;                ///< 0 when flagged
+  int8_t points = 0;             ///< 0 when flagged
   bool newMultiplier = false;    ///< the first QSO of its entity on its band
   bool exchangeWarning = false;  ///< received RST or serial out of form
 };
@@ -77,6 +77,7 @@ struct BandResult {
 };
 
 struct CheckResult {
+  const ContestLog* log = nullptr;  ///< the log checked
   Entry entry;
   std::array<BandResult, kFieldDayBands> bands;  ///< lowest band first
   int qsos = 0;

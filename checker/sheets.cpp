@@ -29,12 +29,12 @@ std::string padded(std::string s, size_t width) {
 
 /// A serial of fewer than three digits with zeros in front, as the
 /// listing shows it.
-std::string serialText(const std::string& serial) {
+std::string serialText(std::string_view serial) {
   bool digits = !serial.empty() &&
                 serial.find_first_not_of("0123456789") == std::string::npos;
   return digits && serial.size() < 3
-             ? std::string(3 - serial.size(), '0') + serial
-             : serial;
+             ? std::string(3 - serial.size(), '0') + std::string(serial)
+             : std::string(serial);
 }
 
 /// The index in TAVO's band order (10 m first) of a band of kBandEdges.
@@ -49,15 +49,18 @@ bool onSheet(const CheckedQso& q) {
   return q.flag == Flag::none || q.flag == Flag::duplicate;
 }
 
-QsoRow rowOf(const CheckedQso& q, const CountryTable& countries) {
+QsoRow rowOf(const ContestLog& log, const CheckedQso& q,
+             const CountryTable& countries) {
   const LogQso& qso = *q.logged;
+  std::string_view sentSerial = log.text(qso.sentSerial);
   QsoRow row;
   row.time = twoDigits(qso.time.hour) + twoDigits(qso.time.minute);
-  row.call = padded(qso.call, 13);
-  row.sentNumber = padded("", 4 - std::min<size_t>(4, qso.sentSerial.size())) +
-                   qso.sentSerial;
-  row.received =
-      padded(padded(qso.rcvdRst, 3) + " " + serialText(qso.rcvdSerial), 8);
+  row.call = padded(std::string(log.text(qso.call)), 13);
+  row.sentNumber = padded("", 4 - std::min<size_t>(4, sentSerial.size())) +
+                   std::string(sentSerial);
+  row.received = padded(padded(std::string(log.text(qso.rcvdRst)), 3) + " " +
+                            serialText(log.text(qso.rcvdSerial)),
+                        8);
   std::string mark;
   if (q.newMultiplier) {
     mark = countries.cty.entities[static_cast<size_t>(q.country.entity)]
@@ -93,7 +96,7 @@ std::vector<SheetFile> entrySheets(const CheckResult& result,
     if (previous != nullptr && previous != &table) {
       previous->rows.back().bandChangeTo = kBandList[index].listing;
     }
-    table.rows.push_back(rowOf(q, countries));
+    table.rows.push_back(rowOf(*result.log, q, countries));
     previous = &table;
   }
 

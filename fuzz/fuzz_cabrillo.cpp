@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   isCabrillo(text);
-  ContestLog log = readCabrillo(text);
+  ContestLog log = readCabrillo(std::string(text));
   fuzz::checkReadLog(log);
   size_t lines = 1;
   for (char c : text) lines += c == '\n';
@@ -31,16 +31,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (const LogQso& q : log.qsos) {
     if (q.malformed) continue;
-    std::string line = cabrilloQsoLine(q, "DL0FUZ");
+    std::string line = cabrilloQsoLine(log, q, "DL0FUZ");
     ContestLog again = readCabrillo("START-OF-LOG: 3.0\n" + line + "\n");
     FUZZ_REQUIRE(again.qsos.size() == 1);
     const LogQso& r = again.qsos[0];
     FUZZ_REQUIRE(!r.malformed);
-    FUZZ_REQUIRE(r.call == q.call && r.sentCall == q.sentCall);
-    FUZZ_REQUIRE(r.rcvdRst == q.rcvdRst && r.sentRst == q.sentRst);
+    auto same = [&](TextRef a, TextRef b) {
+      return log.text(a) == again.text(b);
+    };
+    FUZZ_REQUIRE(same(q.call, r.call) && same(q.sentCall, r.sentCall));
+    FUZZ_REQUIRE(same(q.rcvdRst, r.rcvdRst) && same(q.sentRst, r.sentRst));
     FUZZ_REQUIRE(r.hasFrequency == q.hasFrequency &&
                  r.frequencyHz == q.frequencyHz);
-    FUZZ_REQUIRE(r.mode == q.mode && r.transmitter == q.transmitter);
+    FUZZ_REQUIRE(r.mode == q.mode && same(q.transmitter, r.transmitter));
     const QsoTime &a = q.time, &b = r.time;
     FUZZ_REQUIRE(a.year == b.year && a.month == b.month && a.day == b.day &&
                  a.hour == b.hour && a.minute == b.minute);

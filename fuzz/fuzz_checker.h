@@ -52,8 +52,15 @@ inline void checkReadLog(const ContestLog& log) {
   for (const LogQso& q : log.qsos) {
     FUZZ_REQUIRE(q.line >= 1 && q.line >= line);
     line = q.line;
-    FUZZ_REQUIRE(upperCase(q.call) == q.call);
-    FUZZ_REQUIRE(upperCase(q.sentCall) == q.sentCall);
+    for (TextRef ref :
+         {q.frequencyText, q.modeText, q.sentCall, q.sentRst, q.sentSerial,
+          q.call, q.rcvdRst, q.rcvdSerial, q.transmitter}) {
+      FUZZ_REQUIRE(ref.at <= log.store.size() &&
+                   ref.size <= log.store.size() - ref.at);
+    }
+    FUZZ_REQUIRE(upperCase(log.text(q.call)) == log.text(q.call));
+    FUZZ_REQUIRE(upperCase(log.text(q.sentCall)) == log.text(q.sentCall));
+    if (!q.malformed) FUZZ_REQUIRE(isOneField(log.text(q.call)));
     FUZZ_REQUIRE(!q.hasFrequency || q.frequencyHz >= 0);
     if (q.malformed) continue;
     const QsoTime& t = q.time;

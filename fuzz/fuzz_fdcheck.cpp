@@ -68,7 +68,8 @@ void checkJson(const std::string& json) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  ContestLog log = isCabrillo(text) ? readCabrillo(text) : readAdif(text);
+  ContestLog log = isCabrillo(text) ? readCabrillo(std::string(text))
+                                    : readAdif(std::string(text));
   EntryOverrides over;
   if (log.ownCall.empty()) over.call = "DL0FUZ";
   CheckResult first = checked(log, over);

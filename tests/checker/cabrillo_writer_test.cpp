@@ -9,21 +9,28 @@
 
 namespace {
 
+/// The log the QSOs of the line cases keep their texts in.
+ContestLog& lineLog() {
+  static ContestLog log;
+  return log;
+}
+
 LogQso qso(int64_t hz, QsoMode mode, const char* modeText, QsoTime t,
            const char* sentCall, const char* sentRst, const char* sentSerial,
            const char* call, const char* rcvdRst, const char* rcvdSerial) {
+  ContestLog& log = lineLog();
   LogQso q;
   q.hasFrequency = true;
   q.frequencyHz = hz;
   q.mode = mode;
-  q.modeText = modeText;
+  q.modeText = log.add(modeText);
   q.time = t;
-  q.sentCall = sentCall;
-  q.sentRst = sentRst;
-  q.sentSerial = sentSerial;
-  q.call = call;
-  q.rcvdRst = rcvdRst;
-  q.rcvdSerial = rcvdSerial;
+  q.sentCall = log.add(sentCall);
+  q.sentRst = log.add(sentRst);
+  q.sentSerial = log.add(sentSerial);
+  q.call = log.add(call);
+  q.rcvdRst = log.add(rcvdRst);
+  q.rcvdSerial = log.add(rcvdSerial);
   return q;
 }
 
@@ -32,16 +39,16 @@ TEST(CabrilloWriter, QsoLinesInTheirColumns) {
   const QsoTime september = {2026, 9, 5, 13, 5};
   LogQso withTransmitter = qso(7010000, QsoMode::cw, "CW", june, "DK1ABC/P",
                                "599", "1", "DL1ABC", "599", "12");
-  withTransmitter.transmitter = "1";
+  withTransmitter.transmitter = lineLog().add("1");
   // Fields of several words or with line breaks would shift the fields
   // after them, or begin a line of their own.
   LogQso manyWords = qso(7010000, QsoMode::cw, "CW", june, "DK1 ABC", "5 9",
                          "1\n2", "DL1ABC", "59\r\nQSO:", "0 1");
-  manyWords.transmitter = "1\r";
+  manyWords.transmitter = lineLog().add("1\r");
   LogQso noFrequency =
       qso(0, QsoMode::other, "", june, "", "", "", "DL1ABC", "", "");
   noFrequency.hasFrequency = false;
-  noFrequency.frequencyText = "7010.5";
+  noFrequency.frequencyText = lineLog().add("7010.5");
   const struct {
     LogQso qso;
     const char* line;
@@ -72,7 +79,7 @@ TEST(CabrilloWriter, QsoLinesInTheirColumns) {
        "599 000"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(cabrilloQsoLine(c.qso, "DL0OWN"), c.line) << c.line;
+    EXPECT_EQ(cabrilloQsoLine(lineLog(), c.qso, "DL0OWN"), c.line) << c.line;
   }
 }
 

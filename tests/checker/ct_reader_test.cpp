@@ -52,12 +52,12 @@ void expectQsos(const ContestLog& log, const ExpectedQso (&expected)[6],
     EXPECT_FALSE(q.malformed) << name;
     EXPECT_EQ(q.frequencyHz, e.frequencyKhz * 1000) << name;
     EXPECT_EQ(q.mode, QsoMode::cw) << name;
-    EXPECT_EQ(q.call, e.call) << name;
-    EXPECT_EQ(q.sentCall, "DL0ABC") << name;
-    EXPECT_EQ(q.sentRst, "599") << name;
-    EXPECT_EQ(q.sentSerial, e.serial) << name;
-    EXPECT_EQ(q.rcvdRst, e.rcvdRst) << name;
-    EXPECT_EQ(q.rcvdSerial, e.rcvdSerial) << name;
+    EXPECT_EQ(log.text(q.call), e.call) << name;
+    EXPECT_EQ(log.text(q.sentCall), "DL0ABC") << name;
+    EXPECT_EQ(log.text(q.sentRst), "599") << name;
+    EXPECT_EQ(log.text(q.sentSerial), e.serial) << name;
+    EXPECT_EQ(log.text(q.rcvdRst), e.rcvdRst) << name;
+    EXPECT_EQ(log.text(q.rcvdSerial), e.rcvdSerial) << name;
     EXPECT_EQ(q.time.year, e.time.year) << name;
     EXPECT_EQ(q.time.month, e.time.month) << name;
     EXPECT_EQ(q.time.day, e.time.day) << name;
@@ -140,11 +140,11 @@ TEST(CtReader, PhoneListing) {
   ASSERT_EQ(log.qsos.size(), 6u);
   for (const LogQso& q : log.qsos) {
     EXPECT_EQ(q.mode, QsoMode::phone) << q.line;
-    EXPECT_EQ(q.sentRst, "59") << q.line;
-    EXPECT_EQ(q.rcvdRst, "59") << q.line;
+    EXPECT_EQ(log.text(q.sentRst), "59") << q.line;
+    EXPECT_EQ(log.text(q.rcvdRst), "59") << q.line;
     EXPECT_EQ(q.time.month, 9) << q.line;
   }
-  EXPECT_EQ(log.qsos[4].rcvdSerial, "1234");
+  EXPECT_EQ(log.text(log.qsos[4].rcvdSerial), "1234");
 }
 
 TEST(CtReader, DirectoriesThatHoldNoOneContest) {

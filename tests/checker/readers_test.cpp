@@ -56,19 +56,19 @@ TEST(CabrilloReader, HeaderAndQsoFields) {
   EXPECT_EQ(a.time.day, 6);
   EXPECT_EQ(a.time.hour, 15);
   EXPECT_EQ(a.time.minute, 1);
-  EXPECT_EQ(a.sentCall, "DK1ABC/P");
-  EXPECT_EQ(a.sentRst, "599");
-  EXPECT_EQ(a.sentSerial, "001");
-  EXPECT_EQ(a.call, "DL1ABC");
-  EXPECT_EQ(a.rcvdRst, "579");
-  EXPECT_EQ(a.rcvdSerial, "012");
-  EXPECT_EQ(a.transmitter, "1");
+  EXPECT_EQ(log.text(a.sentCall), "DK1ABC/P");
+  EXPECT_EQ(log.text(a.sentRst), "599");
+  EXPECT_EQ(log.text(a.sentSerial), "001");
+  EXPECT_EQ(log.text(a.call), "DL1ABC");
+  EXPECT_EQ(log.text(a.rcvdRst), "579");
+  EXPECT_EQ(log.text(a.rcvdSerial), "012");
+  EXPECT_EQ(log.text(a.transmitter), "1");
   const LogQso& b = log.qsos[1];
   EXPECT_EQ(b.line, 9);
   EXPECT_EQ(b.mode, QsoMode::phone);
   EXPECT_EQ(b.frequencyHz, 14025000);
   EXPECT_EQ(b.time.hour, 23);
-  EXPECT_EQ(b.rcvdSerial, "3");
+  EXPECT_EQ(log.text(b.rcvdSerial), "3");
 }
 
 TEST(CabrilloReader, MalformedQsosAndFrequencies) {
@@ -107,9 +107,9 @@ TEST(CabrilloReader, NoFieldHoldsACr) {
       "START-OF-LOG: 3.0\n"
       "QSO: 7010 CW 2026-06-06 1500 A 599 1 DL1\rABC 599 1 2\r\t3\r\n");
   ASSERT_EQ(log.qsos.size(), 1u);
-  EXPECT_EQ(log.qsos[0].call, "DL1");
-  EXPECT_EQ(log.qsos[0].rcvdSerial, "599");
-  EXPECT_EQ(log.qsos[0].transmitter, "1");
+  EXPECT_EQ(log.text(log.qsos[0].call), "DL1");
+  EXPECT_EQ(log.text(log.qsos[0].rcvdSerial), "599");
+  EXPECT_EQ(log.text(log.qsos[0].transmitter), "1");
 }
 
 TEST(CabrilloReader, OwnCallFromTheFirstWellFormedQso) {
@@ -140,36 +140,40 @@ TEST(AdifReader, FieldsOfRecords) {
       "<CALL:5>K2ABC<QSO_DATE:8>20260606<TIME_ON:4>0000<BAND:3>30m"
       "<FREQ:6>10.120<MODE:4>RTTY<EOR>\n"
       "<CALL:5>K3ABC<QSO_DATE:8>20260606<TIME_ON:4>0000<BAND:3>20m"
-      "<FREQ:5>7.010<MODE:2>PH<EOR>\n");
+      "<FREQ:5>7.010<MODE:2>PH<EOR>\n"
+      "<CALL:5>K4ABC<QSO_DATE:8>20260606<TIME_ON:4>0000<BAND:3>30m"
+      "<FREQ:5>7.010<MODE:2>CW<EOR>\n");
   EXPECT_EQ(log.ownCall, "DK1ABC/P");
-  ASSERT_EQ(log.qsos.size(), 4u);
+  ASSERT_EQ(log.qsos.size(), 5u);
   const LogQso& a = log.qsos[0];
   EXPECT_EQ(a.line, 3);
   EXPECT_FALSE(a.malformed);
-  EXPECT_EQ(a.call, "DL1ABC");
+  EXPECT_EQ(log.text(a.call), "DL1ABC");
   EXPECT_EQ(a.frequencyHz, 7000000);  // BAND alone: the lower edge
   EXPECT_EQ(a.mode, QsoMode::cw);
   EXPECT_EQ(a.time.hour, 15);
   EXPECT_EQ(a.time.minute, 0);
-  EXPECT_EQ(a.sentRst, "599");
-  EXPECT_EQ(a.rcvdRst, "579");
-  EXPECT_EQ(a.sentSerial, "1");    // STX before STX_STRING
-  EXPECT_EQ(a.rcvdSerial, "012");  // SRX_STRING before SRX
-  EXPECT_EQ(a.sentCall, "DK1ABC/P");
+  EXPECT_EQ(log.text(a.sentRst), "599");
+  EXPECT_EQ(log.text(a.rcvdRst), "579");
+  EXPECT_EQ(log.text(a.sentSerial), "1");    // STX before STX_STRING
+  EXPECT_EQ(log.text(a.rcvdSerial), "012");  // SRX_STRING before SRX
+  EXPECT_EQ(log.text(a.sentCall), "DK1ABC/P");
   const LogQso& b = log.qsos[1];
   EXPECT_EQ(b.line, 6);
   EXPECT_FALSE(b.malformed);
   EXPECT_EQ(b.frequencyHz, 14025300);
   EXPECT_EQ(b.mode, QsoMode::phone);
-  EXPECT_EQ(b.sentCall, "DK2ABC");
-  EXPECT_EQ(b.rcvdSerial, "7");
-  const LogQso& c = log.qsos[2];  // another band: no frequency of the six
-  EXPECT_FALSE(c.hasFrequency);
-  EXPECT_EQ(c.frequencyText, "10120");
+  EXPECT_EQ(log.text(b.sentCall), "DK2ABC");
+  EXPECT_EQ(log.text(b.rcvdSerial), "7");
+  const LogQso& c = log.qsos[2];  // another band: FREQ, none of the six
+  EXPECT_TRUE(c.hasFrequency);
+  EXPECT_EQ(c.frequencyHz, 10120000);
   EXPECT_EQ(c.mode, QsoMode::other);
   const LogQso& d = log.qsos[3];  // BAND wins over FREQ; PH is no ADIF mode
   EXPECT_EQ(d.frequencyHz, 14000000);
   EXPECT_EQ(d.mode, QsoMode::other);
+  // Another band with a FREQ in one of the six: no frequency at all.
+  EXPECT_FALSE(log.qsos[4].hasFrequency);
 }
 
 TEST(AdifReader, MalformedRecords) {
@@ -251,7 +255,7 @@ TEST(AdifReader, SentCallIsACall) {
         c.fields + "<EOR>");
     ASSERT_EQ(log.qsos.size(), 1u) << c.fields;
     EXPECT_EQ(log.ownCall, c.call) << c.fields;
-    EXPECT_EQ(log.qsos[0].sentCall, c.call) << c.fields;
+    EXPECT_EQ(log.text(log.qsos[0].sentCall), c.call) << c.fields;
   }
 }
 
@@ -264,7 +268,7 @@ TEST(AdifReader, RecordCutOff) {
   ASSERT_EQ(log.qsos.size(), 2u);
   EXPECT_FALSE(log.qsos[0].malformed);
   EXPECT_TRUE(log.qsos[1].malformed);
-  EXPECT_EQ(log.qsos[1].call, "K2ABC");
+  EXPECT_EQ(log.text(log.qsos[1].call), "K2ABC");
   EXPECT_EQ(log.qsos[1].line, 2);
 }
 
