@@ -52,6 +52,25 @@ void endConverter(void* data) {
   }
 }
 
+// The numbers 0 to 9999 as the converter writes a record number.
+constexpr int kNumberValues = 10000;
+
+// The value of a QSO number written right-aligned in 4 characters, as the
+// converter writes the numbers 0 to 9999; -1 for any other text. Each such
+// text stands for one value and each value for one text.
+int numberValue(std::string_view text) {
+  if (text.size() != 4) return -1;
+  std::size_t i = 0;
+  while (i < 3 && text[i] == ' ') ++i;
+  if (text[i] == '0' && i < 3) return -1;  // a leading zero
+  int value = 0;
+  for (; i < 4; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
 }  // namespace
 
 void runConverter(RunContext& run, FormRuntime& forms) {
@@ -124,16 +143,19 @@ CorrectionIndex indexCorrections(const RunContext& run) {
     // list order.
     const ExchangeFixList& list = run.exchangeFixes[band];
     ShortTextTable& first = index.firstFix[band];
+    std::vector<uint32_t>& byValue = index.firstByValue[band];
     std::vector<uint32_t>& next = index.nextFix[band];
-    first = ShortTextTable(list.size());
+    first = ShortTextTable();
+    byValue.assign(list.empty() ? 0 : kNumberValues, kNoFix);
     next.assign(list.size(), kNoFix);
     for (std::size_t i = list.size(); i-- > 0;) {
       uint32_t entry = static_cast<uint32_t>(i);
-      uint32_t& head = first.insert(list[i].qsoNumber.view(), entry);
-      if (head != entry) {
-        next[i] = head;
-        head = entry;
-      }
+      int value = numberValue(list[i].qsoNumber.view());
+      uint32_t& head = value >= 0
+                           ? byValue[static_cast<std::size_t>(value)]
+                           : first.insert(list[i].qsoNumber.view(), kNoFix);
+      next[i] = head;
+      head = entry;
     }
   }
   return index;
@@ -151,10 +173,17 @@ void applyExchangeFix(const CorrectionIndex& index, int bandIndex,
                       const BoundedText<14>& workingCall, QsoRow& row) {
   if (bandIndex < 0 || bandIndex >= kBands) return;
   std::size_t band = static_cast<std::size_t>(bandIndex);
-  const uint32_t* first = index.firstFix[band].find(row.sentNumber.view());
-  if (first == nullptr) return;
+  if (index.nextFix[band].empty()) return;
+  uint32_t first = kNoFix;
+  int value = numberValue(row.sentNumber.view());
+  if (value >= 0) {
+    first = index.firstByValue[band][static_cast<std::size_t>(value)];
+  } else if (const uint32_t* found =
+                 index.firstFix[band].find(row.sentNumber.view())) {
+    first = *found;
+  }
   const ExchangeFixList& list = index.run->exchangeFixes[band];
-  for (uint32_t i = *first; i != kNoFix; i = index.nextFix[band][i]) {
+  for (uint32_t i = first; i != kNoFix; i = index.nextFix[band][i]) {
     if (list[i].call == workingCall) {
       row.received = row.received.take(1, 4) + list[i].receivedNumber;
     }

@@ -38,7 +38,11 @@ struct CorrectionIndex {
   /// blank; only then can a working call with a blank in position 10 match.
   bool shortLongCalls = false;
   /// Per band and QSO number, the first entry of the band's list with that
-  /// number; nextFix links it to the next one with it, in list order.
+  /// number; nextFix links it to the next one with it, in list order. A
+  /// number written as the converter writes it (0 to 9999 right-aligned in
+  /// 4 characters) is found by its value in firstByValue, any other text in
+  /// firstFix.
+  std::array<std::vector<uint32_t>, kBands> firstByValue;
   std::array<ShortTextTable, kBands> firstFix;
   std::array<std::vector<uint32_t>, kBands> nextFix;  ///< kNoFix at the end
   const RunContext* run = nullptr;  ///< the run whose lists are indexed

@@ -193,7 +193,8 @@ void walkExchangeFixes(const RunContext& run, int bandIndex,
 
 // The lookup by key gives what walking the lists gives, over lists whose
 // entries share their keys often: long calls of a few stems, fixes of a few
-// QSO numbers and calls, received exchanges short and long, so that several
+// QSO numbers (also written otherwise than the converter writes them) and
+// calls, received exchanges short and long, so that several
 // entries match one QSO and each changes what the next one sees.
 TEST_F(Corrections, LookupByKeyGivesTheAnswerOfTheWalk) {
   std::mt19937 random(5);
@@ -224,7 +225,7 @@ TEST_F(Corrections, LookupByKeyGivesTheAnswerOfTheWalk) {
       int fixes = static_cast<int>(random() % 10);
       for (int i = 0; i < fixes; ++i) {
         ExchangeFix fix;
-        fix.qsoNumber = pick({"   1", "   2", "  12", "12  "});
+        fix.qsoNumber = pick({"   1", "   2", "  12", "12  ", "0012", "   0"});
         fix.call = pick({"DL1ABC       ", "OH0/DL1ABC/P ", "DL1ABC"});
         fix.receivedNumber = digits(4);
         list.push_back(fix);
@@ -243,7 +244,8 @@ TEST_F(Corrections, LookupByKeyGivesTheAnswerOfTheWalk) {
 
       int band = static_cast<int>(random() % kBands);
       QsoRow row;
-      row.sentNumber = pick({"   1", "   2", "  12", "12  ", "   3"});
+      row.sentNumber =
+          pick({"   1", "   2", "  12", "12  ", "   3", "0012", "   0"});
       row.received = "599 " + digits(4);
       row.received = row.received.take(1, static_cast<int>(random() % 9));
       QsoRow walkedRow = row;
