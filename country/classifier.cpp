@@ -27,17 +27,23 @@ struct CallText {
     if (n < 14) s[n++] = ch;
   }
   std::string_view view() const { return {s, static_cast<std::size_t>(n)}; }
+  /// The first position from first to last that holds ch, or 0.
+  int find(char ch, int first, int last) const {
+    if (last > n) last = n;
+    if (first > last) return 0;
+    const void* at = std::memchr(s + first - 1, ch,
+                                 static_cast<std::size_t>(last - first + 1));
+    return at == nullptr
+               ? 0
+               : static_cast<int>(static_cast<const char*>(at) - s) + 1;
+  }
 };
 
 // Cuts c at its first blank in positions 4 to 13; blanks at 1 to 3 stay, so a
 // two-character call keeps one blank behind it.
 void cutAtBlank(CallText& c) {
-  for (int p = 4; p <= 13; ++p) {
-    if (c.is(p, ' ')) {
-      c.n = p - 1;
-      return;
-    }
-  }
+  int p = c.find(' ', 4, 13);
+  if (p != 0) c.n = p - 1;
 }
 
 // Suffixes that say how a station works, not where; each with the blank
@@ -59,9 +65,8 @@ void dropQrpSuffix(CallText& c) {
 
 // Removes "/" with one character behind it (/P, /M, /5) and "/MM".
 void dropPortableSuffix(CallText& c) {
-  for (int i = 3; i <= 12; ++i) {
-    if (c.is(i, '/') &&
-        (c.is(i + 2, ' ') || (c.is(i + 1, 'M') && c.is(i + 2, 'M')))) {
+  for (int i = c.find('/', 3, 12); i != 0; i = c.find('/', i + 1, 12)) {
+    if (c.is(i + 2, ' ') || (c.is(i + 1, 'M') && c.is(i + 2, 'M'))) {
       c.n = i - 1;
       return;
     }
@@ -71,8 +76,7 @@ void dropPortableSuffix(CallText& c) {
 // A part after a slash that is shorter than the part before it is the country
 // designator (G3ABC/DL); it is padded with blanks to 6 characters.
 void takeDesignator(CallText& c) {
-  for (int i = 3; i <= 12; ++i) {
-    if (!c.is(i, '/')) continue;
+  for (int i = c.find('/', 3, 12); i != 0; i = c.find('/', i + 1, 12)) {
     int after = c.n - i;
     if (after < i - 1) {
       std::memmove(c.s, c.s + i, static_cast<std::size_t>(after));
