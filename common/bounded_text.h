@@ -81,7 +81,7 @@ class BoundedText {
   void append(std::string_view s) {
     size_t room = static_cast<size_t>(Capacity) - length_;
     size_t n = std::min(room, s.size());
-    std::copy_n(s.data(), n, chars_.data() + length_);
+    copyChars(s.data(), n, chars_.data() + length_);
     length_ = static_cast<uint8_t>(length_ + n);
   }
   void append(char c) { append(std::string_view(&c, 1)); }
@@ -106,8 +106,18 @@ class BoundedText {
  private:
   void assign(std::string_view s) {
     size_t n = std::min(static_cast<size_t>(Capacity), s.size());
-    std::copy_n(s.data(), n, chars_.data());
+    copyChars(s.data(), n, chars_.data());
     length_ = static_cast<uint8_t>(n);
+  }
+
+  // Short texts, the fields of a line, go character by character: that is
+  // quicker than a call to copy a few bytes.
+  static void copyChars(const char* from, size_t n, char* to) {
+    if constexpr (Capacity <= 16) {
+      for (size_t i = 0; i < n; ++i) to[i] = from[i];
+    } else {
+      std::copy_n(from, n, to);
+    }
   }
 
   std::array<char, Capacity> chars_{};
