@@ -16,7 +16,7 @@ struct CallText {
 
   explicit CallText(std::string_view call) {
     n = call.size() < sizeof s ? static_cast<int>(call.size()) : 14;
-    if (n > 0) std::memcpy(s, call.data(), static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) s[i] = call[static_cast<std::size_t>(i)];
   }
   /// True when position pos holds ch.
   bool is(int pos, char ch) const {
@@ -27,15 +27,14 @@ struct CallText {
     if (n < 14) s[n++] = ch;
   }
   std::string_view view() const { return {s, static_cast<std::size_t>(n)}; }
-  /// The first position from first to last that holds ch, or 0.
+  /// The first position from first to last that holds ch, or 0. The texts
+  /// are short: a plain loop beats a call of memchr.
   int find(char ch, int first, int last) const {
     if (last > n) last = n;
-    if (first > last) return 0;
-    const void* at = std::memchr(s + first - 1, ch,
-                                 static_cast<std::size_t>(last - first + 1));
-    return at == nullptr
-               ? 0
-               : static_cast<int>(static_cast<const char*>(at) - s) + 1;
+    for (int pos = first; pos <= last; ++pos) {
+      if (s[pos - 1] == ch) return pos;
+    }
+    return 0;
   }
 };
 
