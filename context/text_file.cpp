@@ -37,6 +37,11 @@ bool fill(TextInput& in) {
   if (n < kChunk && std::ferror(in.file)) failInput(in);
   in.buffer.resize(n);
   in.next = 0;
+  const void* ctrlZ = std::memchr(in.buffer.data(), kCtrlZ, n);
+  in.ctrlZ = ctrlZ == nullptr
+                 ? n
+                 : static_cast<size_t>(static_cast<const char*>(ctrlZ) -
+                                       in.buffer.data());
   return n > 0;
 }
 
@@ -109,10 +114,9 @@ std::string_view readLineView(TextInput& in) {
     const char* cr =
         static_cast<const char*>(std::memchr(begin, '\r', available));
     size_t length = cr != nullptr ? static_cast<size_t>(cr - begin) : available;
-    const char* ctrlZ =
-        static_cast<const char*>(std::memchr(begin, kCtrlZ, length));
-    if (ctrlZ != nullptr) {
-      length = static_cast<size_t>(ctrlZ - begin);
+    // Any Ctrl-Z before next would have ended the content already.
+    if (in.ctrlZ < in.next + length) {
+      length = in.ctrlZ - in.next;
       in.next += length;
       in.ended = true;
       if (!gathering) return {begin, std::min(kLineCapacity, length)};

@@ -23,6 +23,7 @@ struct TextInput {
   std::string name;              ///< the name as the system forms it
   std::string buffer;            ///< bytes read ahead
   size_t next = 0;               ///< next unread byte of buffer
+  size_t ctrlZ = 0;              ///< first Ctrl-Z in buffer, or its size
   std::string carry;             ///< a line that goes on past the buffer
   bool ended = false;            ///< the content has ended (end or Ctrl-Z)
   bool removeOnFailure = false;  ///< a failed read removes the file

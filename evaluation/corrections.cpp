@@ -185,7 +185,9 @@ void applyExchangeFix(const CorrectionIndex& index, int bandIndex,
   const ExchangeFixList& list = index.run->exchangeFixes[band];
   for (uint32_t i = first; i != kNoFix; i = index.nextFix[band][i]) {
     if (list[i].call == workingCall) {
-      row.received = row.received.take(1, 4) + list[i].receivedNumber;
+      BoundedText<8> received = row.received.take(1, 4);
+      received += list[i].receivedNumber;
+      row.received = received;
     }
   }
 }
