@@ -1,13 +1,21 @@
 // What the targets of fdcheck's readers and rules share: a small country
-// table and the checks every log read from any input must pass.
+// table, the checks every log read from any input must pass, and the whole
+// check with its written Cabrillo read back.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
+#include "checker/cabrillo_reader.h"
+#include "checker/cabrillo_writer.h"
 #include "checker/country_lookup.h"
 #include "checker/log.h"
+#include "checker/report.h"
+#include "checker/rules.h"
+#include "checker/sheets.h"
 
 namespace fuzz {
 
@@ -71,6 +79,95 @@ inline void checkReadLog(const ContestLog& log) {
   FUZZ_REQUIRE(upperCase(log.ownCall) == log.ownCall);
   FUZZ_REQUIRE(log.stationKind.empty() || log.stationKind == "portable" ||
                log.stationKind == "fixed");
+}
+
+inline CheckResult checked(const ContestLog& log, const EntryOverrides& over) {
+  Entry entry;
+  FUZZ_REQUIRE(settleEntry(log, over, entry));
+  return checkLog(log, entry, fuzz::checkerCountries());
+}
+
+// The figures of the result are those of its QSOs.
+inline void checkFigures(const CheckResult& r, const ContestLog& log) {
+  FUZZ_REQUIRE(r.checked.size() == log.qsos.size());
+  std::array<BandResult, kFieldDayBands> bands{};
+  for (size_t i = 0; i < r.checked.size(); ++i) {
+    const CheckedQso& q = r.checked[i];
+    FUZZ_REQUIRE(q.qso == static_cast<int>(i) + 1 && q.logged == &log.qsos[i]);
+    if (q.flag != Flag::none) {
+      FUZZ_REQUIRE(q.points == 0 && !q.newMultiplier && !q.exchangeWarning);
+      continue;
+    }
+    FUZZ_REQUIRE(q.band >= 0 && q.band < kFieldDayBands);
+    FUZZ_REQUIRE(q.points == 0 || q.points == 2 || q.points == 3 ||
+                 q.points == 4 || q.points == 6);
+    FUZZ_REQUIRE(q.country.kind != Country::unknown);
+    BandResult& b = bands[static_cast<size_t>(q.band)];
+    ++b.qsos;
+    b.points += q.points;
+    b.multipliers += q.newMultiplier;
+  }
+  int points = 0, multipliers = 0;
+  for (int b = 0; b < kFieldDayBands; ++b) {
+    FUZZ_REQUIRE(r.bands[b].qsos == bands[b].qsos);
+    FUZZ_REQUIRE(r.bands[b].points == bands[b].points);
+    FUZZ_REQUIRE(r.bands[b].multipliers == bands[b].multipliers);
+    points += bands[b].points;
+    multipliers += bands[b].multipliers;
+  }
+  FUZZ_REQUIRE(r.points == points && r.multipliers == multipliers);
+  FUZZ_REQUIRE(r.score == int64_t{points} * multipliers);
+}
+
+// A JSON text holds no raw control character.
+inline void checkJson(const std::string& json) {
+  FUZZ_REQUIRE(!json.empty() && json.front() == '{' && json.back() == '\n');
+  for (size_t i = 0; i + 1 < json.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(json[i]);
+    FUZZ_REQUIRE(c >= 0x20 && c != 0x7F);
+  }
+}
+
+/// Checks and scores log as fdcheck does (with an own call of its own when
+/// the log names none) and writes it as text and JSON results, as the
+/// sheets and as the Cabrillo entry. The figures must be what the QSOs add
+/// up to, and the written Cabrillo read back must give the same checks,
+/// band table and score.
+inline void checkWholeLog(const ContestLog& log) {
+  EntryOverrides over;
+  if (log.ownCall.empty()) over.call = "DL0FUZ";
+  CheckResult first = checked(log, over);
+  checkFigures(first, log);
+  checkJson(resultJson(first));
+  resultText(first);
+  FUZZ_REQUIRE(entrySheets(first, fuzz::checkerCountries()).size() == 7);
+
+  std::string cabrillo = cabrilloText(log, first, {}, "fdcheck");
+  FUZZ_REQUIRE(isCabrillo(cabrillo));
+  ContestLog again = readCabrillo(cabrillo);
+  CheckResult second = checked(again, over);
+  checkFigures(second, again);
+  FUZZ_REQUIRE(second.entry.call == first.entry.call);
+  FUZZ_REQUIRE(second.entry.portable == first.entry.portable);
+  FUZZ_REQUIRE(second.entry.part == first.entry.part);
+  FUZZ_REQUIRE(second.entry.year == first.entry.year);
+  // The same QSOs, without the malformed ones, with the same checks.
+  size_t k = 0;
+  for (const CheckedQso& q : first.checked) {
+    if (q.flag == Flag::malformed) continue;
+    FUZZ_REQUIRE(k < second.checked.size());
+    const CheckedQso& r = second.checked[k++];
+    FUZZ_REQUIRE(r.flag == q.flag && r.points == q.points && r.band == q.band);
+    FUZZ_REQUIRE(r.newMultiplier == q.newMultiplier);
+    FUZZ_REQUIRE(r.exchangeWarning == q.exchangeWarning);
+  }
+  FUZZ_REQUIRE(k == second.checked.size());
+  for (int b = 0; b < kFieldDayBands; ++b) {
+    FUZZ_REQUIRE(second.bands[b].qsos == first.bands[b].qsos);
+    FUZZ_REQUIRE(second.bands[b].points == first.bands[b].points);
+    FUZZ_REQUIRE(second.bands[b].multipliers == first.bands[b].multipliers);
+  }
+  FUZZ_REQUIRE(second.score == first.score);
 }
 
 }  // namespace fuzz
