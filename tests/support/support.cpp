@@ -20,7 +20,10 @@ ContestDir::~ContestDir() {
   std::error_code ec;
   fs::current_path(previous, ec);
   // Make everything removable again (tests may take rights away).
+  // Links are passed over: the rights would change on what they point to,
+  // which may be a device such as /dev/null.
   for (auto& entry : fs::recursive_directory_iterator(path, ec)) {
+    if (entry.is_symlink(ec)) continue;
     fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add,
                     ec);
   }
