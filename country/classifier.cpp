@@ -53,7 +53,7 @@ constexpr std::string_view kQrpSuffixes[] = {"/QRP ", "/QRPP "};
 void dropQrpSuffix(CallText& c) {
   for (std::string_view suffix : kQrpSuffixes) {
     int slash = c.n - static_cast<int>(suffix.size()) + 1;
-    if (slash >= 3 &&
+    if (slash >= 3 && c.is(slash, '/') &&
         c.view().substr(static_cast<std::size_t>(slash - 1)) == suffix) {
       c.n = slash - 1;
       c.append(' ');
