@@ -7,9 +7,12 @@
 // of the serials with four digits. Beside it the floor is timed: the
 // listing's bytes read six times with plain reads and split at line ends,
 // and as many bytes written as the sheets hold, into files of the same
-// directory. Prints one line with the best time of each, the peak memory of
-// the evaluation and, last, "ratio X.X", the evaluation's time over the
-// floor's.
+// directory. Both write into a directory without earlier files of theirs, as
+// the first run over a contest does: on ext4, replacing an earlier set of
+// sheets also starts writing the new ones out to the disk at once, which
+// costs the evaluation about as much again as writing them. Prints one line
+// with the best time of each, the peak memory of the evaluation and, last,
+// "ratio X.X", the evaluation's time over the floor's.
 //
 // Usage: bench_evaluation QSOS [RUNS]
 #include <sys/resource.h>
