@@ -9,8 +9,8 @@
 // and as many bytes written as the sheets hold, into files of the same
 // directory. Both write into a directory without earlier files of theirs, as
 // the first run over a contest does: on ext4, replacing an earlier set of
-// sheets also starts writing the new ones out to the disk at once, which
-// costs the evaluation about as much again as writing them. Prints one line
+// sheets also starts writing the new ones out to the disk at once, at a
+// cost that varies with what the disk has to do. Prints one line
 // with the best time of each, the peak memory of the evaluation and, last,
 // "ratio X.X", the evaluation's time over the floor's.
 //
