@@ -1,18 +1,15 @@
 #include "converter/bzk.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,105 +37,39 @@ bool writeAll(int fd, const char* p, std::size_t size) {
   return true;
 }
 
-// The output side. Lines gather in one block while a writer thread writes
-// the block before it, so that forming lines and copying bytes into the file
-// overlap; there are two blocks whatever the size of the log. Every write
-// but the last is one whole block, so it fills whole pages of the file.
-// Where no thread can be started, each block is written at once instead.
+// The output side: lines gather in one block that goes out whole, so that
+// every write but the last fills whole pages of the file.
 class OutputFile {
  public:
-  explicit OutputFile(int fd) : fd_(fd) {
-    for (std::vector<char>& block : blocks_) {
-      block.resize(kBlockSize + kMaxResLineSize);
-    }
-    threaded_ = pthread_create(&writer_, nullptr, writeBlocks, this) == 0;
-  }
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-  ~OutputFile() { finish(); }
+  explicit OutputFile(int fd) : fd_(fd), block_(kBlockSize + kMaxResLineSize) {}
 
   /// Room for at least kMaxResLineSize bytes, for the next line.
   char* room() {
-    if (size_ >= kBlockSize) handOver(kBlockSize);
-    return blocks_[filling_].data() + size_;
+    if (size_ >= kBlockSize) flush(kBlockSize);
+    return block_.data() + size_;
   }
   /// Counts `length` bytes written into room() as part of the output.
   void advance(std::size_t length) { size_ += length; }
   /// True once a write has failed; nothing more is written then.
-  bool failed() {
-    std::lock_guard<std::mutex> hold(lock_);
-    return failed_;
-  }
-  /// Writes what is left and ends the writer thread; returns failed().
+  bool failed() const { return failed_; }
+  /// Writes what is left; returns failed().
   bool finish() {
-    if (!finished_) {
-      handOver(size_);
-      finished_ = true;
-      if (threaded_) {
-        {
-          std::lock_guard<std::mutex> hold(lock_);
-          closing_ = true;
-        }
-        changed_.notify_all();
-        pthread_join(writer_, nullptr);
-      }
-    }
-    return failed();
+    flush(size_);
+    return failed_;
   }
 
  private:
-  // Gives the first `length` bytes of the block being filled to the writer
-  // once it is done with the other block, and goes on in that one with the
-  // bytes behind them.
-  void handOver(std::size_t length) {
-    if (threaded_) {
-      std::unique_lock<std::mutex> hold(lock_);
-      changed_.wait(hold, [this] { return toWrite_ == nullptr; });
-      toWrite_ = blocks_[filling_].data();
-      toWriteSize_ = length;
-      hold.unlock();
-      changed_.notify_all();
-    } else if (!failed_) {
-      failed_ = !writeAll(fd_, blocks_[filling_].data(), length);
-    }
-    int next = 1 - filling_;
-    std::memcpy(blocks_[next].data(), blocks_[filling_].data() + length,
-                size_ - length);
+  // Writes the first `length` bytes and moves the rest to the front.
+  void flush(std::size_t length) {
+    if (!failed_) failed_ = !writeAll(fd_, block_.data(), length);
+    std::memmove(block_.data(), block_.data() + length, size_ - length);
     size_ -= length;
-    filling_ = next;
   }
 
-  // The writer thread: writes each block handed over, until closing.
-  static void* writeBlocks(void* self) {
-    OutputFile& out = *static_cast<OutputFile*>(self);
-    std::unique_lock<std::mutex> hold(out.lock_);
-    for (;;) {
-      out.changed_.wait(
-          hold, [&out] { return out.toWrite_ != nullptr || out.closing_; });
-      if (out.toWrite_ == nullptr) return nullptr;
-      bool failed = out.failed_;
-      hold.unlock();
-      if (!failed) failed = !writeAll(out.fd_, out.toWrite_, out.toWriteSize_);
-      hold.lock();
-      out.failed_ = failed;
-      out.toWrite_ = nullptr;
-      out.changed_.notify_all();
-    }
-  }
-
-  int fd_;                           // open descriptor of the output file
-  std::vector<char> blocks_[2];      // kBlockSize + kMaxResLineSize bytes each
-  int filling_ = 0;                  // the block lines go into
-  std::size_t size_ = 0;             // bytes used in that block
-  bool finished_ = false;            // finish() has run
-  bool threaded_ = false;            // the writer thread runs
-  pthread_t writer_{};               // the writer thread
-  std::mutex lock_;                  // guards the members below
-  std::condition_variable changed_;  // one of them has changed
-  const char* toWrite_ = nullptr;    // block handed to the writer, or none
-  std::size_t toWriteSize_ = 0;      // bytes of it to write
-  bool closing_ = false;             // no more blocks come
-  bool failed_ = false;              // a write has failed
+  int fd_;                   // open descriptor of the output file
+  std::vector<char> block_;  // kBlockSize + kMaxResLineSize bytes
+  std::size_t size_ = 0;     // bytes used in block_
+  bool failed_ = false;      // a write has failed
 };
 
 // Reads up to `size` bytes, fewer only at the end of the input; returns the
