@@ -19,6 +19,7 @@
 #include "checker/sheets.h"
 #include "common/command_line.h"
 #include "country/cty_dat.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -88,7 +89,11 @@ bool writeOutputs(const Options& options, const ContestLog& log,
     }
     std::string cabrillo =
         cabrilloText(log, result, replace, "fdcheck " TAVO_VERSION);
-    if (!writeWholeFile(options.cabrillo, cabrillo, error)) return false;
+    if (std::string why = platform::writeWholeFile(options.cabrillo, cabrillo);
+        !why.empty()) {
+      error = options.cabrillo + ": " + why;
+      return false;
+    }
   }
   if (!options.sheets.empty()) {
     if (!isDirectory(options.sheets) &&

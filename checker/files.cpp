@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -18,7 +17,8 @@ std::string failure(const std::string& path, int errnoValue) {
 
 bool readWholeFile(const std::string& path, std::string& text,
                    std::string& error) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     error = failure(path, errno);
     return false;
@@ -44,40 +44,5 @@ bool readWholeFile(const std::string& path, std::string& text,
     text.append(buffer, static_cast<size_t>(n));
   }
   close(fd);
-  return true;
-}
-
-bool writeWholeFile(const std::string& path, const std::string& text,
-                    std::string& error) {
-  std::string temp = path + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    error = failure(path, errno);
-    return false;
-  }
-  // mkstemp makes the file private; the output gets the usual permissions.
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  size_t done = 0;
-  int failedWith = 0;
-  while (done < text.size() && failedWith == 0) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0)
-      failedWith = errno;
-    else
-      done += static_cast<size_t>(n);
-  }
-  if (failedWith == 0 && fsync(fd) != 0) failedWith = errno;
-  if (close(fd) != 0 && failedWith == 0) failedWith = errno;
-  if (failedWith == 0 && std::rename(temp.c_str(), path.c_str()) != 0) {
-    failedWith = errno;
-  }
-  if (failedWith != 0) {
-    std::remove(temp.c_str());
-    error = failure(path, failedWith);
-    return false;
-  }
   return true;
 }

@@ -118,6 +118,18 @@ bool lockDirectory();
 int renameAll(const std::vector<std::string>& from,
               const std::vector<std::string>& to);
 
+/// Writes bytes as the whole of the file path: to a temporary file beside it
+/// that is then renamed to path, so that a failure leaves no partial file
+/// and the earlier file stays as it was. Where path is a symbolic link, or a
+/// chain of them, the file it leads to is written (the temporary file beside
+/// that one; a link to a file yet to be made makes it) and the links stay.
+/// An existing output that is no regular file (a device, a FIFO, a directory,
+/// a socket) is never replaced. Gives "" on success; else the reason, with
+/// nothing left behind: "not a regular file", "it leads to TARGET, not a
+/// regular file", or the system's text ("Too many levels of symbolic links"
+/// for a loop of links).
+std::string writeWholeFile(const std::string& path, std::string_view bytes);
+
 // ---- Programs --------------------------------------------------------------
 
 /// Starts the program at path with the given arguments, directly (no shell),

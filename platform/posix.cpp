@@ -1,7 +1,7 @@
 // What both platform implementations share: the console's text page with its
 // cursor and attribute (the implementations differ only in how the page
-// reaches the user), directory look-up, the environment, starting programs,
-// and the chain of end-of-run hooks.
+// reaches the user), directory look-up, files written whole, the
+// environment, starting programs, and the chain of end-of-run hooks.
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -348,6 +348,62 @@ bool lockDirectory() {
 void internal::unlockDirectory() {
   if (directoryLock >= 0) close(directoryLock);
   directoryLock = -1;
+}
+
+namespace {
+
+// Where an output goes: path itself, or where the links that path is (one
+// after the other) lead. Empty, with errno set, for a loop of links.
+std::string outputTarget(const std::string& path) {
+  std::string target = path;
+  for (int links = 0; links < 40; ++links) {
+    struct stat st;
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+    std::vector<char> buffer(static_cast<size_t>(st.st_size) + 256);
+    ssize_t n = readlink(target.c_str(), buffer.data(), buffer.size());
+    if (n <= 0) return std::string();
+    std::string link(buffer.data(), static_cast<size_t>(n));
+    size_t slash = target.rfind('/');
+    if (link.front() != '/' && slash != std::string::npos) {
+      link = target.substr(0, slash + 1) + link;
+    }
+    target = link;
+  }
+  errno = ELOOP;
+  return std::string();
+}
+
+}  // namespace
+
+std::string writeWholeFile(const std::string& path, std::string_view bytes) {
+  errno = 0;
+  std::string target = outputTarget(path);
+  if (target.empty()) return std::strerror(errno != 0 ? errno : EINVAL);
+  struct stat st;
+  if (lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    return target == path ? "not a regular file"
+                          : "it leads to " + target + ", not a regular file";
+  }
+  std::string temp = target + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return std::strerror(errno);
+  // mkstemp makes the file private; the output gets the usual permissions.
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  int failed = 0;
+  for (size_t done = 0; done < bytes.size() && failed == 0;) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno != EINTR) failed = errno;
+    if (n == 0) failed = EIO;
+    if (n > 0) done += static_cast<size_t>(n);
+  }
+  if (failed == 0 && fsync(fd) != 0) failed = errno;
+  if (close(fd) != 0 && failed == 0) failed = errno;
+  if (failed == 0 && rename(temp.c_str(), target.c_str()) != 0) failed = errno;
+  if (failed == 0) return "";
+  unlink(temp.c_str());
+  return std::strerror(failed);
 }
 
 // Each new file takes its name by exchanging places with the file it

@@ -1,5 +1,8 @@
 // The real fdcheck program: its outputs, files and exit statuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -197,6 +200,91 @@ TEST(Fdcheck, CabrilloOutputReadsBackToTheSameScore) {
   ProgramRun second = fdcheck({"--json", "--cty", kCty, "entry.cbr"});
   EXPECT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.out, first.out);
+}
+
+// An output that exists and is no regular file is refused and stays as it
+// was; the device is the test's own copy of the null device (making one
+// needs root). A loop of links is refused too.
+TEST(Fdcheck, ACabrilloOutputThatIsNoFileIsRefused) {
+  namespace fs = std::filesystem;
+  ContestDir dir;
+  const std::string log = checkerFixture("worked-portable.log");
+  fs::create_directory("folder");
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(mknod("null", S_IFCHR | 0666, makedev(1, 3)), 0);
+    fs::create_symlink("null", "to-device");
+  }
+  fs::create_symlink("loop-b", "loop-a");
+  fs::create_symlink("loop-a", "loop-b");
+  const struct {
+    const char* output;
+    bool needsRoot;
+    const char* message;
+  } cases[] = {
+      {"folder", false, "fdcheck: folder: not a regular file\n"},
+      {"fifo", false, "fdcheck: fifo: not a regular file\n"},
+      {"null", true, "fdcheck: null: not a regular file\n"},
+      {"to-device", true,
+       "fdcheck: to-device: it leads to null, not a regular file\n"},
+      {"loop-a", false, "fdcheck: loop-a: Too many levels of symbolic links\n"},
+  };
+  for (const auto& c : cases) {
+    if (c.needsRoot && !root) continue;
+    ProgramRun r = fdcheck({"--cty", kCty, "--cabrillo", c.output, log});
+    EXPECT_EQ(r.status, 1) << c.output;
+    EXPECT_EQ(r.err, c.message) << c.output;
+    EXPECT_EQ(r.out, "") << c.output;
+  }
+  EXPECT_TRUE(fs::is_directory("folder"));
+  EXPECT_TRUE(fs::is_empty("folder"));
+  EXPECT_TRUE(fs::is_fifo("fifo"));
+  if (root) {
+    EXPECT_TRUE(fs::is_character_file(fs::symlink_status("null")));
+    EXPECT_TRUE(fs::is_symlink("to-device"));
+  }
+  EXPECT_TRUE(fs::is_symlink("loop-a"));
+  // No temporary file was made beside any of them.
+  int entries = 0;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, root ? 6 : 4);
+}
+
+// A link given as the output is written through: the file it leads to (at
+// the end of a chain of links) gets the entry, its temporary file made
+// beside it, and the links stay. A link to a file yet to be made makes it.
+TEST(Fdcheck, ACabrilloOutputThatIsALinkIsWrittenThrough) {
+  namespace fs = std::filesystem;
+  ContestDir dir;
+  const std::string log = checkerFixture("worked-portable.log");
+  fs::create_directory("keep");
+  writeFile("keep/entry.cbr", "old\r\n");
+  fs::create_symlink("keep/entry.cbr", "entry.cbr");
+  fs::create_symlink("entry.cbr", "second-link");
+  fs::create_symlink(dir.path + "/keep/new.cbr", "new-link");
+  for (const char* output : {"second-link", "new-link"}) {
+    ProgramRun r = fdcheck({"--cty", kCty, "--cabrillo", output, log});
+    EXPECT_EQ(r.status, 0) << output << ": " << r.err;
+  }
+  for (const char* link : {"entry.cbr", "second-link", "new-link"}) {
+    EXPECT_TRUE(fs::is_symlink(link)) << link;
+  }
+  for (const char* file : {"keep/entry.cbr", "keep/new.cbr"}) {
+    std::string entry = readFile(file);
+    EXPECT_EQ(entry.substr(0, 19), "START-OF-LOG: 3.0\r\n") << file;
+    EXPECT_NE(entry.find("\r\nCLAIMED-SCORE: 57\r\n"), std::string::npos)
+        << file;
+  }
+  int entries = 0;
+  for (const auto& entry : fs::directory_iterator("keep")) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 2);
 }
 
 // The forms of the small CT run, by today's rules: a fixed station scores

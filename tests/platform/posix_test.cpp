@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -150,6 +151,34 @@ std::map<std::string, std::string> entries() {
     }
   }
   return found;
+}
+
+// A file written whole takes its new bytes at once; a write that fails
+// (here at a file size limit, as on a full disk) leaves the earlier file as
+// it was and no temporary file.
+TEST_F(PosixPlatform, WriteWholeFileReplacesAllOrNothing) {
+  ContestDir dir;
+  EXPECT_EQ(platform::writeWholeFile("new", "first\r\n"), "");
+  writeFile("old", "old bytes");
+  EXPECT_EQ(platform::writeWholeFile("old", std::string(100, 'x')), "");
+  EXPECT_EQ(entries(),
+            (std::map<std::string, std::string>{
+                {"new", "first\r\n"}, {"old", std::string(100, 'x')}}));
+
+  void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = {50, saved.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string why = platform::writeWholeFile("old", std::string(200, 'y'));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(why, std::strerror(EFBIG));
+  EXPECT_EQ(entries(),
+            (std::map<std::string, std::string>{
+                {"new", "first\r\n"}, {"old", std::string(100, 'x')}}));
+  EXPECT_EQ(platform::writeWholeFile("no/such/dir", "x"),
+            std::strerror(ENOENT));
 }
 
 const std::vector<std::string> kNew = {"new.a", "new.b", "new.c"};

@@ -21,6 +21,7 @@
 
 #include "common/command_line.h"
 #include "country/cty_convert.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -43,63 +44,11 @@ bool readWhole(const std::string& path, std::string& text) {
   return true;
 }
 
-// Where the output goes: path itself, or where the links that path is (one
-// after the other) lead. Empty, with errno set, for a loop of links.
-std::string outputTarget(const std::string& path) {
-  std::string target = path;
-  for (int links = 0; links < 40; ++links) {
-    struct stat st;
-    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
-    std::vector<char> buffer(static_cast<size_t>(st.st_size) + 256);
-    ssize_t n = readlink(target.c_str(), buffer.data(), buffer.size());
-    if (n < 0) return std::string();
-    std::string link(buffer.data(), static_cast<size_t>(n));
-    size_t slash = target.rfind('/');
-    if (link.front() != '/' && slash != std::string::npos) {
-      link = target.substr(0, slash + 1) + link;
-    }
-    target = link;
-  }
-  errno = ELOOP;
-  return std::string();
-}
-
-// Writes the lines with CR LF to a temporary file beside path (beside the
-// file a link leads to, when path is a link) and renames it to that file:
-// "" on success; on a failure the reason, and nothing is left behind. An
-// existing output that is no regular file (a device, a FIFO, a directory) is
-// never replaced.
-std::string writeLines(const std::string& path,
-                       const std::vector<std::string>& lines) {
-  std::string target = outputTarget(path);
-  if (target.empty()) return std::strerror(errno);
-  struct stat st;
-  if (lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    return target == path ? "not a regular file"
-                          : "it leads to " + target + ", not a regular file";
-  }
-  std::string temp = target + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return std::strerror(errno);
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  std::FILE* out = fdopen(fd, "wb");
-  bool ok = out != nullptr;
-  for (size_t i = 0; ok && i < lines.size(); ++i) {
-    ok = std::fputs(lines[i].c_str(), out) >= 0 && std::fputs("\r\n", out) >= 0;
-  }
-  if (out != nullptr) {
-    ok = std::fflush(out) == 0 && fsync(fd) == 0 && ok;
-    ok = std::fclose(out) == 0 && ok;
-  } else {
-    close(fd);
-  }
-  ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
-  if (ok) return "";
-  std::string why = std::strerror(errno);
-  std::remove(temp.c_str());
-  return why;
+// The lines with CR LF, as FD.CTY holds them.
+std::string fileText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
 }
 
 void printList(const char* what, const std::vector<std::string>& items) {
@@ -174,7 +123,8 @@ int main(int argc, char** argv) {
   FdCty fd = convertCty(cty);
   if (fd.lines.empty()) fail("no prefix for FD.CTY in " + input);
   SelfCheck check = selfCheck(cty, fd);
-  if (std::string why = writeLines(output, fd.lines); !why.empty()) {
+  if (std::string why = platform::writeWholeFile(output, fileText(fd.lines));
+      !why.empty()) {
     fail("cannot write " + output + ": " + why);
   }
 
