@@ -103,6 +103,8 @@ TEST(Fdcheck, ExitStatusesAndMessages) {
   writeFile("notes.txt", "just some notes\n");
   writeFile("nocall.log", "START-OF-LOG: 3.0\nEND-OF-LOG:\n");
   std::filesystem::create_directory("nodir");
+  // A FIFO nobody writes to: reading it must not wait for a writer.
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
   const std::string log = checkerFixture("worked-portable.log");
   const struct {
     std::vector<std::string> args;
@@ -121,6 +123,11 @@ TEST(Fdcheck, ExitStatusesAndMessages) {
       {{"--cty", "missing-cty.dat", log},
        1,
        "fdcheck: missing-cty.dat: No such file or directory\n"},
+      {{"--cty", kCty, "fifo"}, 1, "fdcheck: fifo: not a file\n"},
+      {{"--cty", "fifo", log}, 1, "fdcheck: fifo: not a file\n"},
+      {{"--cty", kCty, "--cabrillo", "out.cbr", "--header", "fifo", log},
+       1,
+       "fdcheck: fifo: not a file\n"},
       {{"--cty", kCty, "nodir"},
        1,
        "fdcheck: nodir: no listing FD<mode><yy>.ALL in the directory\n"},
