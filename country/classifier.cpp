@@ -96,6 +96,13 @@ uint64_t packedKey(std::string_view text) {
   return key;
 }
 
+// The first two characters of text (at least two long) as one number, the
+// first in the low byte.
+std::size_t twoCharacters(std::string_view text) {
+  return static_cast<std::size_t>(static_cast<unsigned char>(text[0])) |
+         static_cast<std::size_t>(static_cast<unsigned char>(text[1])) << 8;
+}
+
 // The slot of key in the table: where it stands, or the empty slot where it
 // would go. The table is never more than half full.
 std::size_t findSlot(const PrefixIndex& index, uint64_t key) {
@@ -117,27 +124,36 @@ PrefixIndex indexPrefixes(const PrefixList& europe,
   while (size < 2 * (europe.size() + lookAlike.size())) size *= 2;
   index.keys.assign(size, 0);
   index.lists.assign(size, 0);
+  index.two.assign(1 << 16, 0);
   for (uint8_t list : {kEuropeList, kLookAlikeList}) {
     for (const Prefix& entry : list == kEuropeList ? europe : lookAlike) {
-      if (entry.empty()) continue;
-      index.longest = std::max(index.longest, entry.view().size());
-      index.first[static_cast<unsigned char>(entry.view()[0])] = true;
-      uint64_t key = packedKey(entry.view());
-      std::size_t slot = findSlot(index, key);
-      index.keys[slot] = key;
-      index.lists[slot] |= list;
+      std::string_view text = entry.view();
+      if (text.empty()) continue;
+      index.longest = std::max(index.longest, text.size());
+      if (text.size() == 1) {
+        index.one[static_cast<unsigned char>(text[0])] |= list;
+      } else if (text.size() == 2) {
+        index.two[twoCharacters(text)] |= list;
+      } else {
+        uint64_t key = packedKey(text);
+        std::size_t slot = findSlot(index, key);
+        index.keys[slot] = key;
+        index.lists[slot] |= list;
+      }
     }
   }
   return index;
 }
 
 uint8_t prefixHits(const PrefixIndex& index, std::string_view c) {
-  // The keys c.take(1, k) are packed one character more at a time.
-  uint8_t hits = 0;
-  if (c.empty() || !index.first[static_cast<unsigned char>(c[0])]) return hits;
-  uint64_t characters = 0;
+  if (c.empty()) return 0;
+  uint8_t hits = index.one[static_cast<unsigned char>(c[0])];
   std::size_t longest = std::min(c.size(), index.longest);
-  for (std::size_t k = 1; k <= longest; ++k) {
+  if (longest < 2) return hits;
+  hits |= index.two[twoCharacters(c)];
+  // The longer keys c.take(1, k) are packed one character more at a time.
+  uint64_t characters = twoCharacters(c);
+  for (std::size_t k = 3; k <= longest; ++k) {
     characters |= uint64_t{static_cast<unsigned char>(c[k - 1])}
                   << (8 * (k - 1));
     uint64_t key = characters | (uint64_t{k} << 48);

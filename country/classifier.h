@@ -16,10 +16,15 @@
 /// some entry equals a key matters to the classifier, so the order and the
 /// repeats of the lists need not be kept.
 struct PrefixIndex {
-  std::vector<uint64_t> keys;     ///< packed entry texts, 0 in an empty slot
-  std::vector<uint8_t> lists;     ///< per slot: kEuropeList | kLookAlikeList
-  std::size_t longest = 0;        ///< characters of the longest entry
-  std::array<bool, 256> first{};  ///< the first characters of the entries
+  /// Entries of 3 to 6 characters: their packed texts (0 in an empty slot)
+  /// and, per slot, the lists that hold it (kEuropeList, kLookAlikeList).
+  std::vector<uint64_t> keys;
+  std::vector<uint8_t> lists;
+  std::size_t longest = 0;  ///< characters of the longest entry
+  /// Entries of 1 and 2 characters, by their characters: the lists that
+  /// hold them (two: the first character in the low byte of the index).
+  std::array<uint8_t, 256> one{};
+  std::vector<uint8_t> two;
 };
 inline constexpr uint8_t kEuropeList = 1;     ///< the entry is in europe
 inline constexpr uint8_t kLookAlikeList = 2;  ///< the entry is in lookAlike
