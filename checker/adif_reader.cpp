@@ -148,9 +148,13 @@ ContestLog readAdif(std::string bytes) {
   int line = 1;        // line of the position scanned to
   int recordLine = 0;  // line where the record in work begins
   size_t counted = 0;  // position up to which lines are counted
+  // A line ends at CR LF, LF or a lone CR.
   auto lineAt = [&](size_t pos) {
     for (; counted < pos; ++counted) {
-      if (text[counted] == '\n') ++line;
+      char c = text[counted];
+      bool crLf =
+          c == '\r' && counted + 1 < text.size() && text[counted + 1] == '\n';
+      if (c == '\n' || (c == '\r' && !crLf)) ++line;
     }
     return line;
   };

@@ -1,6 +1,5 @@
 #include "checker/cabrillo_reader.h"
 
-#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -10,18 +9,14 @@ constexpr std::string_view kStartTag = "START-OF-LOG:";
 /// At most this many digits make a frequency in kHz; more is no frequency.
 constexpr size_t kMaxFrequencyDigits = 9;
 
-/// Calls f with each line of text (without its LF and a CR before it)
-/// and its number, until f gives false.
+/// Calls f with each line of text (without its end) and its number, until
+/// f gives false.
 template <typename F>
 void forEachLine(std::string_view text, F f) {
-  size_t from = 0;
-  for (int number = 1; from < text.size(); ++number) {
-    size_t end = text.find('\n', from);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(from, end - from);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  LineSplitter lines(text);
+  std::string_view line;
+  for (int number = 1; lines.next(line); ++number) {
     if (!f(line, number)) return;
-    from = end + 1;
   }
 }
 
@@ -116,8 +111,7 @@ ContestLog readCabrillo(std::string text) {
   ContestLog log;
   log.store = std::move(text);
   // A QSO per line at most: the list is made once, in its full size.
-  log.qsos.reserve(static_cast<size_t>(
-      std::count(log.store.begin(), log.store.end(), '\n') + 1));
+  log.qsos.reserve(lineCount(log.store));
   std::string callsign;
   // The store keeps its size while it is read: the views stay valid.
   forEachLine(log.store, [&](std::string_view whole, int number) {

@@ -1,8 +1,8 @@
 // Cabrillo 3.0 logs: header lines "TAG: value", QSO lines "QSO:" followed by
 // fields separated by blanks or tabs (frequency in kHz, mode, date
 // YYYY-MM-DD, time HHMM, sent call, RST and serial, received call, RST and
-// serial, an optional transmitter), ended by END-OF-LOG. Lines end with LF
-// or CR LF.
+// serial, an optional transmitter), ended by END-OF-LOG. Lines end with
+// CR LF, LF or a lone CR.
 #pragma once
 
 #include <string>

@@ -99,12 +99,9 @@ void replaceTag(std::vector<HeaderTag>& lines, const std::string& tag,
 bool readHeaderTags(std::string_view text, std::vector<HeaderTag>& tags,
                     std::string& error) {
   int lineNumber = 0;
-  size_t from = 0;
-  while (from < text.size()) {
-    size_t end = text.find('\n', from);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = trimmed(text.substr(from, end - from));
-    from = end + 1;
+  LineSplitter lines(text);
+  for (std::string_view whole; lines.next(whole);) {
+    std::string_view line = trimmed(whole);
     ++lineNumber;
     if (line.empty()) continue;
     size_t colon = line.find(':');

@@ -1,5 +1,7 @@
 #include "checker/log.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -57,6 +59,36 @@ std::string_view trimmed(std::string_view text) {
 bool isOneField(std::string_view text) {
   return !text.empty() &&
          text.find_first_of(" \t\r\n") == std::string_view::npos;
+}
+
+namespace {
+
+/// The first c at or after from in text, or text.size().
+size_t firstAt(std::string_view text, char c, size_t from) {
+  size_t at = text.find(c, from);
+  return at == std::string_view::npos ? text.size() : at;
+}
+
+}  // namespace
+
+LineSplitter::LineSplitter(std::string_view t)
+    : text(t), lf(firstAt(t, '\n', 0)), cr(firstAt(t, '\r', 0)) {}
+
+bool LineSplitter::next(std::string_view& line) {
+  if (from >= text.size()) return false;
+  if (lf < from) lf = firstAt(text, '\n', from);
+  if (cr < from) cr = firstAt(text, '\r', from);
+  size_t end = std::min(lf, cr);
+  line = text.substr(from, end - from);
+  from = end == cr && cr + 1 == lf ? lf + 1 : end + 1;
+  return true;
+}
+
+size_t lineCount(std::string_view text) {
+  size_t count = 0;
+  LineSplitter lines(text);
+  for (std::string_view line; lines.next(line);) ++count;
+  return count;
 }
 
 bool readDate(std::string_view text, bool withDashes, QsoTime& time) {

@@ -107,6 +107,25 @@ std::string_view trimmed(std::string_view text);
 /// empty, and no blank, tab, CR or LF in it. A call that is not is no call.
 bool isOneField(std::string_view text);
 
+/// The lines of a text, each without its end: a line ends at CR LF, at LF
+/// or at a lone CR (the line ends of DOS, Unix and the old Macintosh). Each
+/// byte is searched over once, so the cost stays linear whatever the line
+/// ends.
+struct LineSplitter {
+  explicit LineSplitter(std::string_view text);
+  /// The next line, into line; false after the last. A text whose last line
+  /// has its end has no empty line after it.
+  bool next(std::string_view& line);
+
+  std::string_view text;
+  size_t from = 0;  ///< where the next line begins
+  size_t lf = 0;    ///< the first LF at or after from, or text.size()
+  size_t cr = 0;    ///< the first CR at or after from, or text.size()
+};
+
+/// How many lines text has (an end after the last line makes no line).
+size_t lineCount(std::string_view text);
+
 /// True when text is a valid date YYYY-MM-DD (Cabrillo) or YYYYMMDD (ADIF,
 /// withDashes false); sets the date fields of time.
 bool readDate(std::string_view text, bool withDashes, QsoTime& time);

@@ -16,12 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   isCabrillo(text);
   ContestLog log = readCabrillo(std::string(text));
   fuzz::checkReadLog(log);
+  // A line ends at CR LF, LF or a lone CR.
   size_t lines = 1;
-  for (char c : text) lines += c == '\n';
+  for (size_t i = 0; i < text.size(); ++i) {
+    lines += text[i] == '\n' ||
+             (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+  }
   FUZZ_REQUIRE(log.qsos.size() <= lines);
   int previous = 0;
   for (const LogQso& q : log.qsos) {
     FUZZ_REQUIRE(q.line > previous);  // one QSO per line
+    FUZZ_REQUIRE(static_cast<size_t>(q.line) <= lines);
     previous = q.line;
   }
   for (const HeaderTag& h : log.header) {

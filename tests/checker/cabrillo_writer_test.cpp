@@ -152,6 +152,8 @@ TEST(CabrilloWriter, BadHeaderFiles) {
       {"TWO WORDS: value\n", "line 1 is no \"TAG: value\""},
       {"QSO: 7010 CW\n", "line 1: QSO is no header tag"},
       {"\nend-of-log:\n", "line 2: END-OF-LOG is no header tag"},
+      {"SOAPBOX: fine\rno colon here\r", "line 2 is no \"TAG: value\""},
+      {"A: 1\r\n\n\rB: 2\rQSO:\r\n", "line 5: QSO is no header tag"},
   };
   for (const auto& c : cases) {
     std::vector<HeaderTag> tags;

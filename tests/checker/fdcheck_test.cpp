@@ -195,6 +195,31 @@ TEST(Fdcheck, ExitStatusesAndMessages) {
             "fdcheck 3.3\nPart of TAVO, the Field Day post-processor.\n");
 }
 
+// A log whose lines end with a lone CR, or with CR LF, is the same log: it
+// scores as the one with LF line ends, and a flag names the same line.
+TEST(Fdcheck, EveryLineEndGivesTheSameResult) {
+  ContestDir dir;
+  std::string lf = readFile(checkerFixture("worked-portable.log"));
+  ASSERT_EQ(lf.find('\r'), std::string::npos);
+  ProgramRun expected =
+      fdcheck({"--cty", kCty, checkerFixture("worked-portable.log")});
+  ASSERT_EQ(expected.status, 0) << expected.err;
+  ASSERT_NE(expected.out.find("Score: 19 points x 3 multipliers = 57\n"),
+            std::string::npos)
+      << expected.out;
+  ASSERT_NE(expected.out.find("  line 7: DL1ABC: duplicate\n"),
+            std::string::npos)
+      << expected.out;
+  for (const char* end : {"\r", "\r\n"}) {
+    std::string text;
+    for (char c : lf) text += c == '\n' ? std::string(end) : std::string(1, c);
+    writeFile("log.cbr", text);
+    ProgramRun r = fdcheck({"--cty", kCty, "log.cbr"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, expected.out) << testing::PrintToString(end);
+  }
+}
+
 TEST(Fdcheck, CabrilloOutputReadsBackToTheSameScore) {
   ContestDir dir;
   ProgramRun first =

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "checker/adif_reader.h"
 #include "checker/cabrillo_reader.h"
 
@@ -89,9 +94,9 @@ TEST(CabrilloReader, MalformedQsosAndFrequencies) {
       {"7010.5 CW 2026-06-06 1500 A 599 1 B 599 1", false, false, "7010.5"},
       {"7MHz CW 2026-06-06 1500 A 599 1 B 599 1", false, false, "7MHz"},
       {"-7010 CW 2026-06-06 1500 A 599 1 B 599 1", false, false, "negative"},
-      // A CR inside a line separates fields as a blank does.
-      {"7010 CW 2026-06-06 1500 A 599 1 B\r599 1", false, true, "CR between"},
-      {"7010 CW 2026-06-06 1500 A 599 1 B\r599", true, true, "CR, 9 fields"},
+      // A lone CR ends the line: what follows it is no field of the QSO.
+      {"7010 CW 2026-06-06 1500 A 599 1 B 599\r1", true, true, "CR before 1"},
+      {"7010 CW 2026-06-06 1500 A 599 1 B 599 1\r", false, true, "CR at end"},
   };
   for (const auto& c : cases) {
     ContestLog log =
@@ -102,14 +107,50 @@ TEST(CabrilloReader, MalformedQsosAndFrequencies) {
   }
 }
 
-TEST(CabrilloReader, NoFieldHoldsACr) {
+// A line ends at CR LF, at LF or at a lone CR, so no field ever holds a CR
+// and a log of any of these line ends reads alike, line numbers included.
+TEST(CabrilloReader, LinesEndAtCrLfLfOrALoneCr) {
+  const char* lines[] = {
+      "START-OF-LOG: 3.0",
+      "CALLSIGN: DK1ABC/P",
+      "QSO: 7010 CW 2026-06-06 1500 DK1ABC/P 599 1 DL1ABC 599 11",
+      "",
+      "QSO: 14010 CW 2026-06-06 1501 DK1ABC/P 599 2 K1ABC 599 12 1",
+      "END-OF-LOG:",
+  };
+  const struct {
+    std::vector<std::string> ends;  // each line's end, the last repeated
+    const char* what;
+  } cases[] = {
+      {{"\r\n"}, "CR LF"},
+      {{"\n"}, "LF"},
+      {{"\r"}, "CR"},
+      // LF then CR is two line ends, an empty line between them.
+      {{"\r", "\r\n", "\n", "\r", "\n"}, "CR, CR LF, LF, CR, LF"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string>& ends = c.ends;
+    std::string text;
+    for (size_t i = 0; i < std::size(lines); ++i) {
+      text += std::string(lines[i]) + ends[std::min(i, ends.size() - 1)];
+    }
+    EXPECT_TRUE(isCabrillo(text)) << c.what;
+    ContestLog log = readCabrillo(text);
+    EXPECT_EQ(log.ownCall, "DK1ABC/P") << c.what;
+    ASSERT_EQ(log.qsos.size(), 2u) << c.what;
+    EXPECT_EQ(log.qsos[0].line, 3) << c.what;
+    EXPECT_EQ(log.qsos[1].line, 5) << c.what;
+    EXPECT_FALSE(log.qsos[0].malformed) << c.what;
+    EXPECT_EQ(log.text(log.qsos[0].rcvdSerial), "11") << c.what;
+    EXPECT_EQ(log.text(log.qsos[1].transmitter), "1") << c.what;
+  }
+  // A CR in the middle of a QSO line ends it there.
   ContestLog log = readCabrillo(
       "START-OF-LOG: 3.0\n"
-      "QSO: 7010 CW 2026-06-06 1500 A 599 1 DL1\rABC 599 1 2\r\t3\r\n");
+      "QSO: 7010 CW 2026-06-06 1500 A 599 1 DL1\rABC 599 1 2\r\n");
   ASSERT_EQ(log.qsos.size(), 1u);
+  EXPECT_TRUE(log.qsos[0].malformed);
   EXPECT_EQ(log.text(log.qsos[0].call), "DL1");
-  EXPECT_EQ(log.text(log.qsos[0].rcvdSerial), "599");
-  EXPECT_EQ(log.text(log.qsos[0].transmitter), "1");
 }
 
 TEST(CabrilloReader, OwnCallFromTheFirstWellFormedQso) {
@@ -270,6 +311,20 @@ TEST(AdifReader, RecordCutOff) {
   EXPECT_TRUE(log.qsos[1].malformed);
   EXPECT_EQ(log.text(log.qsos[1].call), "K2ABC");
   EXPECT_EQ(log.qsos[1].line, 2);
+}
+
+// A record's line counts CR LF, LF and a lone CR each as one line end.
+TEST(AdifReader, LinesOfRecordsWithEveryLineEnd) {
+  const std::string record =
+      "<CALL:5>K1ABC<QSO_DATE:8>20260606<TIME_ON:4>1500<BAND:3>20m<EOR>";
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    std::string e = end;
+    ContestLog log = readAdif("header" + e + "<EOH>" + e + e + record + e +
+                              "<CALL:5>K2ABC" + e + record);
+    ASSERT_EQ(log.qsos.size(), 2u) << testing::PrintToString(e);
+    EXPECT_EQ(log.qsos[0].line, 4) << testing::PrintToString(e);
+    EXPECT_EQ(log.qsos[1].line, 5) << testing::PrintToString(e);
+  }
 }
 
 }  // namespace
