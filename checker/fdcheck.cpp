@@ -46,6 +46,7 @@ bool readLog(const std::string& path, int year, ContestLog& log,
   if (isDirectory(path)) return readCtDirectory(path, year, log, error);
   std::string text;
   if (!readWholeFile(path, text, error)) return false;
+  dropByteOrderMark(text);
   if (text.size() >= kMaxLogBytes) {
     error = path + ": too large for a log (4 GiB or more)";
     return false;
@@ -65,6 +66,7 @@ bool readCountries(const std::string& path, CountryTable& table,
                    std::string& error) {
   std::string text;
   if (!readWholeFile(path, text, error)) return false;
+  dropByteOrderMark(text);
   CtyDat cty = readCtyDat(text);
   if (cty.entities.empty()) {
     error = path + ": no entity of a cty.dat in it";
@@ -82,6 +84,7 @@ bool writeOutputs(const Options& options, const ContestLog& log,
     if (!options.header.empty()) {
       std::string text;
       if (!readWholeFile(options.header, text, error)) return false;
+      dropByteOrderMark(text);
       if (!readHeaderTags(text, replace, error)) {
         error = options.header + ": " + error;
         return false;

@@ -71,6 +71,10 @@ size_t firstAt(std::string_view text, char c, size_t from) {
 
 }  // namespace
 
+void dropByteOrderMark(std::string& text) {
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+}
+
 LineSplitter::LineSplitter(std::string_view t)
     : text(t), lf(firstAt(t, '\n', 0)), cr(firstAt(t, '\r', 0)) {}
 

@@ -107,6 +107,10 @@ std::string_view trimmed(std::string_view text);
 /// empty, and no blank, tab, CR or LF in it. A call that is not is no call.
 bool isOneField(std::string_view text);
 
+/// Removes the UTF-8 byte order mark (EF BB BF) that some editors put at
+/// the start of a text file, where text begins with one.
+void dropByteOrderMark(std::string& text);
+
 /// The lines of a text, each without its end: a line ends at CR LF, at LF
 /// or at a lone CR (the line ends of DOS, Unix and the old Macintosh). Each
 /// byte is searched over once, so the cost stays linear whatever the line

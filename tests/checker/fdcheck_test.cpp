@@ -220,6 +220,47 @@ TEST(Fdcheck, EveryLineEndGivesTheSameResult) {
   }
 }
 
+// A UTF-8 byte order mark at the start of a log, the country file or the
+// header file is no part of it.
+TEST(Fdcheck, ALeadingByteOrderMarkIsSkipped) {
+  ContestDir dir;
+  const std::string bom = "\xEF\xBB\xBF";
+  writeFile("bom.cbr", bom + readFile(checkerFixture("worked-portable.log")));
+  writeFile("bom-cty.dat", bom + readFile(kCty));
+  const std::string adif =
+      "<STATION_CALLSIGN:8>DK1ABC/P<CALL:6>DL1ABC<QSO_DATE:8>20260606"
+      "<TIME_ON:4>1510<BAND:3>40m<MODE:2>CW<RST_RCVD:3>599<SRX:2>12<EOR>\n"
+      "<CALL:5>K3ABC<QSO_DATE:8>20260606<TIME_ON:4>1550<BAND:3>20m"
+      "<MODE:2>CW<RST_RCVD:3>599<SRX:2>41<EOR>\n";
+  writeFile("bom.adi", bom + adif);
+  writeFile("bom-header.adi", bom + "Exported\n<EOH>\n" + adif);
+  writeFile("header.txt", bom + "SOAPBOX: hello\n");
+  const struct {
+    std::vector<std::string> args;
+    const char* score;
+  } cases[] = {
+      {{"--cty", kCty, "bom.cbr"}, "Score: 19 points x 3 multipliers = 57\n"},
+      {{"--cty", "bom-cty.dat", checkerFixture("worked-portable.log")},
+       "Score: 19 points x 3 multipliers = 57\n"},
+      {{"--cty", kCty, "bom.adi"}, "Score: 5 points x 2 multipliers = 10\n"},
+      {{"--cty", kCty, "bom-header.adi"},
+       "Score: 5 points x 2 multipliers = 10\n"},
+      {{"--cty", kCty, "--cabrillo", "out.cbr", "--header", "header.txt",
+        "bom.cbr"},
+       "Score: 19 points x 3 multipliers = 57\n"},
+  };
+  for (const auto& c : cases) {
+    std::string name = testing::PrintToString(c.args);
+    ProgramRun r = fdcheck(c.args);
+    EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+    EXPECT_NE(r.out.find(c.score), std::string::npos) << name << ": " << r.out;
+  }
+  std::string written = readFile("out.cbr");
+  EXPECT_NE(written.find("\r\nSOAPBOX: hello\r\n"), std::string::npos)
+      << written;
+  EXPECT_EQ(written.find(bom), std::string::npos) << written;
+}
+
 TEST(Fdcheck, CabrilloOutputReadsBackToTheSameScore) {
   ContestDir dir;
   ProgramRun first =
