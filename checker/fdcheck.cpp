@@ -25,14 +25,38 @@ namespace {
 
 constexpr const char* kPackageCty = "/usr/share/hamradio-files/cty.dat";
 
+constexpr const char* kProgram = "fdcheck";
+
+// A message as one line: a control character that an argument or a file
+// name brings along (a line break above all) is shown as an escape.
+std::string oneLine(const std::string& message) {
+  std::string line;
+  for (char c : message) {
+    auto u = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      line += "\\n";
+    } else if (c == '\r') {
+      line += "\\r";
+    } else if (c == '\t') {
+      line += "\\t";
+    } else if (u < 0x20 || u == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", u);
+      line += escape;
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+
 int fail(const std::string& message) {
-  std::fprintf(stderr, "fdcheck: %s\n", message.c_str());
+  std::fprintf(stderr, "%s: %s\n", kProgram, oneLine(message).c_str());
   return 1;
 }
 
-int usageError(const std::string& message) {
-  std::fprintf(stderr, "fdcheck: %s (see 'fdcheck --help')\n", message.c_str());
-  return 2;
+[[noreturn]] void usageError(const std::string& message) {
+  ::usageError(kProgram, oneLine(message));
 }
 
 bool isDirectory(const std::string& path) {
@@ -114,17 +138,11 @@ bool writeOutputs(const Options& options, const ContestLog& log,
 int runFdcheck(const std::vector<std::string>& args) {
   Options options;
   std::string error;
-  if (!parseOptions(args, options, error)) return usageError(error);
-  if (options.help) {
-    std::fputs(usageText(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-  }
-  if (options.version) {
-    std::fputs(versionText("fdcheck").c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-  }
+  if (!parseOptions(args, options, error)) usageError(error);
+  if (options.help) printAndExit(kProgram, usageText());
+  if (options.version) printAndExit(kProgram, versionText(kProgram));
   if (!options.header.empty() && options.cabrillo.empty()) {
-    return usageError("--header goes with --cabrillo");
+    usageError("--header goes with --cabrillo");
   }
 
   ContestLog log;
@@ -140,7 +158,7 @@ int runFdcheck(const std::vector<std::string>& args) {
 
   Entry entry;
   if (!settleEntry(log, options.overrides, entry)) {
-    return usageError(options.log + " names no own call; give it with --call");
+    usageError(options.log + " names no own call; give it with --call");
   }
   CheckResult result = checkLog(log, entry, countries);
   if (!writeOutputs(options, log, result, countries, error)) return fail(error);

@@ -7,7 +7,8 @@
 #include <vector>
 
 /// Runs fdcheck with args (without the program name); the result goes to
-/// standard output, failures to standard error. Returns the exit status: 0
-/// when the log was scored, 1 for an input or output that fails, 2 for a
-/// usage error.
+/// standard output, failures to standard error, each as one line. Returns
+/// the exit status: 0 when the log was scored, 1 for an input or output
+/// that fails. A usage error, --help and --version end the process as the
+/// other programs do (common/command_line.h): a usage error with status 2.
 int runFdcheck(const std::vector<std::string>& args);

@@ -1,19 +1,22 @@
 #include "checker/options.h"
 
-#include <string_view>
+#include <getopt.h>
+
+#include "common/command_line.h"
 
 namespace {
 
-/// Options that take a value, and where it goes.
+/// Options that name a file or directory, and where the name goes.
 struct ValueOption {
   const char* name;
   std::string Options::*text;
+  const char* what;  ///< what the value names
 };
 constexpr ValueOption kValueOptions[] = {
-    {"--cty", &Options::cty},
-    {"--sheets", &Options::sheets},
-    {"--cabrillo", &Options::cabrillo},
-    {"--header", &Options::header},
+    {"--cty", &Options::cty, "a file"},
+    {"--sheets", &Options::sheets, "a directory"},
+    {"--cabrillo", &Options::cabrillo, "a file"},
+    {"--header", &Options::header, "a file"},
 };
 
 bool readYear(const std::string& text, int& year) {
@@ -25,15 +28,21 @@ bool readYear(const std::string& text, int& year) {
   return year >= 1900;
 }
 
-// Sets the option name to value; false with error when the value is not one
-// the option takes.
+// Sets the option name (--cty, --call, --station, --part, --year, --sheets,
+// --cabrillo or --header) to value; false with error when the value is not
+// one the option takes.
 bool setValue(const std::string& name, const std::string& value,
               Options& options, std::string& error) {
   for (const ValueOption& o : kValueOptions) {
-    if (name == o.name) {
-      options.*o.text = value;
-      return true;
+    if (name != o.name) continue;
+    // An empty name would stand for the option not given: an output would
+    // silently not be written.
+    if (value.empty()) {
+      error = name + " needs the name of " + o.what;
+      return false;
     }
+    options.*o.text = value;
+    return true;
   }
   EntryOverrides& over = options.overrides;
   if (name == "--call") {
@@ -49,66 +58,67 @@ bool setValue(const std::string& name, const std::string& value,
     over.part = upperCase(value);
     if (over.part == "CW" || over.part == "SSB") return true;
     error = "--part takes CW or SSB, not '" + value + "'";
-  } else if (name == "--year") {
+  } else {
     if (readYear(value, over.year)) return true;
     error = "--year takes a year such as 2026, not '" + value + "'";
-  } else {
-    error = "unknown option " + name;
   }
   return false;
-}
-
-bool takesValue(const std::string& name) {
-  for (const ValueOption& o : kValueOptions) {
-    if (name == o.name) return true;
-  }
-  return name == "--call" || name == "--station" || name == "--part" ||
-         name == "--year";
 }
 
 }  // namespace
 
 bool parseOptions(const std::vector<std::string>& args, Options& options,
                   std::string& error) {
-  bool onlyOperands = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (onlyOperands || arg.size() < 2 || arg[0] != '-') {
-      if (!options.log.empty()) {
-        error = "one log only, not also '" + arg + "'";
-        return false;
-      }
-      options.log = arg;
-      continue;
-    }
-    if (arg == "--") {
-      onlyOperands = true;
-    } else if (arg == "--json") {
+  // Each option its own value: getopt_long takes an abbreviation that
+  // several options share for the first of them when their values agree.
+  enum { kJson = 256, kHelp, kVersion, kValue };
+  static const option kOptions[] = {
+      {"cty", required_argument, nullptr, kValue},
+      {"call", required_argument, nullptr, kValue + 1},
+      {"station", required_argument, nullptr, kValue + 2},
+      {"part", required_argument, nullptr, kValue + 3},
+      {"year", required_argument, nullptr, kValue + 4},
+      {"sheets", required_argument, nullptr, kValue + 5},
+      {"cabrillo", required_argument, nullptr, kValue + 6},
+      {"header", required_argument, nullptr, kValue + 7},
+      {"json", no_argument, nullptr, kJson},
+      {"help", no_argument, nullptr, kHelp},
+      {"version", no_argument, nullptr, kVersion},
+      {nullptr, 0, nullptr, 0},
+  };
+  // getopt_long reorders its own copy of the arguments, with the program's
+  // name in front as it expects.
+  std::vector<std::string> words = {"fdcheck"};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(words.size());
+  opterr = 0;
+  optind = 0;  // a fresh scan, also when parsed before
+  int c;
+  while ((c = getopt_long(argc, argv.data(), ":h", kOptions, nullptr)) != -1) {
+    if (c == kJson) {
       options.json = true;
-    } else if (arg == "--help" || arg == "-h") {
+    } else if (c == kHelp || c == 'h') {
       options.help = true;
-    } else if (arg == "--version") {
+    } else if (c == kVersion) {
       options.version = true;
+    } else if (c >= kValue) {
+      std::string name = std::string("--") + kOptions[c - kValue].name;
+      if (!setValue(name, optarg, options, error)) return false;
     } else {
-      size_t eq = arg.find('=');
-      std::string name = arg.substr(0, eq);
-      if (!takesValue(name)) {
-        error = "unknown option " + name;
-        return false;
-      }
-      std::string value;
-      if (eq != std::string::npos) {
-        value = arg.substr(eq + 1);
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        error = name + " needs a value";
-        return false;
-      }
-      if (!setValue(name, value, options, error)) return false;
+      error = optionProblem(c, argv.data());
+      return false;
     }
   }
   if (options.help || options.version) return true;
+  if (optind < argc) options.log = argv[static_cast<size_t>(optind)];
+  if (optind + 1 < argc) {
+    error = std::string("unexpected argument '") +
+            argv[static_cast<size_t>(optind) + 1] + "'";
+    return false;
+  }
   if (options.log.empty()) {
     error = "no log given";
     return false;

@@ -4,6 +4,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/checker/checker_support.h"
@@ -145,19 +146,40 @@ TEST(Fdcheck, ExitStatusesAndMessages) {
        "fdcheck: nocall.log names no own call; give it with --call (see "
        "'fdcheck --help')\n"},
       {{"--cty", kCty}, 2, "fdcheck: no log given (see 'fdcheck --help')\n"},
-      {{"--cty", kCty, log, log}, 2, "fdcheck: one log only"},
+      {{"--cty", kCty, log, log}, 2, "fdcheck: unexpected argument '"},
       {{"--frobnicate", log},
        2,
-       "fdcheck: unknown option --frobnicate (see 'fdcheck --help')\n"},
+       "fdcheck: unrecognized option '--frobnicate' (see 'fdcheck --help')\n"},
+      {{"-x", log},
+       2,
+       "fdcheck: invalid option -- 'x' (see 'fdcheck --help')\n"},
+      // An abbreviation of more than one option is none of them.
+      {{"--ca", "DK1ABC", log},
+       2,
+       "fdcheck: unrecognized option '--ca' (see 'fdcheck --help')\n"},
+      {{"--json=yes", log},
+       2,
+       "fdcheck: option '--json' takes no argument (see 'fdcheck --help')\n"},
+      // An empty name would leave the output unwritten without a word.
+      {{"--cabrillo=", log},
+       2,
+       "fdcheck: --cabrillo needs the name of a file (see 'fdcheck --help')\n"},
+      {{"--sheets", "", log},
+       2,
+       "fdcheck: --sheets needs the name of a directory (see 'fdcheck "
+       "--help')\n"},
+      {{"--cty", "", log}, 2, "fdcheck: --cty needs the name of a file"},
       {{"--station", "mobile", log},
        2,
        "fdcheck: --station takes portable or fixed, not 'mobile' (see 'fdcheck "
        "--help')\n"},
       {{"--part", "RTTY", log}, 2, "fdcheck: --part takes CW or SSB"},
       // The own call goes into the written entry's lines: one field only.
+      // The message stays one line: a line break in it is shown as "\n".
       {{"--call", "DK1ABC\nQSO:", log},
        2,
-       "fdcheck: --call takes one call, not 'DK1ABC\nQSO:'"},
+       "fdcheck: --call takes one call, not 'DK1ABC\\nQSO:' (see 'fdcheck "
+       "--help')\n"},
       {{"--call", "DK1 ABC", log},
        2,
        "fdcheck: --call takes one call, not 'DK1 ABC' (see 'fdcheck "
@@ -165,7 +187,11 @@ TEST(Fdcheck, ExitStatusesAndMessages) {
       {{"--year", "26", log}, 2, "fdcheck: --year takes a year"},
       {{log, "--cty"},
        2,
-       "fdcheck: --cty needs a value (see 'fdcheck --help')\n"},
+       "fdcheck: option '--cty' requires an argument (see 'fdcheck "
+       "--help')\n"},
+      {{"--cty", kCty, "no\nsuch.log"},
+       1,
+       "fdcheck: no\\nsuch.log: No such file or directory\n"},
       {{"--header", "h.txt", log},
        2,
        "fdcheck: --header goes with --cabrillo (see 'fdcheck --help')\n"},
@@ -176,6 +202,7 @@ TEST(Fdcheck, ExitStatusesAndMessages) {
     EXPECT_EQ(r.status, c.status) << what << ": " << r.err;
     EXPECT_EQ(r.err.substr(0, std::string(c.message).size()), c.message)
         << what;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << what;
     EXPECT_EQ(r.out, "") << what;
   }
   // A failed write leaves nothing behind, not even a temporary file.
@@ -273,6 +300,12 @@ TEST(Fdcheck, CabrilloOutputReadsBackToTheSameScore) {
   ProgramRun second = fdcheck({"--json", "--cty", kCty, "entry.cbr"});
   EXPECT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.out, first.out);
+  // A long option may be abbreviated where no other begins the same.
+  ProgramRun abbreviated = fdcheck({"--js", "--ct", kCty, "--cab=again.cbr",
+                                    checkerFixture("worked-portable.log")});
+  EXPECT_EQ(abbreviated.status, 0) << abbreviated.err;
+  EXPECT_EQ(abbreviated.out, first.out);
+  EXPECT_EQ(readFile("again.cbr"), entry);
 }
 
 // An output that exists and is no regular file is refused and stays as it
