@@ -9,6 +9,14 @@
 #include <string_view>
 #include <vector>
 
+/// A text of exactly three characters as one number, its first character in
+/// the lowest byte, so that a band field is compared in one step.
+constexpr uint32_t packedText3(std::string_view text) {
+  return static_cast<uint32_t>(static_cast<unsigned char>(text[0])) |
+         static_cast<uint32_t>(static_cast<unsigned char>(text[1])) << 8 |
+         static_cast<uint32_t>(static_cast<unsigned char>(text[2])) << 16;
+}
+
 class ShortTextTable {
  public:
   /// The longest text the table holds.

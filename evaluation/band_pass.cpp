@@ -5,6 +5,7 @@
 
 #include "common/conversions.h"
 #include "common/cp437.h"
+#include "common/text_table.h"
 #include "country/classifier.h"
 #include "evaluation/corrections.h"
 #include "evaluation/listing_format.h"
@@ -21,24 +22,18 @@ constexpr const char* kBandLabels[kBands] = {
 /// a duplicate scores "0".
 constexpr const char* kPoints[2][2] = {{"3", "6"}, {"2", "4"}};
 
-/// A three-character text as one number, its first character lowest.
-constexpr uint32_t packedBand(std::string_view band) {
-  return static_cast<uint32_t>(static_cast<unsigned char>(band[0])) |
-         static_cast<uint32_t>(static_cast<unsigned char>(band[1])) << 8 |
-         static_cast<uint32_t>(static_cast<unsigned char>(band[2])) << 16;
-}
-
 /// The band texts of kBandList packed, in the run's band order.
 constexpr std::array<uint32_t, kBands> kPackedBands = [] {
   std::array<uint32_t, kBands> packed{};
-  for (int i = 0; i < kBands; ++i) packed[i] = packedBand(kBandList[i].listing);
+  for (int i = 0; i < kBands; ++i)
+    packed[i] = packedText3(kBandList[i].listing);
   return packed;
 }();
 
 /// The index of a band text in the run's band order, or -1.
 int bandIndexOf(std::string_view band) {
   if (band.size() != 3) return -1;  // every band text has three characters
-  uint32_t packed = packedBand(band);
+  uint32_t packed = packedText3(band);
   for (int i = 0; i < kBands; ++i) {
     if (packed == kPackedBands[i]) return i;
   }

@@ -9,9 +9,10 @@
 namespace {
 
 /// The band field of a converter line (columns 20 to 22) for each band of
-/// the run's order, 10 m to 160 m.
-constexpr std::string_view kConverterBands[kBands] = {" 10", " 15", " 20",
-                                                      " 40", " 80", "160"};
+/// the run's order, 10 m to 160 m, packed as packedText3 does.
+constexpr uint32_t kConverterBands[kBands] = {
+    packedText3(" 10"), packedText3(" 15"), packedText3(" 20"),
+    packedText3(" 40"), packedText3(" 80"), packedText3("160")};
 
 constexpr std::string_view kConverterName = "BZK.EXE";
 
@@ -114,8 +115,9 @@ void readCorrectionLine(RunContext& run, std::string_view line) {
   }
   // At most one band text matches; the mark is tested only then.
   std::string_view band = takeText(line, 20, 3);
+  uint32_t packed = band.size() == 3 ? packedText3(band) : 0;
   for (int i = 0; i < kBands; ++i) {
-    if (band != kConverterBands[i]) continue;
+    if (packed != kConverterBands[i]) continue;
     if (markSet(line, 46 + shift)) {
       ExchangeFix fix;
       fix.qsoNumber = takeText(line, 15, 4);
