@@ -1,9 +1,10 @@
 // A table from short texts to numbers, for lookups by key where they are
 // many: open addressing over the texts packed into two 64-bit words and
 // their length, so that a lookup takes a few steps in one or two cache
-// lines. Texts of up to 16 characters; the table grows as it fills.
+// lines. Texts of up to 15 characters; the table grows as it fills.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -20,7 +21,7 @@ constexpr uint32_t packedText3(std::string_view text) {
 class ShortTextTable {
  public:
   /// The longest text the table holds.
-  static constexpr std::size_t kLongest = 16;
+  static constexpr std::size_t kLongest = 15;
 
   /// An empty table with room for about `entries` texts before it grows.
   explicit ShortTextTable(std::size_t entries = 0) { reset(entries); }
@@ -30,7 +31,7 @@ class ShortTextTable {
     if (text.size() > kLongest) return nullptr;
     Key key = pack(text);
     const Slot& slot = slots_[slotOf(key)];
-    return slot.used ? &slot.value : nullptr;
+    return slot.used() ? &slot.value : nullptr;
   }
 
   /// The number of text, entered as `value` when the table does not hold
@@ -39,8 +40,8 @@ class ShortTextTable {
     if (2 * (used_ + 1) > slots_.size()) grow();
     Key key = pack(text);
     Slot& slot = slots_[slotOf(key)];
-    if (!slot.used) {
-      slot = {key, value, true};
+    if (!slot.used()) {
+      slot = {key, value};
       ++used_;
     }
     return slot.value;
@@ -48,21 +49,23 @@ class ShortTextTable {
 
  private:
   struct Key {
-    uint64_t low;     // characters 1 to 8, the first in the lowest byte
-    uint64_t high;    // characters 9 to 16
-    uint64_t length;  // the number of characters
+    uint64_t low;   // characters 1 to 8, the first in the lowest byte
+    uint64_t high;  // characters 9 to 15, and the length + 1 in the top byte
     bool operator==(const Key&) const = default;
   };
   struct Slot {
-    Key key{};
-    uint32_t value = 0;
-    bool used = false;
+    Key key{};           // high is 0 in a free slot, never for a text
+    uint32_t value = 0;  // the text's number
+    bool used() const { return key.high != 0; }
   };
 
   static Key pack(std::string_view text) {
-    Key key{0, 0, text.size()};
-    char bytes[kLongest] = {};
-    if (!text.empty()) std::memcpy(bytes, text.data(), text.size());
+    Key key{0, 0};
+    char bytes[16] = {};
+    if (!text.empty()) {
+      std::memcpy(bytes, text.data(), std::min(text.size(), kLongest));
+    }
+    bytes[15] = static_cast<char>(text.size() + 1);
     std::memcpy(&key.low, bytes, 8);
     std::memcpy(&key.high, bytes + 8, 8);
     return key;
@@ -71,11 +74,13 @@ class ShortTextTable {
   // Where key stands, or the free slot where it would go; the table is
   // never more than half full, so the walk ends soon.
   std::size_t slotOf(const Key& key) const {
-    uint64_t h = (key.low ^ (key.high * 0x9E3779B97F4A7C15u) ^ key.length) *
-                 0xC2B2AE3D27D4EB4Fu;
+    uint64_t h =
+        (key.low ^ (key.high * 0x9E3779B97F4A7C15u)) * 0xC2B2AE3D27D4EB4Fu;
     std::size_t mask = slots_.size() - 1;
     std::size_t at = static_cast<std::size_t>(h >> 32) & mask;
-    while (slots_[at].used && !(slots_[at].key == key)) at = (at + 1) & mask;
+    while (slots_[at].used() && !(slots_[at].key == key)) {
+      at = (at + 1) & mask;
+    }
     return at;
   }
 
@@ -90,7 +95,7 @@ class ShortTextTable {
     std::vector<Slot> old = std::move(slots_);
     reset(old.size());
     for (const Slot& slot : old) {
-      if (!slot.used) continue;
+      if (!slot.used()) continue;
       slots_[slotOf(slot.key)] = slot;
       ++used_;
     }
