@@ -44,3 +44,32 @@ TEST(BoundedText, BlanksOfACount) {
   EXPECT_EQ(blanks(0), "");
   EXPECT_EQ(blanks(-2), "");
 }
+
+// Texts are copied in pieces whose sizes depend on the length; every length
+// up to past the capacity, and a text assigned a part of itself.
+template <int Capacity>
+void copiesEveryLength() {
+  std::string source = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (size_t length = 0; length <= 20; ++length) {
+    std::string text = source.substr(0, length);
+    BoundedText<Capacity> t = text;
+    EXPECT_EQ(t.view(), text.substr(0, Capacity))
+        << "capacity " << Capacity << ", length " << length;
+    BoundedText<Capacity> u = "ab";
+    u.append(text);
+    EXPECT_EQ(u.view(), ("ab" + text).substr(0, Capacity))
+        << "capacity " << Capacity << ", appended " << length;
+    t = t.take(2, static_cast<int>(length));
+    EXPECT_EQ(t.view(), text.substr(0, Capacity).substr(length > 0 ? 1 : 0))
+        << "capacity " << Capacity << ", from itself, length " << length;
+  }
+}
+
+TEST(BoundedText, CopiesEveryLength) {
+  copiesEveryLength<1>();
+  copiesEveryLength<4>();
+  copiesEveryLength<8>();
+  copiesEveryLength<13>();
+  copiesEveryLength<16>();
+  copiesEveryLength<17>();
+}
