@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -111,26 +110,11 @@ class BoundedText {
     length_ = static_cast<uint8_t>(n);
   }
 
-  // Short texts, the fields of a line, are copied in two overlapping moves
-  // of 8 or 4 bytes (or character by character below 4): that is quicker
-  // than a call to copy a few bytes.
+  // Short texts, the fields of a line, go character by character: that is
+  // quicker than a call to copy a few bytes.
   static void copyChars(const char* from, size_t n, char* to) {
     if constexpr (Capacity <= 16) {
-      if (n >= 8) {
-        uint64_t head, tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + n - 8, 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + n - 8, &tail, 8);
-      } else if (n >= 4) {
-        uint32_t head, tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + n - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + n - 4, &tail, 4);
-      } else {
-        for (size_t i = 0; i < n; ++i) to[i] = from[i];
-      }
+      for (size_t i = 0; i < n; ++i) to[i] = from[i];
     } else {
       std::copy_n(from, n, to);
     }
