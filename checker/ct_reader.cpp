@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -194,6 +195,20 @@ bool readCtDirectory(const std::string& dir, int year, ContestLog& log,
   if (base.empty()) {
     error = dir + ": no listing FD<mode><yy>.ALL in the directory";
     return false;
+  }
+  // Two spellings of one name may hold two different files, and which one
+  // is the contest's cannot be told: as TAVO does, the user keeps one.
+  for (const std::string& name : {base + ".ALL", base + ".BIN"}) {
+    std::vector<std::string> found;
+    for (const std::string& entry : entries) {
+      if (sameIgnoringCase(entry, name)) found.push_back(entry);
+    }
+    if (found.size() > 1) {
+      std::sort(found.begin(), found.end());
+      error =
+          dir + ": " + found[0] + " and " + found[1] + " both exist; keep one";
+      return false;
+    }
   }
   std::string listingName = findIgnoringCase(entries, base + ".ALL");
   std::string binName = findIgnoringCase(entries, base + ".BIN");

@@ -18,9 +18,9 @@ bool isCtListingName(std::string_view name);
 /// the same QSO number when its time stamp is not 0, else from the
 /// listing's time on the contest day of its hour (15 to 23 the Saturday, 0
 /// to 14 the Sunday) of year (when 0, 19yy for yy from 90, else 20yy).
-/// False, with error
-/// naming the file, when the directory holds no listing or several, or a
-/// file is missing or cannot be read.
+/// False, with error naming the file, when the directory holds no listing
+/// or several, when a file is missing or cannot be read, or when a name is
+/// there in two spellings (FDCW26.BIN and FDCW26.bin).
 bool readCtDirectory(const std::string& dir, int year, ContestLog& log,
                      std::string& error);
 

@@ -59,6 +59,13 @@ int fail(const std::string& message) {
   ::usageError(kProgram, oneLine(message));
 }
 
+/// True when a and b are one existing file (links followed).
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 bool isDirectory(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -145,13 +152,25 @@ int runFdcheck(const std::vector<std::string>& args) {
     usageError("--header goes with --cabrillo");
   }
 
-  ContestLog log;
-  if (!readLog(options.log, options.overrides.year, log, error)) {
-    return fail(error);
-  }
   std::string ctyPath = options.cty;
   if (ctyPath.empty()) {
     ctyPath = access(kPackageCty, F_OK) == 0 ? kPackageCty : "cty.dat";
+  }
+  // The entry written over a file that the run reads would lose that file:
+  // the log's malformed QSOs, or its whole ADIF.
+  const std::pair<const std::string*, const char*> inputs[] = {
+      {&options.log, "the log"},
+      {&ctyPath, "the country file"},
+      {&options.header, "the header file"}};
+  for (const auto& [path, what] : inputs) {
+    if (!options.cabrillo.empty() && sameFile(options.cabrillo, *path)) {
+      usageError("--cabrillo " + options.cabrillo + " would overwrite " + what);
+    }
+  }
+
+  ContestLog log;
+  if (!readLog(options.log, options.overrides.year, log, error)) {
+    return fail(error);
   }
   CountryTable countries;
   if (!readCountries(ctyPath, countries, error)) return fail(error);

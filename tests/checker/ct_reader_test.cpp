@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "checker/files.h"
 #include "tests/checker/checker_support.h"
 
@@ -161,6 +163,19 @@ TEST(CtReader, DirectoriesThatHoldNoOneContest) {
   writeFile(dir.path + "/FDcw26.Bin", std::string(398, '\0'));
   EXPECT_TRUE(readCtDirectory(dir.path, 0, log, error)) << error;
   EXPECT_TRUE(log.qsos.empty());
+
+  // Two spellings of one name: which file is the contest's cannot be told.
+  writeFile(dir.path + "/FDCW26.BIN", std::string(398, '\0'));
+  EXPECT_FALSE(readCtDirectory(dir.path, 0, log, error));
+  EXPECT_EQ(error,
+            dir.path + ": FDCW26.BIN and FDcw26.Bin both exist; keep one");
+  std::filesystem::remove(dir.path + "/FDcw26.Bin");
+  writeFile(dir.path + "/FDCW26.all", "");
+  EXPECT_FALSE(readCtDirectory(dir.path, 0, log, error));
+  EXPECT_EQ(error,
+            dir.path + ": FDCW26.all and fdcw26.all both exist; keep one");
+  std::filesystem::remove(dir.path + "/FDCW26.all");
+  EXPECT_TRUE(readCtDirectory(dir.path, 0, log, error)) << error;
 
   writeFile(dir.path + "/FDPH26.ALL", "");
   EXPECT_FALSE(readCtDirectory(dir.path, 0, log, error));

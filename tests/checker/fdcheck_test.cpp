@@ -360,6 +360,43 @@ TEST(Fdcheck, ACabrilloOutputThatIsNoFileIsRefused) {
   EXPECT_EQ(entries, root ? 6 : 4);
 }
 
+// The entry is never written over a file the run reads, also not through a
+// link: the log would lose its malformed QSOs, an ADIF log its format.
+TEST(Fdcheck, TheEntryNeverReplacesAnInput) {
+  ContestDir dir;
+  const std::string original = readFile(checkerFixture("worked-portable.log"));
+  writeFile("own.log", original);
+  writeFile("own-cty.dat", readFile(kCty));
+  writeFile("header.txt", "SOAPBOX: hello\n");
+  std::filesystem::create_symlink("own.log", "link.cbr");
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--cty", kCty, "--cabrillo", "own.log", "own.log"},
+       "fdcheck: --cabrillo own.log would overwrite the log (see 'fdcheck "
+       "--help')\n"},
+      {{"--cty", kCty, "--cabrillo", "link.cbr", "own.log"},
+       "fdcheck: --cabrillo link.cbr would overwrite the log (see 'fdcheck "
+       "--help')\n"},
+      {{"--cty", "own-cty.dat", "--cabrillo", "./own-cty.dat", "own.log"},
+       "fdcheck: --cabrillo ./own-cty.dat would overwrite the country file"},
+      {{"--cty", kCty, "--cabrillo", "header.txt", "--header", "header.txt",
+        "own.log"},
+       "fdcheck: --cabrillo header.txt would overwrite the header file"},
+  };
+  for (const auto& c : cases) {
+    std::string name = testing::PrintToString(c.args);
+    ProgramRun r = fdcheck(c.args);
+    EXPECT_EQ(r.status, 2) << name;
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << name << ": " << r.err;
+    EXPECT_EQ(r.out, "") << name;
+  }
+  EXPECT_EQ(readFile("own.log"), original);
+  EXPECT_EQ(readFile("own-cty.dat"), readFile(kCty));
+  EXPECT_EQ(readFile("header.txt"), "SOAPBOX: hello\n");
+}
+
 // A link given as the output is written through: the file it leads to (at
 // the end of a chain of links) gets the entry, its temporary file made
 // beside it, and the links stay. A link to a file yet to be made makes it.
