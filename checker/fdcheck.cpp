@@ -77,16 +77,11 @@ bool readLog(const std::string& path, int year, ContestLog& log,
   if (isDirectory(path)) return readCtDirectory(path, year, log, error);
   std::string text;
   if (!readWholeFile(path, text, error)) return false;
-  dropByteOrderMark(text);
   if (text.size() >= kMaxLogBytes) {
     error = path + ": too large for a log (4 GiB or more)";
     return false;
   }
-  if (isCabrillo(text)) {
-    log = readCabrillo(std::move(text));
-  } else if (looksLikeAdif(text)) {
-    log = readAdif(std::move(text));
-  } else {
+  if (!readLogText(std::move(text), log)) {
     error = path + ": neither a Cabrillo log nor an ADIF file";
     return false;
   }
@@ -141,6 +136,18 @@ bool writeOutputs(const Options& options, const ContestLog& log,
 }
 
 }  // namespace
+
+bool readLogText(std::string text, ContestLog& log) {
+  dropByteOrderMark(text);
+  if (isCabrillo(text)) {
+    log = readCabrillo(std::move(text));
+  } else if (looksLikeAdif(text)) {
+    log = readAdif(std::move(text));
+  } else {
+    return false;
+  }
+  return true;
+}
 
 int runFdcheck(const std::vector<std::string>& args) {
   Options options;

@@ -6,6 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "checker/log.h"
+
+/// Reads the text of a log file: Cabrillo when its first line that is not
+/// blank says so, else ADIF; a UTF-8 byte order mark before either is passed
+/// over. False when the text is neither. The text must be smaller than
+/// kMaxLogBytes.
+bool readLogText(std::string text, ContestLog& log);
+
 /// Runs fdcheck with args (without the program name); the result goes to
 /// standard output, failures to standard error, each as one line. Returns
 /// the exit status: 0 when the log was scored, 1 for an input or output
