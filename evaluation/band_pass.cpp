@@ -126,12 +126,27 @@ void preparePasses(const RunContext& run, PassInput& input) {
   readAllLines(input.listing, run.listingFileName.view());
   // A QSO line of another of the six bands ends the stretch of the QSO
   // line before it; lines that are no such QSO lines change nothing.
-  for (std::vector<PassLine>& lines : input.qsoLines) lines.clear();
+  // Each line's band is found first, so that every band's list is made at
+  // its full size at once rather than grown and moved, page by new page.
+  const std::vector<std::string_view>& lines = input.listing.lines;
+  std::vector<int8_t> bandOf(lines.size(), -1);
+  std::array<std::size_t, kBands> counts{};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    int band = bandIndexOf(bandField(lines[i], chooseLayout(lines[i])));
+    if (band < 0 || !isQsoLine(lines[i])) continue;
+    bandOf[i] = static_cast<int8_t>(band);
+    ++counts[static_cast<std::size_t>(band)];
+  }
+  for (std::size_t band = 0; band < kBands; ++band) {
+    input.qsoLines[band].clear();
+    input.qsoLines[band].reserve(counts[band]);
+  }
   int lastBand = -1;
-  for (std::string_view line : input.listing.lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    int band = bandOf[i];
+    if (band < 0) continue;
+    std::string_view line = lines[i];
     QsoLineLayout layout = chooseLayout(line);
-    int band = bandIndexOf(bandField(line, layout));
-    if (band < 0 || !isQsoLine(line)) continue;
     if (lastBand >= 0 && lastBand != band) {
       input.qsoLines[static_cast<size_t>(lastBand)].back().changeTo = band;
     }
@@ -163,7 +178,10 @@ void evaluateBand(RunContext& run, FormRuntime& forms, std::string_view band,
   int bandIndex = bandIndexOf(band);
 
   if (bandIndex >= 0) {
-    for (const PassLine& qso : input.qsoLines[static_cast<size_t>(bandIndex)]) {
+    const std::vector<PassLine>& qsos =
+        input.qsoLines[static_cast<size_t>(bandIndex)];
+    run.bandTable.rows.reserve(qsos.size());
+    for (const PassLine& qso : qsos) {
       addQso(run, input, bandIndex, qso.line, qso.layout, band);
       if (qso.changeTo >= 0) {
         run.bandTable.rows.back().bandChangeTo =
