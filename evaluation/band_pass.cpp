@@ -145,12 +145,11 @@ void preparePasses(const RunContext& run, PassInput& input) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     int band = bandOf[i];
     if (band < 0) continue;
-    std::string_view line = lines[i];
-    QsoLineLayout layout = chooseLayout(line);
     if (lastBand >= 0 && lastBand != band) {
       input.qsoLines[static_cast<size_t>(lastBand)].back().changeTo = band;
     }
-    input.qsoLines[static_cast<size_t>(band)].push_back({line, layout, -1});
+    input.qsoLines[static_cast<size_t>(band)].push_back(
+        {static_cast<uint32_t>(i), -1});
     lastBand = band;
   }
   input.prefixes = indexPrefixes(run.europePrefixes, run.lookAlikePrefixes);
@@ -182,7 +181,8 @@ void evaluateBand(RunContext& run, FormRuntime& forms, std::string_view band,
         input.qsoLines[static_cast<size_t>(bandIndex)];
     run.bandTable.rows.reserve(qsos.size());
     for (const PassLine& qso : qsos) {
-      addQso(run, input, bandIndex, qso.line, qso.layout, band);
+      std::string_view line = input.listing.lines[qso.index];
+      addQso(run, input, bandIndex, line, chooseLayout(line), band);
       if (qso.changeTo >= 0) {
         run.bandTable.rows.back().bandChangeTo =
             kBandList[qso.changeTo].listing;

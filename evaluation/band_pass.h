@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -15,8 +16,10 @@
 
 /// A QSO line of one of the six bands.
 struct PassLine {
-  std::string_view line;  ///< the line, in PassInput::listing
-  QsoLineLayout layout;   ///< its layout
+  /// The line's index in PassInput::listing.lines; its layout is chosen
+  /// again from the line, which keeps this list small. (The listing's
+  /// lines, 16-byte views, would not fit into memory long before 2^32.)
+  uint32_t index;
   /// The band (0 to 5) of the next QSO line of the six bands when that is
   /// another band, so that the operator left this band after this QSO; -1
   /// when the next one is of this band too, or there is none.
