@@ -43,3 +43,29 @@ std::string optionProblem(int returned, char* const* argv) {
   }
   return "unrecognized option '" + given + "'";
 }
+
+int readPlainArguments(const PlainArguments& plain, int argc, char** argv) {
+  enum { kHelpOption = 256, kVersionOption };
+  static const option kOptions[] = {
+      {"help", no_argument, nullptr, kHelpOption},
+      {"version", no_argument, nullptr, kVersionOption},
+      {nullptr, 0, nullptr, 0},
+  };
+  opterr = 0;
+  // A leading ':' tells a missing argument from an unknown option; '+'
+  // stops at the first argument, so later ones are kept as they stand.
+  const char* shortOptions = plain.optionsFirst ? "+:" : ":";
+  int c;
+  while ((c = getopt_long(argc, argv, shortOptions, kOptions, nullptr)) != -1) {
+    if (c == kHelpOption) printAndExit(plain.program, plain.help);
+    if (c == kVersionOption) {
+      printAndExit(plain.program, versionText(plain.program));
+    }
+    usageError(plain.program, optionProblem(c, argv));
+  }
+  if (argc - optind > plain.most) {
+    usageError(plain.program, std::string("unexpected argument '") +
+                                  argv[optind + plain.most] + "'");
+  }
+  return optind;
+}

@@ -23,3 +23,16 @@ std::string versionText(const char* program);
 /// opterr 0 and an option string that begins with ':'), from optind, optopt
 /// and argv.
 std::string optionProblem(int returned, char* const* argv);
+
+/// How a program without options of its own takes its arguments.
+struct PlainArguments {
+  const char* program;  ///< name in messages
+  const char* help;     ///< the text of --help
+  int most;             ///< how many arguments it takes at most
+  bool optionsFirst;    ///< options only before the first argument
+};
+
+/// Reads --help and --version (and ends the program for them), ends with a
+/// usage error on any other option or on more than `most` arguments;
+/// gives the index in argv of the first argument.
+int readPlainArguments(const PlainArguments& plain, int argc, char** argv);

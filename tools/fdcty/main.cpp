@@ -6,7 +6,6 @@
 // failed run leaves no partial file; an output that is a link is written
 // through (the temporary file beside its target), and one that exists and
 // is no regular file is refused.
-#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,32 +72,10 @@ constexpr const char* kHelp =
     "Exit status: 0 when the file was written, 1 when it could not be, 2 for\n"
     "a usage error. See fdcty(1).\n";
 
-// Reads the options; gives the index of the first file name.
-int readOptions(int argc, char** argv) {
-  enum { kHelpOption = 256, kVersionOption };
-  static const option kOptions[] = {
-      {"help", no_argument, nullptr, kHelpOption},
-      {"version", no_argument, nullptr, kVersionOption},
-      {nullptr, 0, nullptr, 0},
-  };
-  opterr = 0;
-  int c;
-  while ((c = getopt_long(argc, argv, ":", kOptions, nullptr)) != -1) {
-    if (c == kHelpOption) printAndExit(kProgram, kHelp);
-    if (c == kVersionOption) printAndExit(kProgram, versionText(kProgram));
-    usageError(kProgram, optionProblem(c, argv));
-  }
-  if (argc - optind > 2) {
-    usageError(kProgram,
-               std::string("unexpected argument '") + argv[optind + 2] + "'");
-  }
-  return optind;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  int first = readOptions(argc, argv);
+  int first = readPlainArguments({kProgram, kHelp, 2, false}, argc, argv);
   int given = argc - first;
   std::string input = given > 0                         ? argv[first]
                       : access(kPackageFile, F_OK) == 0 ? kPackageFile

@@ -4,7 +4,6 @@
 // The arguments are the initial texts of the fields (at most five; "--"
 // before a text that begins with "-"); when the form ends the texts and the
 // results go to standard output.
-#include <getopt.h>
 
 #include <cstdio>
 #include <memory>
@@ -57,33 +56,11 @@ constexpr const char* kHelp =
     "      --help     display this help and exit\n"
     "      --version  output version information and exit\n";
 
-// Reads the options; gives the index of the first text.
-int readOptions(int argc, char** argv) {
-  enum { kHelpOption = 256, kVersionOption };
-  static const option kOptions[] = {
-      {"help", no_argument, nullptr, kHelpOption},
-      {"version", no_argument, nullptr, kVersionOption},
-      {nullptr, 0, nullptr, 0},
-  };
-  opterr = 0;
-  int c;
-  // "+": the options come before the texts, which are kept in their order.
-  while ((c = getopt_long(argc, argv, "+:", kOptions, nullptr)) != -1) {
-    if (c == kHelpOption) printAndExit(kProgram, kHelp);
-    if (c == kVersionOption) printAndExit(kProgram, versionText(kProgram));
-    usageError(kProgram, optionProblem(c, argv));
-  }
-  if (argc - optind > kFieldCount) {
-    usageError(kProgram, std::string("unexpected argument '") +
-                             argv[optind + kFieldCount] + "'");
-  }
-  return optind;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  int firstText = readOptions(argc, argv);
+  int firstText =
+      readPlainArguments({kProgram, kHelp, kFieldCount, true}, argc, argv);
   auto rt = std::make_unique<FormRuntime>();
   startForms(*rt);
   rt->fillChar = '_';
