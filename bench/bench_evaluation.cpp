@@ -235,17 +235,26 @@ constexpr const char* kSheetFiles[] = {"FDCW26.10", "FDCW26.15", "FDCW26.20",
                                        "FDCW26.SUM"};
 
 // The floor of one evaluation: the listing read six times, split at its
-// line ends, and the sheets' sizes written into files of their own.
-double timeFloor(const std::vector<std::size_t>& sheetSizes) {
+// line ends, and the sheets' sizes written into files of their own. The
+// line ends found must be six times lineEnds, so that the splitting is done
+// and cannot be left out as work whose result is unused.
+double timeFloor(const std::vector<std::size_t>& sheetSizes,
+                 std::size_t lineEnds) {
   for (std::size_t i = 0; i < sheetSizes.size(); ++i) {
     std::filesystem::remove("FLOOR." + std::to_string(i));
   }
   auto start = std::chrono::steady_clock::now();
-  readPasses("FDCW26.ALL", 6, true);
+  std::size_t found = readPasses("FDCW26.ALL", 6, true);
   for (std::size_t i = 0; i < sheetSizes.size(); ++i) {
     writeBytes(("FLOOR." + std::to_string(i)).c_str(), sheetSizes[i]);
   }
   auto end = std::chrono::steady_clock::now();
+  if (found != 6 * lineEnds) {
+    std::fprintf(stderr,
+                 "bench_evaluation: the floor found %zu line ends, not %zu\n",
+                 found, 6 * lineEnds);
+    std::exit(1);
+  }
   return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
@@ -291,6 +300,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The listing's line ends, counted apart from the floor's reading.
+  std::size_t lineEnds = 0;
+  for (char c : readFile("FDCW26.ALL")) lineEnds += c == '\r' ? 1 : 0;
+
   double best = 0;
   double bestFloor = 0;
   std::vector<std::size_t> sheetSizes;
@@ -317,7 +330,7 @@ int main(int argc, char** argv) {
         sheetSizes.push_back(std::filesystem::file_size(name));
       }
     }
-    double floor = timeFloor(sheetSizes);
+    double floor = timeFloor(sheetSizes, lineEnds);
     if (i == 0 || floor < bestFloor) bestFloor = floor;
   }
   // A checksum of the sheets' bytes (FNV-1a), so that the output of two
