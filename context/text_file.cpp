@@ -88,11 +88,11 @@ void openInput(TextInput& in, std::string_view name) {
   }
 }
 
-bool atEnd(TextInput& in) { return peek(in) < 0; }
+bool atEndFromFile(TextInput& in) { return peek(in) < 0; }
 
 Line readLine(TextInput& in) { return Line(readLineView(in)); }
 
-std::string_view readLineView(TextInput& in) {
+std::string_view readLineViewFromFile(TextInput& in) {
   // A line that lies in the buffer with the byte after its CR is handed out
   // where it stands; any other is gathered in carry.
   auto gather = [&in](const char* begin, size_t length) {

@@ -7,7 +7,9 @@
 // forms its name.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,13 +36,42 @@ struct TextInput {
 /// link to one is opened; anything else (a directory, a FIFO, a device) is
 /// run-time error 5 at once, without waiting on it.
 void openInput(TextInput& in, std::string_view name);
+/// atEnd where the buffer cannot tell at once.
+bool atEndFromFile(TextInput& in);
+/// readLineView where the line is not whole in the buffer before a Ctrl-Z.
+std::string_view readLineViewFromFile(TextInput& in);
+
 /// True when the content has ended.
-bool atEnd(TextInput& in);
+inline bool atEnd(TextInput& in) {
+  // An unread byte before the first Ctrl-Z of the buffer is content.
+  if (!in.ended && in.next < in.ctrlZ) return false;
+  return atEndFromFile(in);
+}
 /// The next line; an empty line once the content has ended.
 Line readLine(TextInput& in);
 /// The next line as readLine gives it, without copying it where it can: the
 /// text stays valid until the next read from in.
-std::string_view readLineView(TextInput& in);
+inline std::string_view readLineView(TextInput& in) {
+  // Nearly every line lies in the buffer, its CR before the first Ctrl-Z
+  // and another byte after the CR: it is handed out where it stands.
+  if (!in.ended && in.next < in.ctrlZ) {
+    const char* begin = in.buffer.data() + in.next;
+    const char* cr =
+        static_cast<const char*>(std::memchr(begin, '\r', in.ctrlZ - in.next));
+    if (cr != nullptr && cr + 1 < in.buffer.data() + in.buffer.size()) {
+      std::size_t length = static_cast<std::size_t>(cr - begin);
+      in.next += length + 1;
+      if (in.buffer[in.next] == '\n') {
+        ++in.next;
+      } else if (in.next == in.ctrlZ) {
+        in.ended = true;  // a Ctrl-Z right after the CR ends the content
+      }
+      return {begin,
+              std::min(static_cast<std::size_t>(Line::capacity()), length)};
+    }
+  }
+  return readLineViewFromFile(in);
+}
 void closeInput(TextInput& in);
 
 /// A text file read whole, for readers that pass over it more than once.
