@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -110,14 +111,34 @@ class BoundedText {
     length_ = static_cast<uint8_t>(n);
   }
 
-  // Short texts, the fields of a line, go character by character: that is
-  // quicker than a call to copy a few bytes.
+  // Short texts, the fields of a line, go in two moves of 8 or 4 bytes
+  // that overlap in the middle (the first and the last bytes of the text),
+  // the shortest character by character: that is quicker than a call to
+  // copy a few bytes, or a loop over them. Both moves load before they
+  // store, so that a text taken from the same place still comes out whole.
   static void copyChars(const char* from, size_t n, char* to) {
     if constexpr (Capacity <= 16) {
-      for (size_t i = 0; i < n; ++i) to[i] = from[i];
+      if (n >= 8) {
+        moveTwo<uint64_t>(from, n, to);
+      } else if (n >= 4) {
+        moveTwo<uint32_t>(from, n, to);
+      } else {
+        for (size_t i = 0; i < n; ++i) to[i] = from[i];
+      }
     } else {
       std::copy_n(from, n, to);
     }
+  }
+
+  // The first and the last sizeof(Word) of n bytes, n at least that many.
+  template <typename Word>
+  static void moveTwo(const char* from, size_t n, char* to) {
+    Word first;
+    Word last;
+    std::memcpy(&first, from, sizeof first);
+    std::memcpy(&last, from + n - sizeof last, sizeof last);
+    std::memcpy(to, &first, sizeof first);
+    std::memcpy(to + n - sizeof last, &last, sizeof last);
   }
 
   std::array<char, Capacity> chars_{};
