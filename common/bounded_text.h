@@ -118,9 +118,9 @@ class BoundedText {
   // store, so that a text taken from the same place still comes out whole.
   static void copyChars(const char* from, size_t n, char* to) {
     if constexpr (Capacity <= 16) {
-      if (n >= 8) {
+      if (Capacity >= 8 && n >= 8) {
         moveTwo<uint64_t>(from, n, to);
-      } else if (n >= 4) {
+      } else if (Capacity >= 4 && n >= 4) {
         moveTwo<uint32_t>(from, n, to);
       } else {
         for (size_t i = 0; i < n; ++i) to[i] = from[i];
@@ -131,6 +131,14 @@ class BoundedText {
   }
 
   // The first and the last sizeof(Word) of n bytes, n at least that many.
+  // Built with the sanitizers, the compiler loses what it knows of n here
+  // and warns of moves past a short text, which the callers' n >= 8 and
+  // n >= 4 rule out.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
   template <typename Word>
   static void moveTwo(const char* from, size_t n, char* to) {
     Word first;
@@ -140,6 +148,9 @@ class BoundedText {
     std::memcpy(to, &first, sizeof first);
     std::memcpy(to + n - sizeof last, &last, sizeof last);
   }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
   std::array<char, Capacity> chars_{};
   uint8_t length_ = 0;
