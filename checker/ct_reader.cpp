@@ -26,20 +26,6 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
   return upperCase(a) == upperCase(b);
 }
 
-/// The entry of dir named name in any case: the exact spelling wins, else
-/// the first in byte order; empty when there is none.
-std::string findIgnoringCase(const std::vector<std::string>& entries,
-                             std::string_view name) {
-  std::string best;
-  for (const std::string& entry : entries) {
-    if (entry == name) return entry;
-    if (sameIgnoringCase(entry, name) && (best.empty() || entry < best)) {
-      best = entry;
-    }
-  }
-  return best;
-}
-
 bool listEntries(const std::string& dir, std::vector<std::string>& entries,
                  std::string& error) {
   DIR* d = opendir(dir.c_str());
@@ -113,6 +99,8 @@ ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
         run, resLine(record, static_cast<int64_t>(timeStamps.size())));
   }
 
+  const CorrectionIndex corrections = indexCorrections(run);
+
   ContestLog log;
   if (listing.empty()) return log;
   // The listing's lines, split as TAVO's line reader splits them.
@@ -136,12 +124,12 @@ ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
 
     run.workingCall = callField(line);
     run.workingCall += "   ";
-    applyLongCall(run, run.workingCall);
+    applyLongCall(corrections, run.workingCall);
     QsoRow row;
     row.call = run.workingCall;
     row.sentNumber = qsoNumberField(line);
     row.received = receivedField(line, layout);
-    applyExchangeFix(run, band, row);
+    applyExchangeFix(corrections, band, run.workingCall, row);
 
     LogQso& qso = log.qsos.emplace_back();
     qso.line = lineNumber;
@@ -198,7 +186,7 @@ bool readCtDirectory(const std::string& dir, int year, ContestLog& log,
   }
   // Two spellings of one name may hold two different files, and which one
   // is the contest's cannot be told: as TAVO does, the user keeps one.
-  for (const std::string& name : {base + ".ALL", base + ".BIN"}) {
+  auto pickOne = [&](const std::string& name, std::string& chosen) {
     std::vector<std::string> found;
     for (const std::string& entry : entries) {
       if (sameIgnoringCase(entry, name)) found.push_back(entry);
@@ -209,9 +197,12 @@ bool readCtDirectory(const std::string& dir, int year, ContestLog& log,
           dir + ": " + found[0] + " and " + found[1] + " both exist; keep one";
       return false;
     }
-  }
-  std::string listingName = findIgnoringCase(entries, base + ".ALL");
-  std::string binName = findIgnoringCase(entries, base + ".BIN");
+    if (!found.empty()) chosen = found[0];
+    return true;
+  };
+  std::string listingName, binName;
+  if (!pickOne(base + ".ALL", listingName) || !pickOne(base + ".BIN", binName))
+    return false;
   if (binName.empty()) {
     error = dir + "/" + base + ".BIN: No such file or directory";
     return false;

@@ -67,8 +67,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 }
 
 bool isDirectory(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return platform::entryKind(path) == platform::EntryKind::directory;
 }
 
 // The log at path: a CT directory, or a Cabrillo or ADIF file.
