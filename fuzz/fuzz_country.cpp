@@ -43,15 +43,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto [run, forms] = fuzz::freshRun();
   readCountryFile(*run, *forms);
 
+  // The table is built once, as the band passes build it.
+  const PrefixIndex index =
+      indexPrefixes(run->europePrefixes, run->lookAlikePrefixes);
   while (!calls.empty()) {
     size_t end = calls.find('\n');
     std::string_view call = calls.substr(0, end);
     calls = end == std::string_view::npos ? std::string_view()
                                           : calls.substr(end + 1);
-    classifyCall(*run, call);
-    for (const PrefixList* list :
-         {&run->europePrefixes, &run->lookAlikePrefixes}) {
-      if (prefixHit(*list, call) != keyByKeyHit(*list, call)) std::abort();
+    classifyCall(index, call);
+    uint8_t hits = prefixHits(index, call);
+    if (((hits & kEuropeList) != 0) != keyByKeyHit(run->europePrefixes, call) ||
+        ((hits & kLookAlikeList) != 0) !=
+            keyByKeyHit(run->lookAlikePrefixes, call)) {
+      std::abort();
     }
   }
   return 0;

@@ -260,8 +260,6 @@ bool isParameter(unsigned char c) { return c >= 0x30 && c <= 0x3F; }
 bool isIntermediate(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
 bool isFinal(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
 
-SequenceKey decode(std::string_view bytes, bool more, int extra);
-
 // bytes[0] is Esc and bytes[1] the introducer ('[' or 'O').
 SequenceKey controlSequence(std::string_view bytes, bool more, int extra) {
   bool csi = bytes[1] == '[';

@@ -23,14 +23,12 @@
 #include <cerrno>
 #include <climits>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <cwchar>
 #include <deque>
-#include <iterator>
 #include <string>
 
 #include "common/cp437.h"
