@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/calendar.h"
+
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -15,15 +17,6 @@ int digitsAt(std::string_view text, size_t pos, size_t count) {
     value = value * 10 + (text[i] - '0');
   }
   return value;
-}
-
-bool isLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int daysInMonth(int year, int month) {
-  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
 }
 
 }  // namespace

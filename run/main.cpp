@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "common/calendar.h"
 #include "common/command_line.h"
 #include "context/run_context.h"
 #include "platform/platform.h"
@@ -40,13 +41,6 @@ constexpr const char* kHelp =
     "another run works in the directory, 21 when an input exists in more\n"
     "than one case variant, N after run-time error N (2, 3, 4, 5, 100, 101,\n"
     "160). See tavo(1).\n";
-
-int daysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30,
-                                  31, 31, 30, 31, 30, 31};
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
 
 // A date of the form YYYY-MM-DD that is a real day of the Gregorian
 // calendar, from year 1 on.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "common/calendar.h"
 #include "platform/platform.h"
 #include "screen/runtime/field_text.h"
 
@@ -294,10 +295,6 @@ int wholeNumber(std::string_view s) {
     value = value * 10 + (c - '0');
   }
   return value;
-}
-
-bool isLeapYear(int year) {
-  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
 bool onRow(const FormField& f, int row) { return f.active && f.row == row; }
