@@ -5,7 +5,6 @@
 // either the earlier complete set of sheets or the new one, never a mix, a
 // temporary file or a converter output.
 #include <fcntl.h>
-#include <glob.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -28,18 +27,6 @@ namespace fs = std::filesystem;
 const char* const kSheets[] = {"FDCW26.10", "FDCW26.15", "FDCW26.20",
                                "FDCW26.40", "FDCW26.80", "FDCW26.160",
                                "FDCW26.SUM"};
-
-// The preloaded library of faketime; empty when it is not installed.
-std::string fakeTimeLibrary() {
-  glob_t found;
-  std::string path;
-  if (glob("/usr/lib/*/faketime/libfaketime.so.1", 0, nullptr, &found) == 0 &&
-      found.gl_pathc > 0) {
-    path = found.gl_pathv[0];
-  }
-  globfree(&found);
-  return path;
-}
 
 // A tavo started in a directory, its output going to files beside it.
 struct Started {

@@ -20,14 +20,17 @@ namespace {
 
 constexpr char kFakeDate[] = "2026-06-10 12:00:00";  // a CW month of 2026
 
-// A pane that runs tavo under faketime in a directory. The shell writes
-// tavo's exit code to the file rc in that directory and keeps the pane open
-// afterwards.
+// A pane that runs tavo with faketime's library preloaded in a directory.
+// (Not through the faketime command: it names a semaphore after its process
+// id, and one left by an ended pane makes a later one with that id fail.)
+// The shell writes tavo's exit code to the file rc in that directory and
+// keeps the pane open afterwards.
 struct TavoSession : TmuxPane {
   TavoSession(const std::string& name, const std::string& directory)
       : TmuxPane(name, directory,
-                 "LC_ALL=C.UTF-8 faketime " + shellQuoted(kFakeDate) + " " +
-                     shellQuoted(builtProgram("tavo")) +
+                 "LC_ALL=C.UTF-8 LD_PRELOAD=" + shellQuoted(fakeTimeLibrary()) +
+                     " FAKETIME=" + shellQuoted(std::string("@") + kFakeDate) +
+                     " " + shellQuoted(builtProgram("tavo")) +
                      "; echo $? > rc; sleep 120"),
         rcFile(directory + "/rc") {}
 
@@ -132,7 +135,7 @@ std::string backgrounds(const std::string& row) {
 bool toolsMissing(std::string& why) {
   if (!installed("tmux")) {
     why = "tmux is not installed";
-  } else if (!installed("faketime")) {
+  } else if (fakeTimeLibrary().empty()) {
     why = "faketime is not installed";
   } else if (!fs::exists(builtProgram("tavo"))) {
     why = "tavo is not built";

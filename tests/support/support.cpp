@@ -1,5 +1,6 @@
 #include "tests/support/support.h"
 
+#include <glob.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -109,4 +110,15 @@ std::string builtProgram(const std::string& name) {
 void copyConverter() {
   fs::copy_file(builtProgram("BZK.EXE"), "BZK.EXE",
                 fs::copy_options::overwrite_existing);
+}
+
+std::string fakeTimeLibrary() {
+  glob_t found;
+  std::string path;
+  if (glob("/usr/lib/*/faketime/libfaketime.so.1", 0, nullptr, &found) == 0 &&
+      found.gl_pathc > 0) {
+    path = found.gl_pathv[0];
+  }
+  globfree(&found);
+  return path;
 }

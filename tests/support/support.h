@@ -45,3 +45,6 @@ void copySampleContest();
 void copyConverter();
 /// Absolute path of a file in the build directory.
 std::string builtProgram(const std::string& name);
+/// The library that faketime preloads, to be set as LD_PRELOAD with
+/// FAKETIME; empty when faketime is not installed.
+std::string fakeTimeLibrary();
