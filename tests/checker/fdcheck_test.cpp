@@ -305,7 +305,7 @@ TEST(Fdcheck, CabrilloOutputReadsBackToTheSameScore) {
                                     checkerFixture("worked-portable.log")});
   EXPECT_EQ(abbreviated.status, 0) << abbreviated.err;
   EXPECT_EQ(abbreviated.out, first.out);
-  EXPECT_EQ(readFile("again.cbr"), entry);
+  expectFileHolds("again.cbr", entry);
 }
 
 // An output that exists and is no regular file is refused and stays as it
@@ -392,9 +392,9 @@ TEST(Fdcheck, TheEntryNeverReplacesAnInput) {
     EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << name << ": " << r.err;
     EXPECT_EQ(r.out, "") << name;
   }
-  EXPECT_EQ(readFile("own.log"), original);
-  EXPECT_EQ(readFile("own-cty.dat"), readFile(kCty));
-  EXPECT_EQ(readFile("header.txt"), "SOAPBOX: hello\n");
+  expectFileHolds("own.log", original);
+  expectSameFile("own-cty.dat", kCty);
+  expectFileHolds("header.txt", "SOAPBOX: hello\n");
 }
 
 // A link given as the output is written through: the file it leads to (at
@@ -482,8 +482,8 @@ TEST(Fdcheck, SheetsOfTheSmallRun) {
     for (const std::string& l : foot(mult, points)) lines.push_back(l);
     return dosLines(lines);
   };
-  EXPECT_EQ(
-      readFile("forms/FDCW26.10"),
+  expectFileHolds(
+      "forms/FDCW26.10",
       sheet(
           "10",
           {row("06.06.26", "1500", "DL1ABC", "   1", "599 001 ", "DL   ", "0"),
@@ -492,26 +492,25 @@ TEST(Fdcheck, SheetsOfTheSmallRun) {
            row("06.06.26", "1520", "DL1ABC", "   4", "599 004 ", "", "0", true),
            change("20 ")},
           2, 0));
-  EXPECT_EQ(readFile("forms/FDCW26.20"),
-            sheet("20",
-                  {row("06.06.26", "1510", "DL1ABC/P", "   3", "599 003 ",
-                       "DL   ", "4"),
-                   change("10 "),
-                   row("07.06.26", "0100", "OE/DL1ABCD/P", "   5", "599 1234",
-                       "OE   ", "4"),
-                   change("40 ")},
-                  2, 8));
-  EXPECT_EQ(readFile("forms/FDCW26.40"),
-            sheet("40",
-                  {row("07.06.26", "0200", "UA9ABC", "   6", "599 017 ",
-                       "UA9  ", "0")},
-                  1, 0));
+  expectFileHolds("forms/FDCW26.20",
+                  sheet("20",
+                        {row("06.06.26", "1510", "DL1ABC/P", "   3", "599 003 ",
+                             "DL   ", "4"),
+                         change("10 "),
+                         row("07.06.26", "0100", "OE/DL1ABCD/P", "   5",
+                             "599 1234", "OE   ", "4"),
+                         change("40 ")},
+                        2, 8));
+  expectFileHolds("forms/FDCW26.40",
+                  sheet("40",
+                        {row("07.06.26", "0200", "UA9ABC", "   6", "599 017 ",
+                             "UA9  ", "0")},
+                        1, 0));
   for (const char* band : {"15", "80", "160"}) {
-    EXPECT_TRUE(fileExists(std::string("forms/FDCW26.") + band)) << band;
-    EXPECT_EQ(readFile(std::string("forms/FDCW26.") + band), "") << band;
+    expectFileHolds(std::string("forms/FDCW26.") + band, "");
   }
-  EXPECT_EQ(
-      readFile("forms/FDCW26.SUM"),
+  expectFileHolds(
+      "forms/FDCW26.SUM",
       dosLines({"",
                 "",
                 "",

@@ -122,7 +122,7 @@ TEST(TextFile, WrittenLinesEndWithCrLfAndReplaceTheFile) {
   writeLine(out, "one");
   writeLine(out, std::string("page") + kFormFeed);
   closeOutput(out);
-  EXPECT_EQ(readFile("OUT.TXT"), "one\r\npage\f\r\n");
+  expectFileHolds("OUT.TXT", "one\r\npage\f\r\n");
 }
 
 TEST(TextFileDeath, FailedOperationsEndTheRunWithTheirNumber) {

@@ -9,13 +9,12 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
 #include "tests/support/program.h"
 
 namespace fs = std::filesystem;
@@ -88,17 +87,6 @@ std::string exampleLine(int number) {
          "  80 Q1ABC          599 123  ______       702        -5 1 0\r\n";
 }
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in),
-                     std::istreambuf_iterator<char>());
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
 // A log of `count` example records after the header.
 std::string exampleLog(int count) {
   std::string bytes = header();
@@ -137,7 +125,7 @@ TEST_F(BzkRun, WorkedExampleFile) {
   EXPECT_EQ(r.out, "BZK:   12 calls read\n");
   std::string expected;
   for (int k = 1; k <= 12; ++k) expected += exampleLine(k);
-  EXPECT_EQ(readFile(dir_ / "FDCW95.res"), expected);
+  expectFileHolds(dir_ / "FDCW95.res", expected);
   EXPECT_EQ(entries(), (std::set<std::string>{"FDCW95.bin", "FDCW95.res"}));
 }
 
@@ -154,12 +142,13 @@ TEST_F(BzkRun, MixedRecordsInFileOrder) {
   ProgramRun r = runProgram(dir_, {"T", "ignored", "arguments"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "BZK:    3 calls read\n");
-  EXPECT_EQ(readFile(dir_ / "T.res"),
-            "01/01/70         1 ALL Q2XY           0   1    ______         0 "
-            "        0 0 1\r\n"
-            "02/29/00 2359    2 (null) ABCDEFGHIJKLMN -32768 123456 ______ "
-            "-2147483648 2147483647 1 1\r\n" +
-                exampleLine(3));
+  expectFileHolds(
+      dir_ / "T.res",
+      "01/01/70         1 ALL Q2XY           0   1    ______         0 "
+      "        0 0 1\r\n"
+      "02/29/00 2359    2 (null) ABCDEFGHIJKLMN -32768 123456 ______ "
+      "-2147483648 2147483647 1 1\r\n" +
+          exampleLine(3));
 }
 
 struct SizeCase {
@@ -180,6 +169,7 @@ TEST_F(BzkRun, ShortFilesAndPartialLastRecord) {
       {"three records and one byte", 398 + 3 * 37 + 1, 3},
   };
   for (const SizeCase& c : cases) {
+    SCOPED_TRACE(c.what);
     std::string bytes = exampleLog(4);
     bytes.resize(c.bytes);
     writeFile(dir_ / "S.bin", bytes);
@@ -190,7 +180,7 @@ TEST_F(BzkRun, ShortFilesAndPartialLastRecord) {
     EXPECT_EQ(r.out, message) << c.what;
     std::string expected;
     for (int k = 1; k <= c.records; ++k) expected += exampleLine(k);
-    EXPECT_EQ(readFile(dir_ / "S.res"), expected) << c.what;
+    expectFileHolds(dir_ / "S.res", expected);
   }
 }
 
@@ -208,13 +198,14 @@ TEST_F(BzkRun, ProgressMessages) {
        "BZK:  100 calls read\rBZK:  200 calls read\rBZK:  250 calls read\n"},
   };
   for (const CountCase& c : cases) {
+    SCOPED_TRACE(c.records);
     writeFile(dir_ / "P.bin", exampleLog(c.records));
     ProgramRun r = runProgram(dir_, {"P"});
     EXPECT_EQ(r.status, 0) << c.records;
     EXPECT_EQ(r.out, c.messages) << c.records;
     std::string expected;
     for (int k = 1; k <= c.records; ++k) expected += exampleLine(k);
-    EXPECT_EQ(readFile(dir_ / "P.res"), expected) << c.records;
+    expectFileHolds(dir_ / "P.res", expected);
   }
 }
 
@@ -226,7 +217,7 @@ TEST_F(BzkRun, RecordNumberDoesNotWrap) {
   EXPECT_EQ(r.status, 0);
   std::string expected;
   for (int k = 1; k <= 32770; ++k) expected += exampleLine(k);
-  EXPECT_TRUE(readFile(dir_ / "L.res") == expected);
+  expectFileHolds(dir_ / "L.res", expected);
   std::string messages;
   for (int k = 100; k <= 32700; k += 100) {
     char message[64];
@@ -242,7 +233,7 @@ TEST_F(BzkRun, ExistingOutputIsReplaced) {
   writeFile(dir_ / "R.res", std::string(5000, 'x'));
   ProgramRun r = runProgram(dir_, {"R"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(readFile(dir_ / "R.res"), exampleLine(1) + exampleLine(2));
+  expectFileHolds(dir_ / "R.res", exampleLine(1) + exampleLine(2));
 }
 
 struct NameCase {
@@ -283,9 +274,9 @@ TEST_F(BzkRun, CaseVariantNames) {
     ProgramRun r = runProgram(dir_, {"FDCW26"});
     EXPECT_EQ(r.status, 0) << c.what;
     EXPECT_EQ(r.out, "BZK:    3 calls read\n") << c.what;
-    EXPECT_EQ(readFile(dir_ / c.output),
-              exampleLine(1) + exampleLine(2) + exampleLine(3))
-        << c.what;
+    SCOPED_TRACE(c.what);
+    expectFileHolds(dir_ / c.output,
+                    exampleLine(1) + exampleLine(2) + exampleLine(3));
     before.insert(c.output);
     EXPECT_EQ(entries(), before) << c.what;
   }
@@ -336,7 +327,8 @@ TEST_F(BzkRun, MoreThanOneCaseVariantIsRefused) {
     EXPECT_EQ(entries(), before) << c.what;
     for (const std::string& name : before) {
       if (fs::is_regular_file(dir_ / name)) {
-        EXPECT_EQ(readFile(dir_ / name), exampleLog(2)) << c.what << name;
+        SCOPED_TRACE(c.what);
+        expectFileHolds(dir_ / name, exampleLog(2));
       }
     }
   }
@@ -378,7 +370,7 @@ TEST_F(BzkRun, InputThatIsNoRegularFile) {
   fs::create_symlink("log", dir_ / "FDCW26.BIN");
   ProgramRun r = runProgram(dir_, {"FDCW26"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(readFile(dir_ / "FDCW26.res"), exampleLine(1));
+  expectFileHolds(dir_ / "FDCW26.res", exampleLine(1));
 }
 
 TEST_F(BzkRun, BaseNameWithDirectory) {
@@ -386,7 +378,7 @@ TEST_F(BzkRun, BaseNameWithDirectory) {
   writeFile(dir_ / "Logs" / "FDPH26.BIN", exampleLog(1));
   ProgramRun r = runProgram(dir_, {"Logs/FDPH26"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(readFile(dir_ / "Logs" / "FDPH26.res"), exampleLine(1));
+  expectFileHolds(dir_ / "Logs" / "FDPH26.res", exampleLine(1));
   EXPECT_EQ(entries(), (std::set<std::string>{"Logs"}));
 }
 
@@ -432,7 +424,7 @@ TEST_F(BzkRun, OutputNameHeldByDirectory) {
   EXPECT_EQ(r.out, "cannot open FDCW26.RES\n");
   EXPECT_EQ(entries(), (std::set<std::string>{"FDCW26.bin", "FDCW26.RES"}));
   EXPECT_TRUE(fs::is_empty(dir_ / "FDCW26.RES"));
-  EXPECT_EQ(readFile(dir_ / "FDCW26.bin"), exampleLog(2));
+  expectFileHolds(dir_ / "FDCW26.bin", exampleLog(2));
 }
 
 TEST_F(BzkRun, OutputThroughDanglingLink) {

@@ -148,9 +148,9 @@ TEST_F(TavoCommandLine, DirectoryAndDateGiveTheWholeRunThere) {
     EXPECT_EQ(run.status, 0) << c.fixture << ": " << run.err;
     for (const char* ext : {"10", "15", "20", "40", "80", "160", "SUM"}) {
       std::string sheet = std::string(c.base) + "." + ext;
-      EXPECT_EQ(readFile((contest / sheet).string()),
-                readFile((contest / "expected" / sheet).string()))
-          << c.fixture << " " << sheet;
+      SCOPED_TRACE(c.fixture);
+      expectSameFile((contest / sheet).string(),
+                     (contest / "expected" / sheet).string());
       EXPECT_FALSE(fs::exists(fs::path(dir.path) / sheet)) << sheet;
     }
   }
@@ -181,8 +181,8 @@ TEST_F(TavoCommandLine, AClosedStandardOutputIsError160) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 160);
-  EXPECT_EQ(readFile(dir.path + "/err"),
-            "TAVO: run-time error 160 (device write fault) on CON\n");
+  expectFileHolds(dir.path + "/err",
+                  "TAVO: run-time error 160 (device write fault) on CON\n");
 }
 
 // The tools' command lines follow the same pattern: --help and --version

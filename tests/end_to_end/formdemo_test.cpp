@@ -117,7 +117,8 @@ TEST(Formdemo, KeysTypedInARealTerminalGiveTheTextsAndCodes) {
     }
     ASSERT_TRUE(fileExists(rcFile)) << run.name << ": the program did not end\n"
                                     << session.pane();
-    EXPECT_EQ(readFile(rcFile), "0\n") << run.name;
+    SCOPED_TRACE(run.name);
+    expectFileHolds(rcFile, "0\n");
 
     std::vector<std::string> shown = paneLines(session.pane());
     size_t first = 0;

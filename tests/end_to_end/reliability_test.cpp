@@ -115,9 +115,8 @@ class RealTavo : public testing::Test {
   void expectSheets(bool present) {
     for (const char* sheet : kSheets) {
       if (present) {
-        EXPECT_EQ(contestFile(sheet),
-                  contestFile(std::string("expected/") + sheet))
-            << sheet;
+        expectSameFile(dir.path + "/contest/" + sheet,
+                       dir.path + "/contest/expected/" + sheet);
       } else {
         EXPECT_FALSE(
             fs::exists(fs::symlink_status("contest/" + std::string(sheet))))

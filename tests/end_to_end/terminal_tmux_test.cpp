@@ -204,11 +204,11 @@ TEST(TerminalEnd, EndingSignalsRestoreTheTerminal) {
       ASSERT_FALSE(child.empty()) << c.name;
       kill(std::stoi(child), c.signalNumber);
     }
-    EXPECT_EQ(waitForFile(dir.path + "/after"), readFile(dir.path + "/before"))
-        << c.name;
-    EXPECT_EQ(readFile(dir.path + "/rc"),
-              std::to_string(128 + c.signalNumber) + "\n")
-        << c.name;
+    SCOPED_TRACE(c.name);
+    waitForFile(dir.path + "/after");
+    expectSameFile(dir.path + "/after", dir.path + "/before");
+    expectFileHolds(dir.path + "/rc",
+                    std::to_string(128 + c.signalNumber) + "\n");
     EXPECT_EQ(pane.shows("#{alternate_on}"), "0") << c.name;
     EXPECT_EQ(pane.shows("#{keypad_flag}#{keypad_cursor_flag}"), "00")
         << c.name;
@@ -301,7 +301,8 @@ TEST(TerminalPlain, ADumbTerminalGetsTheTranscriptAndSingleKeys) {
     std::this_thread::sleep_for(100ms);
   }
   EXPECT_EQ(waitForFile(dir.path + "/rc"), "0\n") << pane.text();
-  EXPECT_EQ(waitForFile(dir.path + "/after"), readFile(dir.path + "/before"));
+  waitForFile(dir.path + "/after");
+  expectSameFile(dir.path + "/after", dir.path + "/before");
 }
 
 // Any key press ends one of tavo's key waits, also keys the PC program has

@@ -1,6 +1,7 @@
 // Whole runs of TAVO in-process through the virtual platform over small
 // contest directories, with the real converter started by TAVO.
 #include <fcntl.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -44,11 +45,33 @@ std::string innerRow(int column, const std::string& text) {
 
 }  // namespace
 
+// Three of the fixture's expected sheets are empty: a sheet that was never
+// written, or is no file, must fail the comparison rather than pass as
+// empty, and so must a single byte that differs.
+TEST(SheetComparison, AMissingOrDifferentSheetFails) {
+  ContestDir dir;
+  copyFixture("small_run");
+  std::filesystem::create_directory("FDCW26.80");
+  writeFile("FDCW26.20", "a sheet that differs");
+  expectSameFile("expected/FDCW26.15", "expected/FDCW26.15");
+  EXPECT_NONFATAL_FAILURE(expectSameFile("FDCW26.15", "expected/FDCW26.15"),
+                          "FDCW26.15 is not there");
+  EXPECT_NONFATAL_FAILURE(expectSameFile("expected/FDCW26.15", "FDCW26.15"),
+                          "FDCW26.15 is not there");
+  EXPECT_NONFATAL_FAILURE(expectSameFile("FDCW26.80", "expected/FDCW26.80"),
+                          "FDCW26.80 is no regular file");
+  EXPECT_NONFATAL_FAILURE(expectSameFile("FDCW26.20", "expected/FDCW26.20"),
+                          "they differ from byte 0 (line 1)");
+  EXPECT_NONFATAL_FAILURE(expectFileHolds("FDCW26.15", ""),
+                          "FDCW26.15 is not there");
+  EXPECT_NONFATAL_FAILURE(expectFileHolds("FDCW26.20", "a sheet that differs!"),
+                          "they differ from byte 20 (line 1)");
+}
+
 TEST_F(WholeRun, WritesEverySheetAndShowsTheScore) {
   EXPECT_EQ(runTavo(run, forms), 0);
   for (const char* sheet : kSheets) {
-    EXPECT_EQ(readFile(sheet), readFile(std::string("expected/") + sheet))
-        << sheet;
+    expectSameFile(sheet, std::string("expected/") + sheet);
   }
   EXPECT_FALSE(fileExists("FDCW26.RES"));
   EXPECT_FALSE(fileExists("FDCW26.res"));
@@ -158,13 +181,12 @@ TEST_F(WholeRun, SheetsReplaceLinksAndStrayTemporaryFilesGo) {
   EXPECT_EQ(runTavo(run, forms), 0);
   for (const char* sheet : kSheets) {
     EXPECT_FALSE(std::filesystem::is_symlink(sheet)) << sheet;
-    EXPECT_EQ(readFile(sheet), readFile(std::string("expected/") + sheet))
-        << sheet;
+    expectSameFile(sheet, std::string("expected/") + sheet);
   }
-  EXPECT_EQ(readFile("outside"), "not a sheet");
+  expectFileHolds("outside", "not a sheet");
   for (const char* name : strays) EXPECT_FALSE(fileExists(name)) << name;
   for (const char* name : kept) {
-    EXPECT_EQ(readFile(name), "someone else's") << name;
+    expectFileHolds(name, "someone else's");
   }
 }
 
@@ -190,15 +212,14 @@ TEST_F(WholeRun, ASecondRunInTheDirectoryRefuses) {
   }
   std::sort(after.begin(), after.end());
   EXPECT_EQ(after, before);
-  EXPECT_EQ(readFile(".FDCW26.10.tavo-new"), "cut short");
+  expectFileHolds(".FDCW26.10.tavo-new", "cut short");
   close(held);
 
   // Once the lock is free the run goes ahead.
   EXPECT_EQ(runTavo(run, forms), 0);
   EXPECT_FALSE(fileExists(".FDCW26.10.tavo-new"));
   for (const char* sheet : kSheets) {
-    EXPECT_EQ(readFile(sheet), readFile(std::string("expected/") + sheet))
-        << sheet;
+    expectSameFile(sheet, std::string("expected/") + sheet);
   }
 }
 
@@ -217,7 +238,7 @@ TEST(WholeRunPhone, PhoneRunSendsFiftyNine) {
   EXPECT_EQ(run.contest.mode.view(), "PH");
   for (const char* band : {"10", "15", "20", "40", "80", "160", "SUM"}) {
     std::string sheet = std::string("FDPH26.") + band;
-    EXPECT_EQ(readFile(sheet), readFile("expected/" + sheet)) << sheet;
+    expectSameFile(sheet, "expected/" + sheet);
   }
   EXPECT_FALSE(fileExists("FDPH26.RES"));
 }

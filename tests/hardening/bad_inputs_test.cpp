@@ -195,8 +195,7 @@ class BadInputs : public testing::Test {
 
   void expectFixtureSheets() {
     for (const char* sheet : kSheets) {
-      EXPECT_EQ(readFile(sheet), readFile(std::string("expected/") + sheet))
-          << sheet;
+      expectSameFile(sheet, std::string("expected/") + sheet);
     }
   }
 

@@ -107,9 +107,9 @@ TEST_F(PosixPlatform, RunProgramWaitsForTheEndAndSilencesItsOutput) {
   close(savedOut);
   close(savedErr);
 
-  EXPECT_EQ(readFile("marker"), "done\n");  // it ended before we returned
+  expectFileHolds("marker", "done\n");  // it ended before we returned
   EXPECT_GE(elapsed, std::chrono::milliseconds(200));
-  EXPECT_EQ(readFile("captured"), "");
+  expectFileHolds("captured", "");
 }
 
 TEST_F(PosixPlatform, RunProgramPassesPathAsArgvZeroAndTheArgumentsAsGiven) {
@@ -117,8 +117,8 @@ TEST_F(PosixPlatform, RunProgramPassesPathAsArgvZeroAndTheArgumentsAsGiven) {
   // The shell writes its own argument vector, NUL-separated.
   const std::string script = "cat /proc/$$/cmdline > argv";
   platform::runProgram("/bin/sh", {"-c", script, "FD CW26", ""});
-  EXPECT_EQ(readFile("argv"), std::string("/bin/sh\0-c\0", 11) + script +
-                                  std::string("\0FD CW26\0\0", 10));
+  expectFileHolds("argv", std::string("/bin/sh\0-c\0", 11) + script +
+                              std::string("\0FD CW26\0\0", 10));
 }
 
 TEST_F(PosixPlatform, RunProgramOfAMissingOrUnstartableFileReturns) {
@@ -227,7 +227,8 @@ TEST_F(PosixPlatform, RenameAllFailingPartwayUndoesTheRenamesBeforeIt) {
     EXPECT_EQ(errno, c.error) << c.what;
     EXPECT_EQ(entries(), before) << c.what;
     if (c.dirC) {
-      EXPECT_EQ(readFile("C/inside"), "x") << c.what;
+      SCOPED_TRACE(c.what);
+      expectFileHolds("C/inside", "x");
     }
   }
 }

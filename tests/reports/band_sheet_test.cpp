@@ -146,7 +146,7 @@ TEST_F(BandSheetTest, OnePageWithDatesDuplicatesAndBandChanges) {
                     rowLine(kSecondDay, rows[5]), changeLine("160"),
                     rowLine(kSecondDay, rows[6])},
                    4, 19, 4, 19)});
-  EXPECT_EQ(readFile("FDCW26.10"), expected);
+  expectFileHolds("FDCW26.10", expected);
   EXPECT_EQ(run.rowDate, kSecondDay);
 }
 
@@ -171,7 +171,7 @@ TEST_F(BandSheetTest, RowsSpelledOutByHand) {
       "",
       "                             Gesamtsummen bis hierher:       2   2\f",
   });
-  EXPECT_EQ(readFile("FDCW26.160"), expected);
+  expectFileHolds("FDCW26.160", expected);
 }
 
 TEST_F(BandSheetTest, FirstRowOfTheRunWithoutHourHasAnEmptyDate) {
@@ -204,8 +204,9 @@ TEST_F(BandSheetTest, RowDateCarriesOverIntoTheNextBand) {
   setRows({next});
   writeBandSheet(run, forms, "15");
   commitSheets(run);
-  EXPECT_EQ(readFile("FDCW26.15"),
-            joined({page(1, "15", {rowLine(kFirstDay, next)}, 0, 2, 0, 2)}));
+  expectFileHolds(
+      "FDCW26.15",
+      joined({page(1, "15", {rowLine(kFirstDay, next)}, 0, 2, 0, 2)}));
 }
 
 TEST_F(BandSheetTest, PhoneRunSendsReport59WithLeadingBlank) {
@@ -217,7 +218,7 @@ TEST_F(BandSheetTest, PhoneRunSendsReport59WithLeadingBlank) {
   commitSheets(run);
   std::string expected = joined(
       {page(1, "80", {rowLine(kSecondDay, row, " 59")}, 1, 2, 1, 2, "PH")});
-  EXPECT_EQ(readFile("FDPH26.80"), expected);
+  expectFileHolds("FDPH26.80", expected);
   EXPECT_FALSE(fileExists("FDCW26.80"));
 }
 
@@ -226,7 +227,7 @@ TEST_F(BandSheetTest, EmptyBandGivesEmptyFileAndStatusEndsOnFirstDay) {
   writeBandSheet(run, forms, "20");
   commitSheets(run);
   EXPECT_TRUE(fileExists("FDCW26.20"));
-  EXPECT_EQ(readFile("FDCW26.20"), "");
+  expectFileHolds("FDCW26.20", "");
   // The last redraw shows the first day and a blank status text.
   std::vector<std::string> screen = platform::virt::pageText();
   EXPECT_EQ(screen[11].substr(60, 8), kFirstDay) << screen[11];
@@ -300,8 +301,8 @@ TEST_F(BandSheetTest, PagesHoldFortyLinesAndTheFortyFirstForALateChange) {
     setRows(rows);
     writeBandSheet(run, forms, "10");
     commitSheets(run);
-    EXPECT_EQ(readFile("FDCW26.10"), pagedSheet(rows, c.lastRowOfPage))
-        << c.what;
+    SCOPED_TRACE(c.what);
+    expectFileHolds("FDCW26.10", pagedSheet(rows, c.lastRowOfPage));
   }
 }
 

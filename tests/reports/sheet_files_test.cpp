@@ -115,8 +115,8 @@ class SaveSheets : public ::testing::Test {
 TEST_F(SaveSheets, WritesIntoTheGivenDirectoryReplacingOlderFiles) {
   writeFile(out + "/FDCW26.10", "an older and longer sheet of the ten metres");
   EXPECT_EQ(saveSheets(out, files), "");
-  EXPECT_EQ(readFile(out + "/FDCW26.10"), files[0].text);
-  EXPECT_EQ(readFile(out + "/FDCW26.SUM"), files[1].text);
+  expectFileHolds(out + "/FDCW26.10", files[0].text);
+  expectFileHolds(out + "/FDCW26.SUM", files[1].text);
   EXPECT_EQ(namesIn(out), (std::set<std::string>{"FDCW26.10", "FDCW26.SUM"}));
   EXPECT_EQ(namesIn(dir.path), std::set<std::string>{"sheets"});
   // A trailing slash names the same directory.
@@ -147,7 +147,7 @@ TEST_F(SaveSheets, AFailureNamesTheFileAndLeavesNoFileOfTheSet) {
   // The band sheet would have taken its name before the summary failed: it
   // keeps its earlier file, and no temporary file is left behind.
   EXPECT_EQ(namesIn(out), (std::set<std::string>{"FDCW26.10", "FDCW26.SUM"}));
-  EXPECT_EQ(readFile(out + "/FDCW26.10"), "older");
+  expectFileHolds(out + "/FDCW26.10", "older");
 }
 
 TEST_F(SaveSheets, AFailedWriteRemovesEveryTemporaryFile) {
@@ -166,7 +166,7 @@ TEST_F(SaveSheets, AFailedWriteRemovesEveryTemporaryFile) {
 
   EXPECT_EQ(result, "cannot write " + out + "/FDCW26.SUM: File too large");
   EXPECT_EQ(namesIn(out), std::set<std::string>{"FDCW26.10"});
-  EXPECT_EQ(readFile(out + "/FDCW26.10"), "older");
+  expectFileHolds(out + "/FDCW26.10", "older");
 }
 
 // A signal that ends the process while the set is written, here the file
@@ -184,7 +184,7 @@ TEST_F(SaveSheets, ASignalMeanwhileRemovesEveryTemporaryFile) {
   };
   EXPECT_EXIT(saveWithinLimit(), testing::KilledBySignal(SIGXFSZ), "^$");
   EXPECT_EQ(namesIn(out), std::set<std::string>{"FDCW26.10"});
-  EXPECT_EQ(readFile(out + "/FDCW26.10"), "older");
+  expectFileHolds(out + "/FDCW26.10", "older");
 }
 
 }  // namespace

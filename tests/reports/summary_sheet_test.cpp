@@ -134,8 +134,8 @@ TEST_F(SummarySheetTest, WholeRunEndWritesSheetAndClosingLine) {
     finishRun(run, forms);
     commitSheets(run);
 
-    EXPECT_EQ(readFile("FDCW26.SUM"), expectedSheet(c.bands, c.line23))
-        << c.what;
+    SCOPED_TRACE(c.what);
+    expectFileHolds("FDCW26.SUM", expectedSheet(c.bands, c.line23));
     EXPECT_EQ(run.statusText, cp437(c.closing)) << c.what;
     EXPECT_EQ(statusField(), c.closing) << c.what;
     EXPECT_EQ(platform::virt::pauses(), std::vector<int>{2000}) << c.what;
@@ -169,10 +169,11 @@ TEST_F(SummarySheetTest, PauseFollowsTheClosedSheetAndPrecedesTheClosingLine) {
   commitSheets(run);
   // The sheet is complete and the pause taken while the screen still says
   // what was being written.
-  EXPECT_EQ(readFile("FDCW26.SUM"),
-            expectedSheet(
-                kEmptyBands,
-                "              Summe     0       0     X      0    =    0"));
+  expectFileHolds(
+      "FDCW26.SUM",
+      expectedSheet(
+          kEmptyBands,
+          "              Summe     0       0     X      0    =    0"));
   EXPECT_EQ(platform::virt::pauses(), std::vector<int>{2000});
   EXPECT_EQ(statusField(), "Writing Summary sheet........");
 }

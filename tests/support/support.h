@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/virtual_control.h"
+#include "tests/support/files.h"
 
 /// A fresh temporary directory, made the current directory; the previous
 /// current directory comes back and the directory is removed at the end.
@@ -21,11 +22,6 @@ struct ContestDir {
   std::string previous;  ///< the current directory before
 };
 
-/// Writes bytes to a file (created anew).
-void writeFile(const std::string& path, std::string_view bytes);
-/// The bytes of a file; empty when it cannot be read.
-std::string readFile(const std::string& path);
-bool fileExists(const std::string& path);
 /// Lines joined with CR LF, each line ended by CR LF.
 std::string dosLines(const std::vector<std::string>& lines);
 /// A screen row in UTF-8 with text (UTF-8) laid over it from the 1-based
