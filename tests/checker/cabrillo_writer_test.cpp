@@ -9,77 +9,83 @@
 
 namespace {
 
-/// The log the QSOs of the line cases keep their texts in.
-ContestLog& lineLog() {
-  static ContestLog log;
-  return log;
-}
+/// The texts of a QSO of the line cases. A frequency text stands for a
+/// frequency that the log gave in no number.
+struct QsoTexts {
+  int64_t hz;
+  QsoMode mode;
+  const char* modeText;
+  QsoTime time;
+  const char* sentCall;
+  const char* sentRst;
+  const char* sentSerial;
+  const char* call;
+  const char* rcvdRst;
+  const char* rcvdSerial;
+  const char* transmitter = nullptr;
+  const char* frequencyText = nullptr;
+};
 
-LogQso qso(int64_t hz, QsoMode mode, const char* modeText, QsoTime t,
-           const char* sentCall, const char* sentRst, const char* sentSerial,
-           const char* call, const char* rcvdRst, const char* rcvdSerial) {
-  ContestLog& log = lineLog();
+/// The QSO of t, its texts added to log.
+LogQso qso(ContestLog& log, const QsoTexts& t) {
   LogQso q;
-  q.hasFrequency = true;
-  q.frequencyHz = hz;
-  q.mode = mode;
-  q.modeText = log.add(modeText);
-  q.time = t;
-  q.sentCall = log.add(sentCall);
-  q.sentRst = log.add(sentRst);
-  q.sentSerial = log.add(sentSerial);
-  q.call = log.add(call);
-  q.rcvdRst = log.add(rcvdRst);
-  q.rcvdSerial = log.add(rcvdSerial);
+  q.hasFrequency = t.frequencyText == nullptr;
+  q.frequencyHz = t.hz;
+  if (t.frequencyText != nullptr) q.frequencyText = log.add(t.frequencyText);
+  q.mode = t.mode;
+  q.modeText = log.add(t.modeText);
+  q.time = t.time;
+  q.sentCall = log.add(t.sentCall);
+  q.sentRst = log.add(t.sentRst);
+  q.sentSerial = log.add(t.sentSerial);
+  q.call = log.add(t.call);
+  q.rcvdRst = log.add(t.rcvdRst);
+  q.rcvdSerial = log.add(t.rcvdSerial);
+  if (t.transmitter != nullptr) q.transmitter = log.add(t.transmitter);
   return q;
 }
 
 TEST(CabrilloWriter, QsoLinesInTheirColumns) {
   const QsoTime june = {2026, 6, 6, 15, 0};
   const QsoTime september = {2026, 9, 5, 13, 5};
-  LogQso withTransmitter = qso(7010000, QsoMode::cw, "CW", june, "DK1ABC/P",
-                               "599", "1", "DL1ABC", "599", "12");
-  withTransmitter.transmitter = lineLog().add("1");
-  // Fields of several words or with line breaks would shift the fields
-  // after them, or begin a line of their own.
-  LogQso manyWords = qso(7010000, QsoMode::cw, "CW", june, "DK1 ABC", "5 9",
-                         "1\n2", "DL1ABC", "59\r\nQSO:", "0 1");
-  manyWords.transmitter = lineLog().add("1\r");
-  LogQso noFrequency =
-      qso(0, QsoMode::other, "", june, "", "", "", "DL1ABC", "", "");
-  noFrequency.hasFrequency = false;
-  noFrequency.frequencyText = lineLog().add("7010.5");
   const struct {
-    LogQso qso;
+    QsoTexts qso;
     const char* line;
   } cases[] = {
-      {qso(7010000, QsoMode::cw, "CW", june, "DK1ABC/P", "599", "1", "DL1ABC",
-           "599", "12"),
+      {{7010000, QsoMode::cw, "CW", june, "DK1ABC/P", "599", "1", "DL1ABC",
+        "599", "12"},
        "QSO:  7010 CW 2026-06-06 1500 DK1ABC/P      599 001    DL1ABC        "
        "599 012"},
-      {qso(14025300, QsoMode::phone, "SSB", september, "DK1ABC", "59", "1234",
-           "K1ABC/MM", "59", "7"),
+      {{14025300, QsoMode::phone, "SSB", september, "DK1ABC", "59", "1234",
+        "K1ABC/MM", "59", "7"},
        "QSO: 14025 PH 2026-09-05 1305 DK1ABC        59  1234   K1ABC/MM      "
        "59  007"},
-      {withTransmitter,
+      {{7010000, QsoMode::cw, "CW", june, "DK1ABC/P", "599", "1", "DL1ABC",
+        "599", "12", "1"},
        "QSO:  7010 CW 2026-06-06 1500 DK1ABC/P      599 001    DL1ABC        "
        "599 012    1"},
       // Missing fields keep their place; the own call stands in for the
       // sent call.
-      {noFrequency,
+      {{0, QsoMode::other, "", june, "", "", "", "DL1ABC", "", "", nullptr,
+        "7010.5"},
        "QSO: 7010.5 DG 2026-06-06 1500 DL0OWN        -   -      DL1ABC        "
        "-   -"},
-      {manyWords,
+      // Fields of several words or with line breaks would shift the fields
+      // after them, or begin a line of their own.
+      {{7010000, QsoMode::cw, "CW", june, "DK1 ABC", "5 9", "1\n2", "DL1ABC",
+        "59\r\nQSO:", "0 1", "1\r"},
        "QSO:  7010 CW 2026-06-06 1500 DL0OWN        -   -      DL1ABC        "
        "-   -"},
-      {qso(10120000, QsoMode::other, "rtty", june, "DK1ABC", "599", "ABCDEFGH",
-           "DL1ABCDEFGHIJKL", "599", "0"),
+      {{10120000, QsoMode::other, "rtty", june, "DK1ABC", "599", "ABCDEFGH",
+        "DL1ABCDEFGHIJKL", "599", "0"},
        "QSO: 10120 RY 2026-06-06 1500 DK1ABC        599 ABCDEFGH "
        "DL1ABCDEFGHIJKL "
        "599 000"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(cabrilloQsoLine(lineLog(), c.qso, "DL0OWN"), c.line) << c.line;
+    ContestLog log;  // each case its own, as each log keeps its own texts
+    LogQso q = qso(log, c.qso);
+    EXPECT_EQ(cabrilloQsoLine(log, q, "DL0OWN"), c.line) << c.line;
   }
 }
 

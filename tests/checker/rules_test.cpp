@@ -7,8 +7,10 @@
 
 namespace {
 
-CheckResult checkText(const std::string& text, EntryOverrides over = {}) {
-  static ContestLog log;  // the result points into it
+/// Reads text into log, the case's own, and checks it; the result points
+/// into log.
+CheckResult checkText(ContestLog& log, const std::string& text,
+                      EntryOverrides over = {}) {
   log = readCabrillo(text);
   Entry entry;
   EXPECT_TRUE(settleEntry(log, over, entry));
@@ -30,8 +32,9 @@ void expectBands(const CheckResult& r, const std::array<int, 6>& qsos,
 // The two worked examples: a portable entrant scores 2 or 3 for fixed
 // stations; a fixed one scores them 0, but they still count as multipliers.
 TEST(Rules, WorkedExamples) {
+  ContestLog portableLog;
   CheckResult portable =
-      checkText(readFile(checkerFixture("worked-portable.log")));
+      checkText(portableLog, readFile(checkerFixture("worked-portable.log")));
   //                 160 80 40 20 15 10
   expectBands(portable, {0, 1, 3, 2, 0, 0}, {0, 2, 8, 9, 0, 0},
               {0, 1, 1, 1, 0, 0}, "portable");
@@ -42,7 +45,9 @@ TEST(Rules, WorkedExamples) {
   ASSERT_EQ(portable.checked.size(), 7u);
   EXPECT_EQ(portable.checked[2].flag, Flag::duplicate);
 
-  CheckResult fixed = checkText(readFile(checkerFixture("worked-fixed.log")));
+  ContestLog fixedLog;
+  CheckResult fixed =
+      checkText(fixedLog, readFile(checkerFixture("worked-fixed.log")));
   expectBands(fixed, {0, 1, 3, 2, 0, 0}, {0, 0, 4, 6, 0, 0}, {0, 1, 1, 1, 0, 0},
               "fixed");
   EXPECT_EQ(fixed.points, 10);
@@ -101,7 +106,8 @@ TEST(Rules, ChecksInTheirOrder) {
                        qsoLine("3550", "CW", "2026-06-06", "1500", "K1XYZ") +
                        c.line;
     text += qsoLine("7010", "CW", "2026-06-06", "1501", "DL1ABC");
-    CheckResult r = checkText(text);
+    ContestLog log;
+    CheckResult r = checkText(log, text);
     ASSERT_EQ(r.checked.size(), 3u) << c.what;
     EXPECT_EQ(r.checked[1].flag, c.flag) << c.what;
     EXPECT_EQ(r.checked[1].points, 0) << c.what;
@@ -123,7 +129,8 @@ TEST(Rules, PeriodEdgesAndBandEdgesAreIncluded) {
   for (const char* khz : {"1799", "2001", "3499", "3801", "7201", "29701"}) {
     text += qsoLine(khz, "CW", "2026-06-06", "1500", "DL1OUT");
   }
-  CheckResult r = checkText(text);
+  ContestLog log;
+  CheckResult r = checkText(log, text);
   expectBands(r, {2, 2, 3, 2, 2, 2}, {4, 4, 6, 4, 4, 4}, {1, 1, 1, 1, 1, 1},
               "edges");
   for (size_t i = 13; i < r.checked.size(); ++i) {
@@ -185,7 +192,8 @@ TEST(Rules, PointsAndMultipliers) {
                          qsoLine("7010", "CW", "2026-06-06", "1500", c.call);
       EntryOverrides over;
       over.station = portable ? "portable" : "fixed";
-      CheckResult r = checkText(text, over);
+      ContestLog log;
+      CheckResult r = checkText(log, text, over);
       ASSERT_EQ(r.checked.size(), 1u) << c.call;
       EXPECT_EQ(r.checked[0].flag, Flag::none) << c.call;
       EXPECT_EQ(r.points, portable ? c.portablePoints : c.fixedPoints)
@@ -204,7 +212,8 @@ TEST(Rules, MultipliersAreEntitiesPerBand) {
     text += qsoLine("7010", "CW", "2026-06-06", "1500", call);
   }
   text += qsoLine("14010", "CW", "2026-06-06", "1600", "DL1ABC");
-  CheckResult r = checkText(text);
+  ContestLog log;
+  CheckResult r = checkText(log, text);
   EXPECT_EQ(r.bands[2].multipliers, 4);
   EXPECT_EQ(r.bands[3].multipliers, 1);
   EXPECT_EQ(r.multipliers, 5);
@@ -233,7 +242,8 @@ TEST(Rules, ExchangeWarningsChangeNothing) {
         "START-OF-LOG: 3.0\nCALLSIGN: DK1ABC/P\n" +
         qsoLine("7010", ssb ? "PH" : "CW", ssb ? "2026-09-05" : "2026-06-06",
                 "1500", "DL1ABC", c.rst, c.serial);
-    CheckResult r = checkText(text);
+    ContestLog log;
+    CheckResult r = checkText(log, text);
     std::string what = std::string(c.part) + " " + c.rst + " " + c.serial;
     ASSERT_EQ(r.checked.size(), 1u) << what;
     EXPECT_EQ(r.checked[0].exchangeWarning, c.warning) << what;
