@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/cp437.h"
 #include "platform/virtual_control.h"
+#include "tests/support/form_test.h"
 
 namespace {
 
@@ -53,19 +53,13 @@ const Keys kDel = {0, 83};
 const Keys kCtrlEnd = {0, 117};
 const Keys kCtrlHome = {0, 119};
 
-// A fresh platform and an initialised runtime with no field yet.
-class FormTest : public ::testing::Test {
+// The shared fixture with a way to set up fields.
+class FormTest : public FreshForms {
  protected:
-  void SetUp() override {
-    virt::reset();
-    rt = std::make_unique<FormRuntime>();
-    initForms(*rt);
-  }
-
   // Slot i as an active text field.
   FormField& field(int i, int column, int row, int length,
                    std::string_view text = "") {
-    FormField& f = rt->fields[i];
+    FormField& f = rt.fields[i];
     f.active = true;
     f.fieldType = 'S';
     f.column = static_cast<uint8_t>(column);
@@ -75,8 +69,6 @@ class FormTest : public ::testing::Test {
     f.text = text;
     return f;
   }
-
-  std::unique_ptr<FormRuntime> rt;
 };
 
 TEST(ReadFormKey, ExtendedKeysAndControlCharactersShareOneCodeSpace) {
@@ -144,12 +136,11 @@ TEST_F(FormTest, EditingKeysWithinOneField) {
       {"a text is left-justified when drawn and left", "  ab", kTab, "ab", 'T'},
   };
   for (const EditCase& c : cases) {
-    virt::reset();
-    initForms(*rt);
+    fresh();
     FormField& f = field(1, 10, 5, 5, c.text);
     f.autoExit = c.autoExit;
     virt::setKeys(c.keys);
-    EXPECT_EQ(editField(*rt, 1, 1), c.result) << c.name;
+    EXPECT_EQ(editField(rt, 1, 1), c.result) << c.name;
     EXPECT_EQ(f.text.str(), c.expected) << c.name;
   }
 }
@@ -161,13 +152,12 @@ TEST_F(FormTest, RightJustifiedFieldTakesTheFirstKeyAtItsLeftEdge) {
   };
   const Case cases[] = {{false, "    72"}, {true, "     7"}};
   for (const Case& c : cases) {
-    virt::reset();
-    initForms(*rt);
+    fresh();
     FormField& f = field(1, 10, 5, 6, "42");
     f.rightJustify = true;
     f.clearOnFirstKey = c.clearOnFirstKey;
     virt::setKeys(typed("7") + kTab);
-    EXPECT_EQ(editField(*rt, 1, 1), 'T');
+    EXPECT_EQ(editField(rt, 1, 1), 'T');
     EXPECT_EQ(f.text.str(), c.expected)
         << "clearOnFirstKey " << c.clearOnFirstKey;
     // Drawn as "____42" when the pass began, the cursor on the first cell.
@@ -189,39 +179,37 @@ TEST_F(FormTest, UpperCaseFieldMapsLettersAndUmlautsOnly) {
       {false, cp437("aäß"), cp437("aäß")},
   };
   for (const Case& c : cases) {
-    virt::reset();
-    initForms(*rt);
+    fresh();
     FormField& f = field(1, 10, 5, 10);
     f.upperCase = c.upperCase;
     virt::setKeys(typed(c.keys) + kTab);
-    editField(*rt, 1, 1);
+    editField(rt, 1, 1);
     EXPECT_EQ(f.text.str(), c.expected) << "upperCase " << c.upperCase;
   }
   // By code: 132 becomes 142, 225 stays.
-  virt::reset();
-  initForms(*rt);
+  fresh();
   FormField& f = field(1, 10, 5, 10);
   f.upperCase = true;
   virt::setKeys(Keys{132, 225} + kTab);
-  editField(*rt, 1, 1);
+  editField(rt, 1, 1);
   EXPECT_EQ(f.text.at(1), 142);
   EXPECT_EQ(f.text.at(2), 225);
 }
 
 TEST_F(FormTest, RestrictedFieldIgnoresOtherCharacters) {
   FormField& f = field(1, 10, 5, 5);
-  setAllowedChars(*rt, 1, charSetOf("0123456789"));
+  setAllowedChars(rt, 1, charSetOf("0123456789"));
   virt::setKeys(typed("1a2 -3") + kTab);
-  editField(*rt, 1, 1);
+  editField(rt, 1, 1);
   EXPECT_EQ(f.text.str(), "123");
 }
 
 TEST_F(FormTest, FieldIsDrawnInTheEditColoursWhileEditedAndCursorFollows) {
-  rt->editForeground = 15;
-  rt->editBackground = 1;
+  rt.editForeground = 15;
+  rt.editBackground = 1;
   FormField& f = field(1, 10, 5, 5, "ab");
   virt::setKeys(kRight + kTab);
-  editField(*rt, 1, 1);
+  editField(rt, 1, 1);
   ASSERT_EQ(virt::keyWaits().size(), 2u);
   const virt::KeyWait& first = virt::keyWaits()[0];
   EXPECT_EQ(virt::pageText(first.page)[4], "         ab___");
@@ -261,13 +249,12 @@ TEST_F(FormTest, LeavingKeysGiveTheirLetterAndExitCode) {
       {"Esc", kEsc, 'F', 27},
   };
   for (const Case& c : cases) {
-    virt::reset();
-    initForms(*rt);
+    fresh();
     field(1, 10, 5, 5, "abc");
-    rt->exitKeyCode = 99;
+    rt.exitKeyCode = 99;
     virt::setKeys(c.keys + kTab);
-    EXPECT_EQ(editField(*rt, 1, 2), c.result) << c.name;
-    EXPECT_EQ(rt->exitKeyCode, c.exitKeyCode) << c.name;
+    EXPECT_EQ(editField(rt, 1, 2), c.result) << c.name;
+    EXPECT_EQ(rt.exitKeyCode, c.exitKeyCode) << c.name;
   }
 }
 
@@ -284,15 +271,14 @@ TEST_F(FormTest, ExitSetDecidesWhichFunctionKeysEndTheForm) {
       {"empty set", {}, 'T', "X"},
   };
   for (const Case& c : cases) {
-    virt::reset();
-    initForms(*rt);
+    fresh();
     FormField& f = field(1, 10, 5, 5);
-    rt->useExitSet = true;
-    for (uint8_t code : c.allowed) addToSet(rt->exitKeySet, code);
+    rt.useExitSet = true;
+    for (uint8_t code : c.allowed) addToSet(rt.exitKeySet, code);
     virt::setKeys(kEsc + typed("X") + kTab);
-    EXPECT_EQ(editField(*rt, 1, 1), c.result) << c.name;
+    EXPECT_EQ(editField(rt, 1, 1), c.result) << c.name;
     EXPECT_EQ(f.text.str(), c.text) << c.name;
-    EXPECT_EQ(rt->exitKeyCode, c.result == 'F' ? 27 : 0) << c.name;
+    EXPECT_EQ(rt.exitKeyCode, c.result == 'F' ? 27 : 0) << c.name;
   }
 }
 
@@ -332,18 +318,17 @@ TEST_F(FormTest, EnterOnTheLastFieldEndsTheFormUnlessTheExitSetRefusesIt) {
        "abcde"},
   };
   for (const Case& c : cases) {
-    virt::reset();
-    initForms(*rt);
+    fresh();
     field(1, 10, 5, 5);
     FormField& second = field(2, 10, 6, 5);
     second.autoExit = true;
     field(3, 10, 7, 5).active = false;
-    rt->useExitSet = c.useExitSet;
-    for (uint8_t code : c.allowed) addToSet(rt->exitKeySet, code);
+    rt.useExitSet = c.useExitSet;
+    for (uint8_t code : c.allowed) addToSet(rt.exitKeySet, code);
     virt::setKeys(c.keys);
-    runForm(*rt, 3);
-    EXPECT_EQ(rt->currentField, c.currentField) << c.name;
-    EXPECT_EQ(rt->exitKeyCode, c.exitKeyCode) << c.name;
+    runForm(rt, 3);
+    EXPECT_EQ(rt.currentField, c.currentField) << c.name;
+    EXPECT_EQ(rt.exitKeyCode, c.exitKeyCode) << c.name;
     EXPECT_EQ(second.text.str(), c.second) << c.name;
     EXPECT_EQ(virt::keysRead(), static_cast<int>(c.keys.size())) << c.name;
   }
@@ -366,14 +351,13 @@ TEST_F(FormTest, ChangedChangeEndsFieldEndsTheFormWhateverTheKey) {
       {"same character typed over", typed("a") + kTab + kEsc, false, 2},
   };
   for (const Case& c : cases) {
-    virt::reset();
-    initForms(*rt);
+    fresh();
     field(1, 10, 5, 5, "abc").changeEnds = true;
     field(2, 30, 5, 5);
     virt::setKeys(c.keys);
-    runForm(*rt, 2);
-    EXPECT_EQ(rt->endedByChange, c.endedByChange) << c.name;
-    EXPECT_EQ(rt->currentField, c.currentField) << c.name;
+    runForm(rt, 2);
+    EXPECT_EQ(rt.endedByChange, c.endedByChange) << c.name;
+    EXPECT_EQ(rt.currentField, c.currentField) << c.name;
   }
 }
 
@@ -422,8 +406,7 @@ TEST_F(FormTest, NavigationBetweenTheFieldsOfAForm) {
       {"start on an inactive field", 3, kTab, {4, 4}, {3}},
   };
   for (const NavCase& c : cases) {
-    virt::reset();
-    initForms(*rt);
+    fresh();
     std::vector<int> entered;
     const int places[][2] = {{10, 3}, {40, 3}, {10, 5}, {40, 5},
                              {25, 7}, {10, 9}, {40, 9}};
@@ -433,14 +416,14 @@ TEST_F(FormTest, NavigationBetweenTheFieldsOfAForm) {
         if (r.callbackEntry) entered.push_back(r.currentField);
       };
     }
-    rt->fields[7].active = false;
-    for (int slot : c.inactive) rt->fields[slot].active = false;
-    rt->startField = static_cast<uint8_t>(c.start);
+    rt.fields[7].active = false;
+    for (int slot : c.inactive) rt.fields[slot].active = false;
+    rt.startField = static_cast<uint8_t>(c.start);
     virt::setKeys(c.key + kEsc);
-    runForm(*rt, 7);
+    runForm(rt, 7);
     EXPECT_EQ(entered, c.entered) << c.name;
-    EXPECT_EQ(rt->currentField, c.entered.back()) << c.name;
-    EXPECT_EQ(rt->exitKeyCode, 27) << c.name;
+    EXPECT_EQ(rt.currentField, c.entered.back()) << c.name;
+    EXPECT_EQ(rt.exitKeyCode, 27) << c.name;
   }
 }
 
@@ -448,18 +431,18 @@ TEST_F(FormTest, EnterOnTheLastActiveFieldEndsWithCurrentFieldOne) {
   field(1, 10, 3, 5);
   field(2, 10, 5, 5);
   virt::setKeys(typed("a") + kEnter + typed("b") + kEnter);
-  runForm(*rt, 2);
-  EXPECT_EQ(rt->currentField, 1);
-  EXPECT_EQ(rt->fields[1].text.str(), "a");
-  EXPECT_EQ(rt->fields[2].text.str(), "b");
-  EXPECT_FALSE(rt->endedByChange);
+  runForm(rt, 2);
+  EXPECT_EQ(rt.currentField, 1);
+  EXPECT_EQ(rt.fields[1].text.str(), "a");
+  EXPECT_EQ(rt.fields[2].text.str(), "b");
+  EXPECT_FALSE(rt.endedByChange);
 }
 
 TEST_F(FormTest, FormWithoutActiveFieldReadsNoKey) {
   field(1, 10, 3, 5, "abc").active = false;
-  runForm(*rt, 1);
+  runForm(rt, 1);
   EXPECT_EQ(virt::keysRead(), 0);
-  EXPECT_EQ(rt->currentField, 1);
+  EXPECT_EQ(rt.currentField, 1);
 }
 
 TEST_F(FormTest, EntryCallSeesTheTrimmedTextAndMayChangeIt) {
@@ -471,9 +454,9 @@ TEST_F(FormTest, EntryCallSeesTheTrimmedTextAndMayChangeIt) {
                    ":" + std::to_string(platform::textAttr()));
     if (r.callbackEntry) r.callbackText = "xyz";
   };
-  rt->currentField = 0;
+  rt.currentField = 0;
   virt::setKeys(kRight + typed("Q") + kTab);
-  EXPECT_EQ(editField(*rt, 1, 1), 'T');
+  EXPECT_EQ(editField(rt, 1, 1), 'T');
   EXPECT_EQ(seen, (std::vector<std::string>{"in:ab:1:15", "out:xQz:1:15"}));
   EXPECT_EQ(f.text.str(), "xQz");
 }
@@ -482,7 +465,7 @@ TEST_F(FormTest, EntryCallRefusingInputIgnoresTypedCharactersOnly) {
   FormField& f = field(1, 10, 5, 5, "abc");
   f.validate = [](FormRuntime& r) { r.callbackOk = !r.callbackEntry; };
   virt::setKeys(typed("XY") + kDel + kTab);
-  EXPECT_EQ(editField(*rt, 1, 1), 'T');
+  EXPECT_EQ(editField(rt, 1, 1), 'T');
   EXPECT_EQ(f.text.str(), "bc");
 }
 
@@ -497,7 +480,7 @@ TEST_F(FormTest, ExitCallRefusingBeginsANewPassAndItsTextIsKept) {
     if (exits == 1) r.callbackText = "no";
   };
   virt::setKeys(typed("X") + kTab + kRight + typed("Y") + kTab);
-  EXPECT_EQ(editField(*rt, 1, 1), 'T');
+  EXPECT_EQ(editField(rt, 1, 1), 'T');
   EXPECT_EQ(exits, 2);
   EXPECT_EQ(f.text.str(), "nY");
   // The second pass began with the text the refusing call gave back, the
@@ -514,7 +497,7 @@ TEST_F(FormTest, ForcedResultLeavesTheFieldWithoutReadingKeys) {
     if (r.callbackEntry) r.forcedResult = 'D';
   };
   virt::setKeys(typed("X") + kTab);
-  EXPECT_EQ(editField(*rt, 1, 1), 'D');
+  EXPECT_EQ(editField(rt, 1, 1), 'D');
   EXPECT_EQ(virt::keysRead(), 0);
   EXPECT_EQ(f.text.str(), "abc");
 }
@@ -590,19 +573,18 @@ TEST_F(FormTest, DateFieldIsCheckedWhenLeft) {
        1},
   };
   for (const Case& c : cases) {
-    virt::reset();
-    initForms(*rt);
+    fresh();
     FormField& f = field(1, 10, 5, 10);
     f.fieldType = 'M';
     int calls = 0;
-    rt->dateErrorSet = c.withProc;
-    rt->dateErrorProc = [&calls](FormRuntime& r) {
+    rt.dateErrorSet = c.withProc;
+    rt.dateErrorProc = [&calls](FormRuntime& r) {
       ++calls;
       EXPECT_EQ(platform::textAttr(), 15);
       r.callbackOk = true;
     };
     virt::setKeys(c.keys);
-    runForm(*rt, 1);
+    runForm(rt, 1);
     EXPECT_EQ(f.text.str(), c.text) << c.name;
     EXPECT_EQ(virt::bells(), c.bells) << c.name;
     EXPECT_EQ(calls, c.procCalls) << c.name;
@@ -622,40 +604,39 @@ TEST_F(FormTest, DecimalFieldIsAlignedWhenLeft) {
       {"7.", 1, "7.0"},
   };
   for (const Case& c : cases) {
-    virt::reset();
-    initForms(*rt);
+    fresh();
     FormField& f = field(1, 10, 5, 8);
     f.fieldType = 'R';
     f.decimals = static_cast<uint8_t>(c.decimals);
     virt::setKeys(typed(c.keys) + kEsc);
-    runForm(*rt, 1);
+    runForm(rt, 1);
     EXPECT_EQ(f.text.str(), c.text) << c.keys;
   }
 }
 
 TEST_F(FormTest, KeepLayoutCarriesTheCursorAndKeepsTheBlanks) {
-  rt->keepLayout = true;
+  rt.keepLayout = true;
   FormField& first = field(1, 10, 5, 10, "  ab");
   FormField& second = field(2, 30, 5, 3);
   virt::setKeys(repeat(kRight, 5) + kTab);
-  EXPECT_EQ(editField(*rt, 1, 2), 'T');
+  EXPECT_EQ(editField(rt, 1, 2), 'T');
   EXPECT_EQ(first.text.str(), "  ab      ");
-  EXPECT_EQ(rt->cursorStart, 6);
+  EXPECT_EQ(rt.cursorStart, 6);
 
   // The carried offset lies beyond the 3 cells of the next field: its last.
   virt::setKeys(typed("X") + kEsc);
-  EXPECT_EQ(editField(*rt, 2, 2), 'F');
+  EXPECT_EQ(editField(rt, 2, 2), 'F');
   EXPECT_EQ(second.text.str(), "  X");
-  EXPECT_EQ(rt->cursorStart, 3);
+  EXPECT_EQ(rt.cursorStart, 3);
 }
 
 TEST_F(FormTest, CursorStartPlacesTheCursorAndIsResetWithoutKeepLayout) {
   FormField& f = field(1, 10, 5, 10, "abc");
-  rt->cursorStart = 4;
+  rt.cursorStart = 4;
   virt::setKeys(typed("X") + kTab);
-  editField(*rt, 1, 1);
+  editField(rt, 1, 1);
   EXPECT_EQ(f.text.str(), "abcX");
-  EXPECT_EQ(rt->cursorStart, 1);
+  EXPECT_EQ(rt.cursorStart, 1);
 }
 
 }  // namespace

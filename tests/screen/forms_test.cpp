@@ -5,20 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/virtual_control.h"
+#include "tests/support/form_test.h"
 #include "tests/support/support.h"
 
 namespace {
 
 namespace virt = platform::virt;
 
-class Forms : public testing::Test {
- protected:
-  void SetUp() override {
-    virt::reset();
-    initForms(rt);
-  }
-  FormRuntime rt;
-};
+using Forms = FreshForms;
 
 }  // namespace
 

@@ -11,20 +11,14 @@
 #include "platform/platform.h"
 #include "platform/virtual_control.h"
 #include "screen/runtime/forms.h"
+#include "tests/support/form_test.h"
 #include "tests/support/support.h"
 
 namespace {
 
 namespace virt = platform::virt;
 
-class Screen : public testing::Test {
- protected:
-  void SetUp() override {
-    virt::reset();
-    initForms(rt);
-  }
-  FormRuntime rt;
-};
+using Screen = FreshForms;
 
 }  // namespace
 
