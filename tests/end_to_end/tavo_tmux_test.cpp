@@ -43,15 +43,10 @@ struct TavoSession : TmuxPane {
   std::string rcFile;  ///< where the shell writes tavo's exit code
 };
 
-std::string repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
 // Rows of the title screen: row 1, the side rows and rows 11 to 22 inside
 // the inner frame.
-const std::string kTitleTop = "╒═══ TAVO Version 3.3 " + repeat("═", 57) + "╕";
+const std::string kTitleTop =
+    "╒═══ TAVO Version 3.3 " + repeated("═", 57) + "╕";
 const std::string kInnerRow = "│    │" + std::string(68, ' ') + "│    │";
 
 // The background colour of each cell of one pane row captured with its
@@ -132,25 +127,14 @@ std::string backgrounds(const std::string& row) {
   return out;
 }
 
-bool toolsMissing(std::string& why) {
-  if (!installed("tmux")) {
-    why = "tmux is not installed";
-  } else if (fakeTimeLibrary().empty()) {
-    why = "faketime is not installed";
-  } else if (!fs::exists(builtProgram("tavo"))) {
-    why = "tavo is not built";
-  }
-  return !why.empty();
-}
-
 }  // namespace
 
 // In an empty directory tavo shows the title and the box of the missing
 // listing, then the boxes of the other three missing files, one key each,
 // and ends with exit code 0.
 TEST(TavoInTmux, EmptyDirectoryShowsTheMissingFilesAndEndsAfterFourKeys) {
-  std::string why;
-  if (toolsMissing(why)) GTEST_SKIP() << why;
+  std::string why = whyNoTmuxRun({"tavo"}, true);
+  if (!why.empty()) GTEST_SKIP() << why;
   ContestDir dir;
   TavoSession session("empty", dir.path);
 
@@ -165,8 +149,8 @@ TEST(TavoInTmux, EmptyDirectoryShowsTheMissingFilesAndEndsAfterFourKeys) {
       {5, "│" + std::string(18, ' ') +
               "CT(VENK) WAE ───> IARU-Region 1 Fieldday" +
               std::string(20, ' ') + "│"},
-      {10, "│    ┌" + repeat("─", 68) + "┐    │"},
-      {12, overlay(kInnerRow, 20, "┌" + repeat("─", 45) + "┐")},
+      {10, "│    ┌" + repeated("─", 68) + "┐    │"},
+      {12, overlay(kInnerRow, 20, "┌" + repeated("─", 45) + "┐")},
       {13, overlay(kInnerRow, 20,
                    "│ Die Datei                                   │")},
       {14, overlay(kInnerRow, 20,
@@ -181,8 +165,8 @@ TEST(TavoInTmux, EmptyDirectoryShowsTheMissingFilesAndEndsAfterFourKeys) {
                    "│ kopieren Sie sie in dieses Directory.       │")},
       {19, overlay(kInnerRow, 20,
                    "│                                  <RETURN>   │")},
-      {20, overlay(kInnerRow, 20, "└" + repeat("─", 45) + "┘")},
-      {25, "╘" + repeat("═", 78) + "╛"},
+      {20, overlay(kInnerRow, 20, "└" + repeated("─", 45) + "┘")},
+      {25, "╘" + repeated("═", 78) + "╛"},
   };
   for (const auto& [row, text] : rows) {
     EXPECT_EQ(screen[row - 1], text) << "row " << row;
@@ -217,11 +201,8 @@ TEST(TavoInTmux, EmptyDirectoryShowsTheMissingFilesAndEndsAfterFourKeys) {
 // seven sheets and ends with exit code 0 after one key. The expected
 // figures are those that scripts/make-samples works out for the samples.
 TEST(TavoInTmux, SampleLogRunsToTheClosingLine) {
-  std::string why;
-  if (toolsMissing(why)) GTEST_SKIP() << why;
-  if (!fs::exists(builtProgram("BZK.EXE"))) {
-    GTEST_SKIP() << "the converter is not built";
-  }
+  std::string why = whyNoTmuxRun({"tavo", "BZK.EXE"}, true);
+  if (!why.empty()) GTEST_SKIP() << why;
   ContestDir dir;
   copySampleContest();
   copyConverter();

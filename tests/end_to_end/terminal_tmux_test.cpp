@@ -25,12 +25,6 @@ using namespace std::chrono_literals;
 
 using Pane = TmuxPane;
 
-std::string repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
 // The number of characters of a UTF-8 text: the cells of a pane row.
 size_t cells(const std::string& row) {
   size_t n = 0;
@@ -80,15 +74,6 @@ std::vector<std::string> drawnRows(const std::string& captured) {
   return paneLines(text);
 }
 
-bool toolsMissing(std::string& why, const char* program = "tavo") {
-  if (!installed("tmux")) {
-    why = "tmux is not installed";
-  } else if (!fs::exists(builtProgram(program))) {
-    why = std::string(program) + " is not built";
-  }
-  return !why.empty();
-}
-
 // tavo for a day of the CW part of 2026.
 std::string tavoCommand() {
   return shellQuoted(builtProgram("tavo")) + " --date=2026-06-10";
@@ -109,8 +94,8 @@ void answerTheFourBoxes(const Pane& pane) {
 // corner, also on terminals without an alternate screen, where the closing
 // screen would otherwise stay under the shell's prompt.
 TEST(TerminalEnd, TheRunLeavesABlankScreenWithTheCursorHome) {
-  std::string why;
-  if (toolsMissing(why)) GTEST_SKIP() << why;
+  std::string why = whyNoTmuxRun({"tavo"});
+  if (!why.empty()) GTEST_SKIP() << why;
   const struct {
     const char* term;
     bool alternateScreenOff;  // tmux's option: the pane ignores it
@@ -144,8 +129,8 @@ TEST(TerminalEnd, TheRunLeavesABlankScreenWithTheCursorHome) {
 // formdemo ends the same way: on the Linux console its form is cleared and
 // the lines it prints stand at the top of an otherwise blank screen.
 TEST(TerminalEnd, FormdemoLeavesOnlyItsLinesOnTheLinuxConsole) {
-  std::string why;
-  if (toolsMissing(why, "formdemo")) GTEST_SKIP() << why;
+  std::string why = whyNoTmuxRun({"formdemo"});
+  if (!why.empty()) GTEST_SKIP() << why;
   ContestDir dir;
   Pane pane("formdemo-linux", dir.path,
             "TERM=linux LC_ALL=C.UTF-8 " +
@@ -170,8 +155,8 @@ TEST(TerminalEnd, FormdemoLeavesOnlyItsLinesOnTheLinuxConsole) {
 // terminal back as it was: the tty settings, the main screen, the keypad in
 // its normal mode. tavo ends as the signal ends it.
 TEST(TerminalEnd, EndingSignalsRestoreTheTerminal) {
-  std::string why;
-  if (toolsMissing(why)) GTEST_SKIP() << why;
+  std::string why = whyNoTmuxRun({"tavo"});
+  if (!why.empty()) GTEST_SKIP() << why;
   if (!installed("dash")) GTEST_SKIP() << "dash is not installed";
   const struct {
     const char* name;
@@ -219,11 +204,8 @@ TEST(TerminalEnd, EndingSignalsRestoreTheTerminal) {
 // characters and the umlauts as their letters without dots: every cell
 // stays in its column and every row keeps its 80 cells.
 TEST(TerminalLocale, TheCLocaleDrawsFramesAndKeepsEveryCellInItsColumn) {
-  std::string why;
-  if (toolsMissing(why)) GTEST_SKIP() << why;
-  if (!fs::exists(builtProgram("BZK.EXE"))) {
-    GTEST_SKIP() << "the converter is not built";
-  }
+  std::string why = whyNoTmuxRun({"tavo", "BZK.EXE"});
+  if (!why.empty()) GTEST_SKIP() << why;
   ContestDir dir;
   copySampleContest();
   copyConverter();
@@ -243,8 +225,8 @@ TEST(TerminalLocale, TheCLocaleDrawsFramesAndKeepsEveryCellInItsColumn) {
     return overlay(inner, column, text);
   };
   const std::vector<std::pair<int, std::string>> expected = {
-      {1, "┌─── TAVO Version 3.3 " + repeat("─", 57) + "┐"},
-      {10, "│    ┌" + repeat("─", 68) + "┐    │"},
+      {1, "┌─── TAVO Version 3.3 " + repeated("─", 57) + "┐"},
+      {10, "│    ┌" + repeated("─", 68) + "┐    │"},
       {12,
        field(10,
              "Callsign: DL0KFD/P          Mode: CW        Datum: 07.06.26")},
@@ -253,8 +235,8 @@ TEST(TerminalLocale, TheCLocaleDrawsFramesAndKeepsEveryCellInItsColumn) {
       {21, field(9,
                  "Gesamt: 347 QSOs, 1035 Punkte x 125 Lander ==>  129375 "
                  "Punkte")},
-      {23, "│    └" + repeat("─", 68) + "┘    │"},
-      {25, "└" + repeat("─", 78) + "┘"},
+      {23, "│    └" + repeated("─", 68) + "┘    │"},
+      {25, "└" + repeated("─", 78) + "┘"},
   };
   for (const auto& [row, text] : expected) {
     EXPECT_EQ(rows[row - 1], text) << "row " << row;
@@ -271,13 +253,13 @@ TEST(TerminalLocale, TheCLocaleDrawsFramesAndKeepsEveryCellInItsColumn) {
 // screen as 25 lines of text; a single key press, without Enter and without
 // echo, answers each wait, and the tty's settings are the same afterwards.
 TEST(TerminalPlain, ADumbTerminalGetsTheTranscriptAndSingleKeys) {
-  std::string why;
-  if (toolsMissing(why)) GTEST_SKIP() << why;
+  std::string why = whyNoTmuxRun({"tavo"});
+  if (!why.empty()) GTEST_SKIP() << why;
   ContestDir dir;
   Pane pane("dumb", dir.path,
             "stty -g > before; TERM=dumb LC_ALL=C.UTF-8 " + tavoCommand() +
                 "; echo $? > rc; stty -g > after; sleep 60");
-  const std::string bottom = "╘" + repeat("═", 78) + "╛";
+  const std::string bottom = "╘" + repeated("═", 78) + "╛";
   const struct {
     const char* shown;  // a row of the box in the transcript
     const char* key;    // then typed
@@ -309,8 +291,8 @@ TEST(TerminalPlain, ADumbTerminalGetsTheTranscriptAndSingleKeys) {
 // no use for: each of the four boxes of an empty directory is answered with
 // one of them, and tavo ends.
 TEST(TerminalKeys, AnyKeyPressEndsAKeyWait) {
-  std::string why;
-  if (toolsMissing(why)) GTEST_SKIP() << why;
+  std::string why = whyNoTmuxRun({"tavo"});
+  if (!why.empty()) GTEST_SKIP() << why;
   for (const char* term : {"xterm", "screen"}) {
     ContestDir dir;
     Pane pane(std::string("waits-") + term, dir.path,
@@ -338,8 +320,8 @@ TEST(TerminalKeys, AnyKeyPressEndsAKeyWait) {
 // they are read as the PC keys they stand for, and a sequence no table
 // knows is ignored, never taken as Esc.
 TEST(TerminalKeys, SequencesCursesDoesNotKnowAreTheirPcKeys) {
-  std::string why;
-  if (toolsMissing(why, "formdemo")) GTEST_SKIP() << why;
+  std::string why = whyNoTmuxRun({"formdemo"});
+  if (!why.empty()) GTEST_SKIP() << why;
   const struct {
     const char* name;
     std::vector<std::string> keys;  // send-keys arguments, one call each

@@ -12,6 +12,7 @@
 #include "context/run_context.h"
 #include "platform/virtual_control.h"
 #include "screen/runtime/forms.h"
+#include "tests/support/support.h"
 #include "tests/support/test_run.h"
 
 struct Qso {
@@ -25,13 +26,6 @@ struct Qso {
   bool duplicate = false;
   int layout = 76;
 };
-
-/// line with text written from 1-based column on, the line grown as needed.
-inline void putAt(std::string& line, int column, const std::string& text) {
-  size_t from = static_cast<size_t>(column - 1);
-  if (line.size() < from + text.size()) line.resize(from + text.size(), ' ');
-  line.replace(from, text.size(), text);
-}
 
 inline std::string qsoLine(const Qso& q) {
   struct Columns {
@@ -63,17 +57,6 @@ inline std::vector<std::string> listingHeader() {
           "  TIME  CALL",
           "",
           ""};
-}
-
-/// The length cells of a row from column on as text, a character-255 cell
-/// (the filler of the program's fields) read as a blank.
-inline std::string shownText(int column, int row, int length) {
-  std::string s;
-  for (int c = column; c < column + length; ++c) {
-    uint8_t ch = platform::virt::cellChar(c, row);
-    s += ch == 255 ? ' ' : static_cast<char>(ch);
-  }
-  return s;
 }
 
 /// The status text as the status screen shows it: 64 cells of row 21 from

@@ -39,19 +39,13 @@ std::string qsoLine(const std::string& time, const std::string& call,
                     const std::string& sent, const std::string& received,
                     const std::string& mark, const std::string& band) {
   std::string line(78, ' ');
-  auto put = [&](size_t column, const std::string& text) {
-    if (line.size() < column - 1 + text.size()) {
-      line.resize(column - 1 + text.size(), ' ');
-    }
-    line.replace(column - 1, text.size(), text);
-  };
-  put(2, time);
-  put(7, call);
-  put(18, "599");
-  put(22, sent);
-  put(29, received);
-  put(61, mark);
-  put(76, band);
+  putAt(line, 2, time);
+  putAt(line, 7, call);
+  putAt(line, 18, "599");
+  putAt(line, 22, sent);
+  putAt(line, 29, received);
+  putAt(line, 61, mark);
+  putAt(line, 76, band);
   return line;
 }
 

@@ -38,13 +38,6 @@ QsoRow makeRow(const char* time, const char* call, const char* sent,
   return row;
 }
 
-/// Puts text into line from column col on, blanks filling any gap.
-void putAt(std::string& line, int col, const std::string& text) {
-  size_t from = static_cast<size_t>(col - 1);
-  if (line.size() < from) line.resize(from, ' ');
-  line.replace(from, text.size(), text);
-}
-
 /// A QSO row as the layout places it. A date shorter than 8 characters
 /// moves every later column left by as much.
 std::string rowLine(const std::string& date, const QsoRow& row,

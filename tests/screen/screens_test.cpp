@@ -13,26 +13,21 @@ namespace {
 
 namespace virt = platform::virt;
 
-std::string rep(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
 std::string sp(int n) { return std::string(n, ' '); }
 
 // The title screen as the layout gives it, before trailing blanks go.
 std::vector<std::string> titleRows() {
   std::vector<std::string> rows(25);
-  rows[0] = "╒═══ TAVO Version 3.3 " + rep("═", 57) + "╕";
+  rows[0] = "╒═══ TAVO Version 3.3 " + repeated("═", 57) + "╕";
   for (int r : {2, 3, 6, 7, 8, 9, 24}) rows[r - 1] = "│" + sp(78) + "│";
   rows[3] = "│" + sp(31) + "Postprozessor" + sp(34) + "│";
   rows[4] =
       "│" + sp(18) + "CT(VENK) WAE ───> IARU-Region 1 Fieldday" + sp(20) + "│";
-  rows[9] = "│" + sp(4) + "┌" + rep("─", 68) + "┐" + sp(4) + "│";
+  rows[9] = "│" + sp(4) + "┌" + repeated("─", 68) + "┐" + sp(4) + "│";
   for (int r = 11; r <= 22; ++r)
     rows[r - 1] = "│" + sp(4) + "│" + sp(68) + "│" + sp(4) + "│";
-  rows[22] = "│" + sp(4) + "└" + rep("─", 68) + "┘" + sp(4) + "│";
-  rows[24] = "╘" + rep("═", 78) + "╛";
+  rows[22] = "│" + sp(4) + "└" + repeated("─", 68) + "┘" + sp(4) + "│";
+  rows[24] = "╘" + repeated("═", 78) + "╛";
   return rows;
 }
 
@@ -200,7 +195,7 @@ TEST_F(Screens, FileMissingBoxesShowTheNameTwice) {
 TEST_F(Screens, ModeMismatchBox) {
   BoundedText<4> mode = "CW", listingMode = "PH";
   showModeMismatch(rt, mode, listingMode);
-  std::string full = rep("█", 47);
+  std::string full = repeated("█", 47);
   std::string empty = "▌                                             ▐";
   expectChars(
       withBox({full, empty, "▌  Zu dieser Zeit wird das CW-Log             ▐",

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "tests/support/program.h"
@@ -29,6 +30,18 @@ std::string shellQuoted(const std::string& s) {
 
 bool installed(const std::string& program) {
   return !shellOutput("command -v " + program).empty();
+}
+
+std::string whyNoTmuxRun(const std::vector<std::string>& programs,
+                         bool fakeTime) {
+  if (!installed("tmux")) return "tmux is not installed";
+  if (fakeTime && fakeTimeLibrary().empty()) return "faketime is not installed";
+  for (const std::string& program : programs) {
+    if (!std::filesystem::exists(builtProgram(program))) {
+      return program + " is not built";
+    }
+  }
+  return "";
 }
 
 std::vector<std::string> paneLines(const std::string& captured) {

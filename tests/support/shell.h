@@ -12,6 +12,11 @@ std::string shellOutput(const std::string& command);
 std::string shellQuoted(const std::string& s);
 /// True when a command of that name is on the PATH.
 bool installed(const std::string& program);
+/// Why a test in tmux cannot run here: tmux (with fakeTime also faketime's
+/// library) is not installed, or one of programs is not built; empty when
+/// it can run.
+std::string whyNoTmuxRun(const std::vector<std::string>& programs,
+                         bool fakeTime = false);
 /// The lines of a captured pane; a no-break space (how a terminal may show
 /// the cells of character 255) counts as a blank.
 std::vector<std::string> paneLines(const std::string& captured);

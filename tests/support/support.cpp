@@ -3,6 +3,7 @@
 #include <glob.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -51,6 +52,12 @@ std::vector<std::string> characters(const std::string& s) {
 
 }  // namespace
 
+void putAt(std::string& line, int column, std::string_view text) {
+  size_t from = static_cast<size_t>(column > 1 ? column - 1 : 0);
+  if (line.size() < from + text.size()) line.resize(from + text.size(), ' ');
+  line.replace(from, text.size(), text);
+}
+
 std::string overlay(const std::string& row, int column,
                     const std::string& text) {
   std::vector<std::string> cells = characters(row);
@@ -85,6 +92,18 @@ std::string cells(int column, int row, int n) {
     s += static_cast<char>(platform::virt::cellChar(column + i, row));
   }
   return s;
+}
+
+std::string shownText(int column, int row, int n) {
+  std::string s = cells(column, row, n);
+  std::replace(s.begin(), s.end(), '\xFF', ' ');
+  return s;
+}
+
+std::string repeated(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
 }
 
 std::string builtProgram(const std::string& name) {

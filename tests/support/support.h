@@ -24,13 +24,21 @@ struct ContestDir {
 
 /// Lines joined with CR LF, each line ended by CR LF.
 std::string dosLines(const std::vector<std::string>& lines);
-/// A screen row in UTF-8 with text (UTF-8) laid over it from the 1-based
-/// column on, both counted in characters; a short row grows by blanks.
+/// line (bytes: a listing or sheet line) with text written over it from the
+/// 1-based column on; a short line grows by blanks.
+void putAt(std::string& line, int column, std::string_view text);
+/// The same for a screen row in UTF-8: row with text (UTF-8) laid over it
+/// from the 1-based column on, both counted in characters.
 std::string overlay(const std::string& row, int column,
                     const std::string& text);
+/// s, n times over.
+std::string repeated(const std::string& s, int n);
 /// The characters of cells column to column + n - 1 of a row of the virtual
 /// platform's text page.
 std::string cells(int column, int row, int n);
+/// The same cells as they look: a character-255 cell (the filler of the
+/// program's fields) read as a blank.
+std::string shownText(int column, int row, int n);
 /// Copies a fixture directory's files (tests/fixtures/<name>) into the
 /// current directory.
 void copyFixture(const std::string& name);
