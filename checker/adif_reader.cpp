@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "checker/bands.h"
+#include "checker/text.h"
 
 namespace {
 

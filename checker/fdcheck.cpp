@@ -17,6 +17,7 @@
 #include "checker/report.h"
 #include "checker/rules.h"
 #include "checker/sheets.h"
+#include "checker/text.h"
 #include "common/command_line.h"
 #include "country/cty_dat.h"
 #include "platform/platform.h"

@@ -12,7 +12,7 @@ std::string_view trim(std::string_view s) {
 }
 
 // A zone as two digits ("5" becomes "05").
-std::string twoDigits(std::string_view zone) {
+std::string zoneText(std::string_view zone) {
   std::string z(trim(zone));
   if (z.size() == 1) z = "0" + z;
   return z;
@@ -43,9 +43,9 @@ void addAlias(CtyDat& cty, std::string_view token) {
   alias.prefix = std::string(prefix);
   alias.entity = static_cast<int>(cty.entities.size()) - 1;
   std::string_view cqZone = enclosed(overrides, '(', ')');
-  alias.cqZone = cqZone.empty() ? entity.cqZone : twoDigits(cqZone);
+  alias.cqZone = cqZone.empty() ? entity.cqZone : zoneText(cqZone);
   std::string_view ituZone = enclosed(overrides, '[', ']');
-  alias.ituZone = ituZone.empty() ? entity.ituZone : twoDigits(ituZone);
+  alias.ituZone = ituZone.empty() ? entity.ituZone : zoneText(ituZone);
   std::string_view continent = trim(enclosed(overrides, '{', '}'));
   alias.continent =
       continent.empty() ? entity.continent : std::string(continent);
@@ -64,8 +64,8 @@ bool readHeader(CtyDat& cty, std::string_view line) {
   if (fields.size() < 8) return false;
   CtyDatEntity entity;
   entity.name = std::string(fields[0]);
-  entity.cqZone = twoDigits(fields[1]);
-  entity.ituZone = twoDigits(fields[2]);
+  entity.cqZone = zoneText(fields[1]);
+  entity.ituZone = zoneText(fields[2]);
   entity.continent = std::string(fields[3]);
   std::string_view main = fields[7];
   entity.waeOnly = !main.empty() && main.front() == '*';
