@@ -49,7 +49,7 @@ std::string_view countryPart(std::string_view call) {
 
 }  // namespace
 
-CountryTable buildCountryTable(CtyDat cty) {
+CountryTable buildCountryTable(CtyDatFile cty) {
   CountryTable table;
   for (const CtyDatAlias& alias : cty.aliases) {
     CountryTarget target{alias.entity, alias.continent == "EU"};

@@ -28,7 +28,7 @@ std::string_view enclosed(std::string_view s, char open, char close) {
 }
 
 // One entry of an alias list, between two separators.
-void addAlias(CtyDat& cty, std::string_view token) {
+void addAlias(CtyDatFile& cty, std::string_view token) {
   token = trim(token);
   if (token.empty()) return;
   CtyDatAlias alias;
@@ -53,7 +53,7 @@ void addAlias(CtyDat& cty, std::string_view token) {
 }
 
 // An entity's header line: eight fields, each ended by a colon.
-bool readHeader(CtyDat& cty, std::string_view line) {
+bool readHeader(CtyDatFile& cty, std::string_view line) {
   std::vector<std::string_view> fields;
   size_t from = 0;
   for (size_t colon;
@@ -77,8 +77,8 @@ bool readHeader(CtyDat& cty, std::string_view line) {
 
 }  // namespace
 
-CtyDat readCtyDat(std::string_view text) {
-  CtyDat cty;
+CtyDatFile readCtyDat(std::string_view text) {
+  CtyDatFile cty;
   bool inList = false;
   std::string token;
   size_t from = 0;
