@@ -98,6 +98,37 @@ bool readTimeOfDay(std::string_view text, bool exact, QsoTime& time) {
   return true;
 }
 
+bool readMegahertz(std::string_view text, int64_t& hz) {
+  constexpr int64_t kMostMegahertz = 1000000;
+  constexpr size_t kHzPlaces = 6;  // places after the point that are Hz
+  bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.remove_prefix(1);
+  size_t point = std::min(text.find('.'), text.size());
+  std::string_view whole = text.substr(0, point);
+  std::string_view places = text.substr(std::min(point + 1, text.size()));
+  if ((whole.empty() && places.empty()) || !allDigits(whole) ||
+      !allDigits(places)) {
+    return false;
+  }
+  int64_t mhz = 0;
+  for (char c : whole) {
+    mhz = mhz * 10 + (c - '0');
+    if (mhz > kMostMegahertz) return false;
+  }
+  int64_t partHz = 0;  // the first six places
+  for (size_t i = 0; i < kHzPlaces; ++i) {
+    partHz = partHz * 10 + (i < places.size() ? places[i] - '0' : 0);
+  }
+  std::string_view beyond = places.substr(std::min(kHzPlaces, places.size()));
+  bool fractionOfHz = beyond.find_first_not_of('0') != std::string_view::npos;
+  bool above = partHz != 0 || fractionOfHz;  // above the whole MHz
+  if ((negative && (mhz != 0 || above)) || (mhz == kMostMegahertz && above)) {
+    return false;
+  }
+  hz = mhz * 1000000 + partHz + (!beyond.empty() && beyond[0] >= '5');
+  return true;
+}
+
 std::string padded(std::string_view text, size_t width) {
   std::string s(text);
   if (s.size() < width) s.resize(width, ' ');

@@ -1,6 +1,7 @@
 // The readers' text toolbox: ASCII case, trimming, the byte order mark, the
 // lines of a text whatever its line ends, and dates and times of day read
-// into the moment to the minute that a QSO is logged at; and the fields
+// into the moment to the minute that a QSO is logged at, frequencies; and
+// the fields
 // that the writers fill to a width.
 #pragma once
 
@@ -61,6 +62,12 @@ bool readDate(std::string_view text, bool withDashes, QsoTime& time);
 /// True when text begins with four digits HHMM of a valid time of day;
 /// sets the hour and minute of time. exact: nothing may follow the four.
 bool readTimeOfDay(std::string_view text, bool exact, QsoTime& time);
+
+/// True when text is exactly a frequency in MHz from 0 to 1000000 written
+/// as decimal digits with one optional point ("14.025", "7.", ".5"; a "-"
+/// in front only of a zero); sets hz to it in Hz, rounded to the nearest
+/// (a half away from zero). Exact for any number of digits.
+bool readMegahertz(std::string_view text, int64_t& hz);
 
 /// text with blanks after it up to width characters; a longer text stays
 /// whole.

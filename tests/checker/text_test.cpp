@@ -63,3 +63,59 @@ TEST(CheckerText, FieldsFilledToTheirWidth) {
 }
 
 }  // namespace
+
+TEST(CheckerText, MegahertzAsHz) {
+  const struct {
+    const char* text;
+    int64_t hz;
+  } good[] = {
+      {"14.025", 14025000},
+      {"7", 7000000},
+      {"7.", 7000000},
+      {".5", 500000},
+      {"0007.0123", 7012300},
+      {"3.5", 3500000},
+      {"28.000001", 28000001},
+      {"14.0254994", 14025499},
+      {"14.0254995", 14025500},  // half a Hz goes up
+      {"7.19999949999999999999", 7199999},
+      {"0", 0},
+      {"-0", 0},
+      {"-0.000", 0},
+      {"1000000", 1000000000000},
+      {"1000000.000000000", 1000000000000},
+      {"999999.9999995", 1000000000000},
+  };
+  for (const auto& c : good) {
+    int64_t hz = -1;
+    EXPECT_TRUE(readMegahertz(c.text, hz)) << c.text;
+    EXPECT_EQ(hz, c.hz) << c.text;
+  }
+  const char* bad[] = {
+      "",
+      ".",
+      "-",
+      "-.",
+      "+14",
+      " 14",
+      "14 ",
+      "1e3",
+      "0x10",
+      "1..2",
+      "1.2.3",
+      "14,025",
+      "-0.0000001",
+      "-7",
+      "1000001",
+      "1000000.000001",
+      "inf",
+      "nan",
+      "1000000.0000000000000000001",
+      "99999999999999999999999999",
+  };
+  for (const char* text : bad) {
+    int64_t hz = -1;
+    EXPECT_FALSE(readMegahertz(text, hz)) << text;
+    EXPECT_EQ(hz, -1) << text;
+  }
+}
