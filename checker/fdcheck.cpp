@@ -109,8 +109,8 @@ bool writeOutputs(const Options& options, const ContestLog& log,
         return false;
       }
     }
-    std::string cabrillo =
-        cabrilloText(log, result, replace, "fdcheck " TAVO_VERSION);
+    std::string cabrillo = cabrilloText(
+        log, result, replace, std::string(kProgram) + " " + packageVersion());
     if (std::string why = platform::writeWholeFile(options.cabrillo, cabrillo);
         !why.empty()) {
       error = options.cabrillo + ": " + why;

@@ -38,6 +38,8 @@ void printAndExit(const char* program, const std::string& text) {
   std::exit(printText(program, text));
 }
 
+const char* packageVersion() { return TAVO_VERSION; }
+
 std::string versionText(const char* program) {
   return std::string(program) + " " TAVO_VERSION
                                 "\nPart of TAVO, the Field Day "

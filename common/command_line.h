@@ -32,6 +32,9 @@ int printText(const char* program, const std::string& text);
 /// Ends the program with printText's output and status.
 [[noreturn]] void printAndExit(const char* program, const std::string& text);
 
+/// The package's version, such as "3.3".
+const char* packageVersion();
+
 /// The text of --version: "PROGRAM VERSION" and the line of the package.
 std::string versionText(const char* program);
 
