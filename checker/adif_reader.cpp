@@ -1,11 +1,11 @@
 #include "checker/adif_reader.h"
 
 #include <charconv>
-#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "checker/bands.h"
+#include "checker/text.h"
 
 namespace {
 
@@ -42,20 +42,6 @@ struct RecordValues {
     return {};
   }
 };
-
-/// A frequency in MHz as Hz; false when the text is no such number.
-bool readMegahertz(std::string_view text, int64_t& hz) {
-  double mhz = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(),
-                                      mhz, std::chars_format::fixed);
-  // NaN passes no comparison.
-  if (error != std::errc() || end != text.data() + text.size() ||
-      !(mhz >= 0 && mhz <= 1e6)) {
-    return false;
-  }
-  hz = std::llround(mhz * 1e6);
-  return true;
-}
 
 // The frequency of a record: BAND when it names one of the six (FREQ when
 // that lies in the same band, else the band's lower edge); for another

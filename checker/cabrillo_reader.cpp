@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "checker/text.h"
+
 namespace {
 
 constexpr std::string_view kStartTag = "START-OF-LOG:";
@@ -129,9 +131,9 @@ ContestLog readCabrillo(std::string text) {
     if (tag == "CALLSIGN") callsign = upperCase(value);
     if (tag == "CATEGORY-STATION") {
       std::string kind = upperCase(value);
-      log.stationKind = kind == "PORTABLE" ? "portable"
-                        : kind == "FIXED"  ? "fixed"
-                                           : "";
+      log.stationKind = kind == "PORTABLE" ? StationKind::portable
+                        : kind == "FIXED"  ? StationKind::fixed
+                                           : StationKind::unstated;
     }
     log.header.push_back({tag, std::string(value)});
     return true;

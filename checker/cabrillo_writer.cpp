@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "checker/bands.h"
+#include "checker/text.h"
+#include "common/one_of.h"
 
 namespace {
 
@@ -28,11 +30,6 @@ constexpr const char* kDigitalMode = "DG";
 /// fields.
 constexpr const char* kMissing = "-";
 
-template <size_t N>
-bool isOneOf(std::string_view s, const std::string_view (&table)[N]) {
-  return std::find(std::begin(table), std::end(table), s) != std::end(table);
-}
-
 std::string modeWord(const ContestLog& log, const LogQso& qso) {
   if (qso.mode == QsoMode::cw) return "CW";
   if (qso.mode == QsoMode::phone) return "PH";
@@ -49,26 +46,12 @@ std::string orMissing(std::string_view s) {
   return isOneField(s) ? std::string(s) : kMissing;
 }
 
-/// A serial of fewer than three digits with zeros in front.
-std::string serialText(std::string_view serial) {
-  bool digits = !serial.empty() &&
-                serial.find_first_not_of("0123456789") == std::string::npos;
-  if (digits && serial.size() < 3) {
-    return std::string(3 - serial.size(), '0') + std::string(serial);
-  }
-  return orMissing(serial);
-}
-
 std::string frequencyText(const ContestLog& log, const LogQso& qso) {
   if (qso.hasFrequency) {
     return std::to_string(cabrilloKilohertz(qso.frequencyHz));
   }
   std::string_view text = log.text(qso.frequencyText);
   return isOneField(text) ? std::string(text) : "0";
-}
-
-std::string padded(const std::string& s, size_t width) {
-  return s.size() >= width ? s : s + std::string(width - s.size(), ' ');
 }
 
 std::string rightAlignedText(const std::string& s, size_t width) {
@@ -143,14 +126,15 @@ std::string cabrilloQsoLine(const ContestLog& log, const LogQso& qso,
                 t.day, t.hour, t.minute);
   std::string_view sentCall = log.text(qso.sentCall);
   std::string_view sent = isOneField(sentCall) ? sentCall : ownCall;
-  std::string line = "QSO: " + rightAlignedText(frequencyText(log, qso), 5) +
-                     " " + padded(modeWord(log, qso), 2) + " " + when + " " +
-                     padded(orMissing(sent), 13) + " " +
-                     padded(orMissing(log.text(qso.sentRst)), 3) + " " +
-                     padded(serialText(log.text(qso.sentSerial)), 6) + " " +
-                     padded(orMissing(log.text(qso.call)), 13) + " " +
-                     padded(orMissing(log.text(qso.rcvdRst)), 3) + " " +
-                     padded(serialText(log.text(qso.rcvdSerial)), 6);
+  std::string line =
+      "QSO: " + rightAlignedText(frequencyText(log, qso), 5) + " " +
+      padded(modeWord(log, qso), 2) + " " + when + " " +
+      padded(orMissing(sent), 13) + " " +
+      padded(orMissing(log.text(qso.sentRst)), 3) + " " +
+      padded(orMissing(serialText(log.text(qso.sentSerial))), 6) + " " +
+      padded(orMissing(log.text(qso.call)), 13) + " " +
+      padded(orMissing(log.text(qso.rcvdRst)), 3) + " " +
+      padded(orMissing(serialText(log.text(qso.rcvdSerial))), 6);
   std::string_view transmitter = log.text(qso.transmitter);
   if (isOneField(transmitter)) line += " " + std::string(transmitter);
   while (!line.empty() && line.back() == ' ') line.pop_back();

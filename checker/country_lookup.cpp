@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/one_of.h"
+
 namespace {
 
 /// Operating marks after a call that say nothing of its country.
@@ -12,11 +14,6 @@ constexpr std::string_view kOperatingMarks[] = {"P",    "M", "QRP",
 constexpr std::string_view kMaritimeMarks[] = {"MM", "AM"};
 /// Parts after the first that make a station portable.
 constexpr std::string_view kPortableMarks[] = {"P", "M", "MM", "AM"};
-
-template <size_t N>
-bool isOneOf(std::string_view s, const std::string_view (&table)[N]) {
-  return std::find(std::begin(table), std::end(table), s) != std::end(table);
-}
 
 std::vector<std::string_view> slashParts(std::string_view call) {
   std::vector<std::string_view> parts;
@@ -52,7 +49,7 @@ std::string_view countryPart(std::string_view call) {
 
 }  // namespace
 
-CountryTable buildCountryTable(CtyDat cty) {
+CountryTable buildCountryTable(CtyDatFile cty) {
   CountryTable table;
   for (const CtyDatAlias& alias : cty.aliases) {
     CountryTarget target{alias.entity, alias.continent == "EU"};

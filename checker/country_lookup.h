@@ -14,7 +14,7 @@
 
 /// Where an alias leads.
 struct CountryTarget {
-  int entity = 0;         ///< index into CtyDat::entities
+  int entity = 0;         ///< index into CtyDatFile::entities
   bool european = false;  ///< the alias's continent (override applied) is EU
 };
 
@@ -30,18 +30,18 @@ using AliasMap =
 
 /// cty.dat made ready for lookups.
 struct CountryTable {
-  CtyDat cty;                ///< the file's entities (its aliases are below)
+  CtyDatFile cty;            ///< the file's entities (its aliases are below)
   AliasMap exactCalls;       ///< "=" entries; the first of repeats counts
   AliasMap prefixes;         ///< prefix aliases; the first of repeats counts
   size_t longestPrefix = 0;  ///< characters of the longest prefix alias
 };
 
-CountryTable buildCountryTable(CtyDat cty);
+CountryTable buildCountryTable(CtyDatFile cty);
 
 /// The country of a worked station.
 struct Country {
   enum Kind : uint8_t { known, maritime, unknown };
-  int entity = -1;  ///< index into CtyDat::entities when known
+  int entity = -1;  ///< index into CtyDatFile::entities when known
   Kind kind = unknown;
   bool european = false;  ///< maritime stations count as outside Europe
 };
@@ -55,5 +55,6 @@ struct Country {
 /// longest prefix alias that begins it.
 Country countryOf(const CountryTable& table, std::string_view call);
 
-/// True when any "/"-part after the first of call is P, M, MM or AM.
+/// True when any "/"-part after the first of call is P, M, MM or AM: the
+/// rule for a worked call, and for the own call when the log does not say.
 bool isPortableCall(std::string_view call);

@@ -1,8 +1,5 @@
 #include "checker/fdcheck.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +14,7 @@
 #include "checker/report.h"
 #include "checker/rules.h"
 #include "checker/sheets.h"
+#include "checker/text.h"
 #include "common/command_line.h"
 #include "country/cty_dat.h"
 #include "platform/platform.h"
@@ -50,20 +48,16 @@ std::string oneLine(const std::string& message) {
   return line;
 }
 
+/// The message as one line on standard error; gives the status of a
+/// failure.
 int fail(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", kProgram, oneLine(message).c_str());
-  return 1;
+  return ::fail(kProgram, oneLine(message));
 }
 
-[[noreturn]] void usageError(const std::string& message) {
-  ::usageError(kProgram, oneLine(message));
-}
-
-/// True when a and b are one existing file (links followed).
-bool sameFile(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 &&
-         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+/// The message as one line on standard error; gives the status of a usage
+/// error.
+int usageError(const std::string& message) {
+  return reportUsageError(kProgram, oneLine(message));
 }
 
 bool isDirectory(const std::string& path) {
@@ -92,7 +86,7 @@ bool readCountries(const std::string& path, CountryTable& table,
   std::string text;
   if (!readWholeFile(path, text, error)) return false;
   dropByteOrderMark(text);
-  CtyDat cty = readCtyDat(text);
+  CtyDatFile cty = readCtyDat(text);
   if (cty.entities.empty()) {
     error = path + ": no entity of a cty.dat in it";
     return false;
@@ -115,8 +109,8 @@ bool writeOutputs(const Options& options, const ContestLog& log,
         return false;
       }
     }
-    std::string cabrillo =
-        cabrilloText(log, result, replace, "fdcheck " TAVO_VERSION);
+    std::string cabrillo = cabrilloText(
+        log, result, replace, std::string(kProgram) + " " + packageVersion());
     if (std::string why = platform::writeWholeFile(options.cabrillo, cabrillo);
         !why.empty()) {
       error = options.cabrillo + ": " + why;
@@ -124,9 +118,10 @@ bool writeOutputs(const Options& options, const ContestLog& log,
     }
   }
   if (!options.sheets.empty()) {
+    std::string why;
     if (!isDirectory(options.sheets) &&
-        mkdir(options.sheets.c_str(), 0777) != 0) {
-      error = options.sheets + ": " + std::strerror(errno);
+        !platform::makeDirectory(options.sheets, why)) {
+      error = options.sheets + ": " + why;
       return false;
     }
     if (!writeSheets(options.sheets, result, countries, error)) return false;
@@ -151,16 +146,18 @@ bool readLogText(std::string text, ContestLog& log) {
 int runFdcheck(const std::vector<std::string>& args) {
   Options options;
   std::string error;
-  if (!parseOptions(args, options, error)) usageError(error);
-  if (options.help) printAndExit(kProgram, usageText());
-  if (options.version) printAndExit(kProgram, versionText(kProgram));
+  if (!parseOptions(args, options, error)) return usageError(error);
+  if (options.help) return printText(kProgram, usageText());
+  if (options.version) return printText(kProgram, versionText(kProgram));
   if (!options.header.empty() && options.cabrillo.empty()) {
-    usageError("--header goes with --cabrillo");
+    return usageError("--header goes with --cabrillo");
   }
 
   std::string ctyPath = options.cty;
   if (ctyPath.empty()) {
-    ctyPath = access(kPackageCty, F_OK) == 0 ? kPackageCty : "cty.dat";
+    bool packaged =
+        platform::entryKind(kPackageCty) != platform::EntryKind::missing;
+    ctyPath = packaged ? kPackageCty : "cty.dat";
   }
   // The entry written over a file that the run reads would lose that file:
   // the log's malformed QSOs, or its whole ADIF.
@@ -169,8 +166,10 @@ int runFdcheck(const std::vector<std::string>& args) {
       {&ctyPath, "the country file"},
       {&options.header, "the header file"}};
   for (const auto& [path, what] : inputs) {
-    if (!options.cabrillo.empty() && sameFile(options.cabrillo, *path)) {
-      usageError("--cabrillo " + options.cabrillo + " would overwrite " + what);
+    if (!options.cabrillo.empty() &&
+        platform::sameFile(options.cabrillo, *path)) {
+      return usageError("--cabrillo " + options.cabrillo + " would overwrite " +
+                        what);
     }
   }
 
@@ -183,7 +182,7 @@ int runFdcheck(const std::vector<std::string>& args) {
 
   Entry entry;
   if (!settleEntry(log, options.overrides, entry)) {
-    usageError(options.log + " names no own call; give it with --call");
+    return usageError(options.log + " names no own call; give it with --call");
   }
   CheckResult result = checkLog(log, entry, countries);
   if (!writeOutputs(options, log, result, countries, error)) return fail(error);

@@ -16,7 +16,8 @@ bool readLogText(std::string text, ContestLog& log);
 
 /// Runs fdcheck with args (without the program name); the result goes to
 /// standard output, failures to standard error, each as one line. Returns
-/// the exit status: 0 when the log was scored, 1 for an input or output
-/// that fails. A usage error, --help and --version end the process as the
-/// other programs do (common/command_line.h): a usage error with status 2.
+/// the exit status on every path, as the other programs end with it
+/// (common/command_line.h): 0 when the log was scored and for --help and
+/// --version, 1 for an input or output that fails, 2 for a usage error.
+/// Nothing of a run is kept for the next: a process may run it again.
 int runFdcheck(const std::vector<std::string>& args);

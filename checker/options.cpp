@@ -2,22 +2,65 @@
 
 #include <getopt.h>
 
+#include <iterator>
+
+#include "checker/text.h"
 #include "common/command_line.h"
 
 namespace {
 
-/// Options that name a file or directory, and where the name goes.
-struct ValueOption {
-  const char* name;
-  std::string Options::*text;
-  const char* what;  ///< what the value names
+/// What an option does with its value.
+enum class Take : uint8_t {
+  json,     ///< no value: print only the JSON result
+  help,     ///< no value: print the help
+  version,  ///< no value: print the version
+  path,     ///< a file or directory name into Option::path
+  call,     ///< the own call
+  station,  ///< portable or fixed
+  part,     ///< CW or SSB, any case
+  year,     ///< four digits, 1900 or later
 };
-constexpr ValueOption kValueOptions[] = {
-    {"--cty", &Options::cty, "a file"},
-    {"--sheets", &Options::sheets, "a directory"},
-    {"--cabrillo", &Options::cabrillo, "a file"},
-    {"--header", &Options::header, "a file"},
+
+/// One long option of the command line.
+struct Option {
+  const char* name;  ///< without the "--"
+  Take take;
+  std::string Options::*path = nullptr;  ///< where a name goes (Take::path)
+  const char* what = "";                 ///< what a name names (Take::path)
 };
+constexpr Option kOptions[] = {
+    {"cty", Take::path, &Options::cty, "a file"},
+    {"call", Take::call},
+    {"station", Take::station},
+    {"part", Take::part},
+    {"year", Take::year},
+    {"sheets", Take::path, &Options::sheets, "a directory"},
+    {"cabrillo", Take::path, &Options::cabrillo, "a file"},
+    {"header", Take::path, &Options::header, "a file"},
+    {"json", Take::json},
+    {"help", Take::help},
+    {"version", Take::version},
+};
+constexpr int kOptionCount = static_cast<int>(std::size(kOptions));
+
+/// What getopt_long returns for kOptions[i]: each option its own value,
+/// since getopt_long takes an abbreviation that several options share for
+/// the first of them when their values agree.
+constexpr int kFirstValue = 256;
+
+bool takesValue(Take take) {
+  return take != Take::json && take != Take::help && take != Take::version;
+}
+
+/// The option that getopt_long's result c stands for ("-h" is "--help"),
+/// or nullptr for a bad option.
+const Option* optionOf(int c) {
+  for (int i = 0; i < kOptionCount; ++i) {
+    const Option& o = kOptions[i];
+    if (c == 'h' ? o.take == Take::help : c == kFirstValue + i) return &o;
+  }
+  return nullptr;
+}
 
 bool readYear(const std::string& text, int& year) {
   if (text.size() != 4 ||
@@ -28,39 +71,59 @@ bool readYear(const std::string& text, int& year) {
   return year >= 1900;
 }
 
-// Sets the option name (--cty, --call, --station, --part, --year, --sheets,
-// --cabrillo or --header) to value; false with error when the value is not
-// one the option takes.
-bool setValue(const std::string& name, const std::string& value,
-              Options& options, std::string& error) {
-  for (const ValueOption& o : kValueOptions) {
-    if (name != o.name) continue;
-    // An empty name would stand for the option not given: an output would
-    // silently not be written.
-    if (value.empty()) {
-      error = name + " needs the name of " + o.what;
-      return false;
-    }
-    options.*o.text = value;
-    return true;
-  }
+// Does what option o says with value (empty for an option without one);
+// false with error when the value is not one the option takes.
+bool apply(const Option& o, const std::string& value, Options& options,
+           std::string& error) {
+  const std::string name = std::string("--") + o.name;
   EntryOverrides& over = options.overrides;
-  if (name == "--call") {
-    over.call = upperCase(value);
-    if (isOneField(over.call)) return true;
-    error = over.call.empty() ? "--call needs a call"
-                              : "--call takes one call, not '" + value + "'";
-  } else if (name == "--station") {
-    over.station = value;
-    if (value == "portable" || value == "fixed") return true;
-    error = "--station takes portable or fixed, not '" + value + "'";
-  } else if (name == "--part") {
-    over.part = upperCase(value);
-    if (over.part == "CW" || over.part == "SSB") return true;
-    error = "--part takes CW or SSB, not '" + value + "'";
-  } else {
-    if (readYear(value, over.year)) return true;
-    error = "--year takes a year such as 2026, not '" + value + "'";
+  switch (o.take) {
+    case Take::json:
+      options.json = true;
+      return true;
+    case Take::help:
+      options.help = true;
+      return true;
+    case Take::version:
+      options.version = true;
+      return true;
+    case Take::path:
+      // An empty name would stand for the option not given: an output
+      // would silently not be written.
+      if (value.empty()) {
+        error = name + " needs the name of " + o.what;
+        return false;
+      }
+      options.*o.path = value;
+      return true;
+    case Take::call:
+      over.call = upperCase(value);
+      if (isOneField(over.call)) return true;
+      error = over.call.empty() ? "--call needs a call"
+                                : "--call takes one call, not '" + value + "'";
+      return false;
+    case Take::station:
+      for (StationKind kind : {StationKind::portable, StationKind::fixed}) {
+        if (value == stationWord(kind)) {
+          over.station = kind;
+          return true;
+        }
+      }
+      error = "--station takes portable or fixed, not '" + value + "'";
+      return false;
+    case Take::part:
+      for (ContestPart part : {ContestPart::cw, ContestPart::ssb}) {
+        if (upperCase(value) == partWord(part)) {
+          over.part = part;
+          return true;
+        }
+      }
+      error = "--part takes CW or SSB, not '" + value + "'";
+      return false;
+    case Take::year:
+      if (readYear(value, over.year)) return true;
+      error = "--year takes a year such as 2026, not '" + value + "'";
+      return false;
   }
   return false;
 }
@@ -69,23 +132,14 @@ bool setValue(const std::string& name, const std::string& value,
 
 bool parseOptions(const std::vector<std::string>& args, Options& options,
                   std::string& error) {
-  // Each option its own value: getopt_long takes an abbreviation that
-  // several options share for the first of them when their values agree.
-  enum { kJson = 256, kHelp, kVersion, kValue };
-  static const option kOptions[] = {
-      {"cty", required_argument, nullptr, kValue},
-      {"call", required_argument, nullptr, kValue + 1},
-      {"station", required_argument, nullptr, kValue + 2},
-      {"part", required_argument, nullptr, kValue + 3},
-      {"year", required_argument, nullptr, kValue + 4},
-      {"sheets", required_argument, nullptr, kValue + 5},
-      {"cabrillo", required_argument, nullptr, kValue + 6},
-      {"header", required_argument, nullptr, kValue + 7},
-      {"json", no_argument, nullptr, kJson},
-      {"help", no_argument, nullptr, kHelp},
-      {"version", no_argument, nullptr, kVersion},
-      {nullptr, 0, nullptr, 0},
-  };
+  std::vector<option> longOptions;
+  for (int i = 0; i < kOptionCount; ++i) {
+    const Option& o = kOptions[i];
+    longOptions.push_back({o.name,
+                           takesValue(o.take) ? required_argument : no_argument,
+                           nullptr, kFirstValue + i});
+  }
+  longOptions.push_back({nullptr, 0, nullptr, 0});
   // getopt_long reorders its own copy of the arguments, with the program's
   // name in front as it expects.
   std::vector<std::string> words = {"fdcheck"};
@@ -97,18 +151,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& options,
   opterr = 0;
   optind = 0;  // a fresh scan, also when parsed before
   int c;
-  while ((c = getopt_long(argc, argv.data(), ":h", kOptions, nullptr)) != -1) {
-    if (c == kJson) {
-      options.json = true;
-    } else if (c == kHelp || c == 'h') {
-      options.help = true;
-    } else if (c == kVersion) {
-      options.version = true;
-    } else if (c >= kValue) {
-      std::string name = std::string("--") + kOptions[c - kValue].name;
-      if (!setValue(name, optarg, options, error)) return false;
-    } else {
+  while ((c = getopt_long(argc, argv.data(), ":h", longOptions.data(),
+                          nullptr)) != -1) {
+    const Option* o = optionOf(c);
+    if (o == nullptr) {
       error = optionProblem(c, argv.data());
+      return false;
+    }
+    if (!apply(*o, takesValue(o->take) ? optarg : "", options, error)) {
       return false;
     }
   }

@@ -5,12 +5,8 @@
 
 namespace {
 
-const char* partName(ContestPart part) {
-  return part == ContestPart::cw ? "CW" : "SSB";
-}
-
 const char* stationName(bool portable) {
-  return portable ? "portable" : "fixed";
+  return stationWord(portable ? StationKind::portable : StationKind::fixed);
 }
 
 std::string formatted(const char* format, auto... values) {
@@ -93,7 +89,7 @@ std::string jsonString(std::string_view text) {
 std::string resultText(const CheckResult& result) {
   const Entry& e = result.entry;
   std::string text = "Call:     " + e.call + "\n";
-  text += formatted("Part:     %s %d, %s station\n", partName(e.part), e.year,
+  text += formatted("Part:     %s %d, %s station\n", partWord(e.part), e.year,
                     stationName(e.portable));
   text += "Period:   " + timeText(e.periodStart) + " to " +
           timeText(e.periodEnd) + " UTC\n\n";
@@ -131,7 +127,7 @@ std::string resultText(const CheckResult& result) {
 std::string resultJson(const CheckResult& result) {
   const Entry& e = result.entry;
   std::string json =
-      "{\"call\": " + jsonString(e.call) + ", \"part\": \"" + partName(e.part) +
+      "{\"call\": " + jsonString(e.call) + ", \"part\": \"" + partWord(e.part) +
       "\", \"year\": " + std::to_string(e.year) + ", \"station\": \"" +
       stationName(e.portable) + "\", \"bands\": {";
   for (int b = 0; b < kFieldDayBands; ++b) {

@@ -1,9 +1,12 @@
 #include "checker/rules.h"
 
-#include <ctime>
 #include <functional>
 #include <string_view>
 #include <vector>
+
+#include "checker/text.h"
+#include "common/calendar.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -15,10 +18,6 @@ struct PartRule {
 };
 constexpr PartRule kCwRule = {6, 15};
 constexpr PartRule kSsbRule = {9, 13};
-
-/// Suffixes of an own call that make the station portable when the log
-/// does not say.
-constexpr std::string_view kPortableSuffixes[] = {"/P", "/M", "/MM", "/AM"};
 
 struct FlagName {
   Flag flag;
@@ -34,23 +33,8 @@ constexpr FlagName kFlagNames[] = {
     {Flag::duplicate, "duplicate"},
 };
 
-// Days since 1970-01-01 of a Gregorian date.
-int64_t daysFromCivil(int year, int month, int day) {
-  year -= month <= 2;
-  int64_t era = (year >= 0 ? year : year - 399) / 400;
-  int64_t yoe = year - era * 400;
-  int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
 int64_t minutesOf(const QsoTime& t) {
   return daysFromCivil(t.year, t.month, t.day) * 1440 + t.hour * 60 + t.minute;
-}
-
-bool endsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() &&
-         s.substr(s.size() - suffix.size()) == suffix;
 }
 
 bool allDigits(std::string_view s) {
@@ -62,13 +46,6 @@ const LogQso* firstWellFormed(const ContestLog& log) {
     if (!qso.malformed) return &qso;
   }
   return nullptr;
-}
-
-int currentYear() {
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  return utc.tm_year + 1900;
 }
 
 const PartRule& ruleOf(ContestPart part) {
@@ -149,16 +126,22 @@ bool modeFits(QsoMode mode, ContestPart part) {
 
 }  // namespace
 
+const char* partWord(ContestPart part) {
+  return part == ContestPart::cw ? "CW" : "SSB";
+}
+
+const char* stationWord(StationKind kind) {
+  return kind == StationKind::portable ? "portable"
+         : kind == StationKind::fixed  ? "fixed"
+                                       : "";
+}
+
 QsoTime contestSaturday(ContestPart part, int year) {
   int month = ruleOf(part).month;
-  // Day 0, 1970-01-01, was a Thursday.
-  int64_t first = daysFromCivil(year, month, 1);
-  int64_t weekday = ((first % 7) + 7 + 4) % 7;  // 0 Sunday ... 6 Saturday
-  int day = 1 + static_cast<int>((6 - weekday + 7) % 7);
   QsoTime saturday;
   saturday.year = static_cast<int16_t>(year);
   saturday.month = static_cast<int8_t>(month);
-  saturday.day = static_cast<int8_t>(day);
+  saturday.day = static_cast<int8_t>(firstSaturday(year, month));
   return saturday;
 }
 
@@ -174,26 +157,23 @@ bool settleEntry(const ContestLog& log, const EntryOverrides& overrides,
   entry.call = upperCase(overrides.call.empty() ? log.ownCall : overrides.call);
   if (entry.call.empty()) return false;
 
-  std::string station =
-      overrides.station.empty() ? log.stationKind : overrides.station;
-  if (station.empty()) {
-    station = "fixed";
-    for (std::string_view suffix : kPortableSuffixes) {
-      if (endsWith(entry.call, suffix)) station = "portable";
-    }
-  }
-  entry.portable = station == "portable";
+  StationKind station = overrides.station != StationKind::unstated
+                            ? overrides.station
+                            : log.stationKind;
+  entry.portable = station == StationKind::unstated
+                       ? isPortableCall(entry.call)
+                       : station == StationKind::portable;
 
   const LogQso* first = firstWellFormed(log);
-  if (!overrides.part.empty()) {
-    entry.part = overrides.part == "SSB" ? ContestPart::ssb : ContestPart::cw;
+  if (overrides.part) {
+    entry.part = *overrides.part;
   } else {
     bool phone = first != nullptr && first->mode == QsoMode::phone;
     entry.part = phone ? ContestPart::ssb : ContestPart::cw;
   }
   entry.year = overrides.year != 0 ? overrides.year
                : first != nullptr  ? first->time.year
-                                   : currentYear();
+                                   : platform::systemDate().year;
   setPeriod(entry);
   return true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,14 +13,22 @@
 #include "checker/country_lookup.h"
 #include "checker/log.h"
 
-enum class ContestPart { cw, ssb };
+enum class ContestPart : uint8_t { cw, ssb };
 
-/// What the command line sets over what the log says; empty or 0 when not
-/// given.
+/// The word of a part as the command line takes it and the outputs write
+/// it: "CW" or "SSB".
+const char* partWord(ContestPart part);
+
+/// The word of a station kind as the command line takes it and the outputs
+/// write it: "portable" or "fixed" ("" for unstated).
+const char* stationWord(StationKind kind);
+
+/// What the command line sets over what the log says; empty, unstated or 0
+/// when not given.
 struct EntryOverrides {
   std::string call;
-  std::string station;  ///< "portable" or "fixed"
-  std::string part;     ///< "CW" or "SSB"
+  StationKind station = StationKind::unstated;
+  std::optional<ContestPart> part;
   int year = 0;
 };
 
@@ -37,9 +46,16 @@ struct Entry {
 /// June for CW, of September for SSB), at 00:00.
 QsoTime contestSaturday(ContestPart part, int year);
 
-/// Settles own call, station kind, part and year from the overrides, else
-/// from the log (see the rules in checker/rules.cpp). False when there is
-/// no own call at all.
+/// Settles the entry from the overrides, each of them over what the log
+/// says, and sets its contest period. False when neither names an own call.
+///  - call: the override, else the log's own call; in upper case.
+///  - station: the override, else the log's station kind, else portable
+///    when the call is (isPortableCall: a "/"-part after the first is P, M,
+///    MM or AM), else fixed.
+///  - part: the override, else SSB when the first QSO that is not malformed
+///    is a phone QSO, else CW (also for a log without such a QSO).
+///  - year: the override, else the year of that first QSO, else the year of
+///    the system date.
 bool settleEntry(const ContestLog& log, const EntryOverrides& overrides,
                  Entry& entry);
 

@@ -1,8 +1,8 @@
 #include "checker/sheets.h"
 
 #include <array>
-#include <cstdio>
 
+#include "checker/text.h"
 #include "common/conversions.h"
 #include "context/run_context.h"
 
@@ -11,30 +11,9 @@ namespace {
 /// Characters of an entity's main prefix that the multiplier column shows.
 constexpr size_t kMarkWidth = 5;
 
-std::string twoDigits(int n) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d", n % 100);
-  return text;
-}
-
 /// DD.MM.YY, as the sheets print a date.
 std::string sheetDate(const QsoTime& t) {
   return twoDigits(t.day) + "." + twoDigits(t.month) + "." + twoDigits(t.year);
-}
-
-std::string padded(std::string s, size_t width) {
-  if (s.size() < width) s.resize(width, ' ');
-  return s;
-}
-
-/// A serial of fewer than three digits with zeros in front, as the
-/// listing shows it.
-std::string serialText(std::string_view serial) {
-  bool digits = !serial.empty() &&
-                serial.find_first_not_of("0123456789") == std::string::npos;
-  return digits && serial.size() < 3
-             ? std::string(3 - serial.size(), '0') + std::string(serial)
-             : std::string(serial);
 }
 
 /// The index in TAVO's band order (10 m first) of a band of kBandEdges.

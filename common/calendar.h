@@ -1,5 +1,12 @@
-// The Gregorian calendar's rules that the programs' date checks share.
+// The Gregorian calendar's rules that the programs' dates share: leap years
+// and month lengths, the count of days, the day of the week, the first
+// Saturday of a month (the contest parts begin on one), and a date read from
+// its digits. Years are those of the proleptic Gregorian calendar, year 0
+// included.
 #pragma once
+
+#include <cstdint>
+#include <string_view>
 
 /// True for a leap year of the Gregorian calendar.
 constexpr bool isLeapYear(int year) {
@@ -11,3 +18,25 @@ constexpr int daysInMonth(int year, int month) {
   constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
 }
+
+/// Days from 1970-01-01 to a date (negative before it).
+int64_t daysFromCivil(int year, int month, int day);
+
+/// The day of the week of a date: 0 for Sunday to 6 for Saturday.
+int weekdayOf(int year, int month, int day);
+
+/// The day of month (1 to 7) of the first Saturday of month in year.
+int firstSaturday(int year, int month);
+
+/// A day of the calendar.
+struct CalendarDate {
+  int year = 0;   ///< 0 to 9999 as read
+  int month = 0;  ///< 1 to 12
+  int day = 0;    ///< 1 to the month's last day
+};
+
+/// True when text is exactly a real day written YYYY-MM-DD, or YYYYMMDD
+/// when withDashes is false (any year 0000 to 9999); sets date. Leaves date
+/// as it was otherwise.
+bool readCalendarDate(std::string_view text, bool withDashes,
+                      CalendarDate& date);

@@ -10,20 +10,35 @@
 #define TAVO_VERSION "unknown"
 #endif
 
-void usageError(const char* program, const std::string& message) {
+int fail(const char* program, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", program, message.c_str());
+  return kFailureStatus;
+}
+
+int reportUsageError(const char* program, const std::string& message) {
   std::fprintf(stderr, "%s: %s (see '%s --help')\n", program, message.c_str(),
                program);
-  std::exit(kUsageStatus);
+  return kUsageStatus;
+}
+
+int printText(const char* program, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::clearerr(stdout);
+    return fail(program, "cannot write standard output");
+  }
+  return 0;
+}
+
+void usageError(const char* program, const std::string& message) {
+  std::exit(reportUsageError(program, message));
 }
 
 void printAndExit(const char* program, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "%s: cannot write standard output\n", program);
-    std::exit(1);
-  }
-  std::exit(0);
+  std::exit(printText(program, text));
 }
+
+const char* packageVersion() { return TAVO_VERSION; }
 
 std::string versionText(const char* program) {
   return std::string(program) + " " TAVO_VERSION

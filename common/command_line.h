@@ -1,20 +1,39 @@
 // What the programs share on their command lines, in the GNU style: --help
-// and --version on standard output with status 0, and a usage error as one
-// line on standard error with status 2.
+// and --version on standard output with status 0, a usage error as one line
+// on standard error with status 2, and a failure as one line on standard
+// error with status 1. Each comes as a function that gives the status back,
+// for a program run as a function that returns it, and as one that ends the
+// process with it.
 #pragma once
 
 #include <string>
 
+/// The exit status of a failed input or output.
+constexpr int kFailureStatus = 1;
 /// The exit status of a usage error.
 constexpr int kUsageStatus = 2;
 
-/// Ends the program after "PROGRAM: MESSAGE (see 'PROGRAM --help')" on
-/// standard error, with status 2.
+/// Writes "PROGRAM: MESSAGE" on standard error; gives kFailureStatus.
+int fail(const char* program, const std::string& message);
+
+/// Writes "PROGRAM: MESSAGE (see 'PROGRAM --help')" on standard error;
+/// gives kUsageStatus.
+int reportUsageError(const char* program, const std::string& message);
+
+/// Writes text on standard output; gives 0, or kFailureStatus after "PROGRAM:
+/// cannot write standard output" on standard error when standard output
+/// cannot take it (its error mark is then cleared, so that a later write is
+/// judged on its own).
+int printText(const char* program, const std::string& text);
+
+/// Ends the program with reportUsageError's message and status.
 [[noreturn]] void usageError(const char* program, const std::string& message);
 
-/// Ends the program after text on standard output: status 0, or 1 with a
-/// message when standard output cannot take it.
+/// Ends the program with printText's output and status.
 [[noreturn]] void printAndExit(const char* program, const std::string& text);
+
+/// The package's version, such as "3.3".
+const char* packageVersion();
 
 /// The text of --version: "PROGRAM VERSION" and the line of the package.
 std::string versionText(const char* program);

@@ -10,6 +10,11 @@ std::string rightAligned(int64_t v, int width) {
   return digits;
 }
 
+std::string twoDigits(int64_t v) {
+  std::string s = numberToText(v % 100);
+  return s.size() < 2 ? "0" + s : s;
+}
+
 int32_t textToNumber(std::string_view s) {
   // The common case of a single digit, such as a QSO's points.
   if (s.size() == 1 && s[0] >= '0' && s[0] <= '9') return s[0] - '0';

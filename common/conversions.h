@@ -12,6 +12,11 @@ std::string numberToText(int64_t v);
 /// longer number keeps all its digits.
 std::string rightAligned(int64_t v, int width);
 
+/// The last two decimal digits of v, a zero in front of a single one, as
+/// dates print a day, a month or a year ("2026" gives "26"). A negative v
+/// gives "-" and its last digit or two.
+std::string twoDigits(int64_t v);
+
 /// The number a text writes: leading blanks skipped, one "+" or "-", then
 /// decimal digits, or "$" and hexadecimal digits. Anything else (a trailing
 /// blank included), no digits at all, or a value beyond 32 bits gives 0.

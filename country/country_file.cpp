@@ -1,6 +1,7 @@
 #include "country/country_file.h"
 
 #include "common/bounded_text.h"
+#include "common/one_of.h"
 #include "context/text_file.h"
 #include "screen/screens/screens.h"
 
@@ -15,14 +16,6 @@ const std::string_view kEuropeZones[] = {"14", "15", "16", "20", "40"};
 const std::string_view kLookAlikeZones[] = {"17", "21", "33"};
 // Continents whose capital letters anywhere on a line make it non-European.
 const std::string_view kNotEurope[] = {"AS", "NA"};
-
-template <size_t N>
-bool isOneOf(std::string_view s, const std::string_view (&table)[N]) {
-  for (std::string_view t : table) {
-    if (s == t) return true;
-  }
-  return false;
-}
 
 // The first column from `from` to `to` that holds ch, or 0.
 int findColumn(std::string_view line, char ch, int from, int to) {

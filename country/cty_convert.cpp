@@ -55,7 +55,7 @@ struct Candidate {
   int group;           ///< index of its line group
 };
 
-int groupOf(std::vector<LineGroup>& groups, const CtyAlias& alias,
+int groupOf(std::vector<LineGroup>& groups, const FdCtyPrefix& alias,
             bool european, const std::string& zone) {
   for (size_t g = 0; g < groups.size(); ++g) {
     if (groups[g].entity == alias.entity && groups[g].european == european &&
@@ -84,7 +84,7 @@ std::string lineName(const CtyDatEntity& entity, bool european) {
   return name;
 }
 
-void writeGroup(FdCty& fd, const CtyData& cty, const LineGroup& group) {
+void writeGroup(FdCty& fd, const FdCtySource& cty, const LineGroup& group) {
   const CtyDatEntity& entity = cty.entities[static_cast<size_t>(group.entity)];
   std::string head = lineName(entity, group.european) + ": " + group.zone +
                      ": " + entity.ituZone.substr(0, 2) + ": " +
@@ -105,9 +105,9 @@ void writeGroup(FdCty& fd, const CtyData& cty, const LineGroup& group) {
 
 }  // namespace
 
-CtyData parseCty(std::string_view text) {
-  CtyDat dat = readCtyDat(text);
-  CtyData cty;
+FdCtySource readFdCtySource(std::string_view text) {
+  CtyDatFile dat = readCtyDat(text);
+  FdCtySource cty;
   for (CtyDatAlias& a : dat.aliases) {
     if (a.exact) {
       ++cty.exactCalls;
@@ -125,7 +125,7 @@ CtyData parseCty(std::string_view text) {
   return cty;
 }
 
-bool ctyIsEuropean(const CtyData& cty, std::string_view call) {
+bool ctyIsEuropean(const FdCtySource& cty, std::string_view call) {
   for (size_t k = call.size(); k >= 1; --k) {
     auto it = cty.european.find(call.substr(0, k));
     if (it != cty.european.end()) return it->second;
@@ -133,11 +133,11 @@ bool ctyIsEuropean(const CtyData& cty, std::string_view call) {
   return false;
 }
 
-FdCty convertCty(const CtyData& cty) {
+FdCty convertCty(const FdCtySource& cty) {
   FdCty fd;
   // The European aliases a line can hold.
   std::set<std::string, std::less<>> storable;
-  for (const CtyAlias& a : cty.aliases) {
+  for (const FdCtyPrefix& a : cty.aliases) {
     if (a.continent != "EU") continue;
     if (a.prefix.size() > kMaxPrefixLength) {
       fd.overLong.push_back(a.prefix);
@@ -151,7 +151,7 @@ FdCty convertCty(const CtyData& cty) {
   std::vector<LineGroup> groups;
   std::vector<Candidate> european;
   std::vector<Candidate> lookAlike;
-  for (const CtyAlias& a : cty.aliases) {
+  for (const FdCtyPrefix& a : cty.aliases) {
     if (a.continent == "EU") {
       if (!storable.count(a.prefix)) continue;
       std::string zone =
@@ -212,7 +212,7 @@ FdCty convertCty(const CtyData& cty) {
   return fd;
 }
 
-SelfCheck selfCheck(const CtyData& cty, const FdCty& fd) {
+SelfCheck selfCheck(const FdCtySource& cty, const FdCty& fd) {
   PrefixList europe;
   PrefixList lookAlike;
   for (const std::string& line : fd.lines) {
@@ -239,7 +239,7 @@ SelfCheck selfCheck(const CtyData& cty, const FdCty& fd) {
       check.differences.push_back({call, ctyEuropean, fdEuropean});
     }
   };
-  for (const CtyAlias& a : cty.aliases) {
+  for (const FdCtyPrefix& a : cty.aliases) {
     classifyBoth(a.prefix);
     for (char ch : kCallCharacters) classifyBoth(a.prefix + ch);
   }

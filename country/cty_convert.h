@@ -14,18 +14,19 @@
 
 #include "country/cty_dat.h"
 
-/// A prefix alias with its overrides applied.
-struct CtyAlias {
+/// A prefix alias of cty.dat as fdcty converts it, its overrides applied.
+struct FdCtyPrefix {
   std::string prefix;     ///< the alias without its overrides
   std::string cqZone;     ///< two digits, the entity's or "(nn)"
   std::string continent;  ///< the entity's or "{XX}"
-  int entity = 0;         ///< index into CtyData::entities
+  int entity = 0;         ///< index into FdCtySource::entities
 };
 
-/// What fdcty takes from cty.dat.
-struct CtyData {
+/// What fdcty converts of a cty.dat (the parsed CtyDatFile): the entities,
+/// the unique prefix aliases, and what is left out.
+struct FdCtySource {
   std::vector<CtyDatEntity> entities;  ///< in file order
-  std::vector<CtyAlias> aliases;  ///< prefix aliases, in file order, unique
+  std::vector<FdCtyPrefix> aliases;  ///< prefix aliases, in file order, unique
   /// Whether each alias prefix is European (continent EU).
   std::map<std::string, bool, std::less<>> european;
   int exactCalls = 0;                     ///< "=" entries, left out
@@ -35,10 +36,10 @@ struct CtyData {
 };
 
 /// Reads cty.dat's text with readCtyDat and keeps what fdcty converts.
-CtyData parseCty(std::string_view text);
+FdCtySource readFdCtySource(std::string_view text);
 
 /// True when the longest alias of cty that begins call is European.
-bool ctyIsEuropean(const CtyData& cty, std::string_view call);
+bool ctyIsEuropean(const FdCtySource& cty, std::string_view call);
 
 /// The one-line country file and what went into it.
 struct FdCty {
@@ -56,7 +57,7 @@ struct FdCty {
 };
 
 /// Builds the lines of FD.CTY from cty.
-FdCty convertCty(const CtyData& cty);
+FdCty convertCty(const FdCtySource& cty);
 
 /// A call that TAVO and cty.dat classify differently.
 struct CheckDifference {
@@ -76,4 +77,4 @@ struct SelfCheck {
 /// call of its own it would be European) is checked through them only. A text
 /// that ends in "/" is checked as a call with as many letters after the slash
 /// as before it, as TAVO looks such a call up as it stands.
-SelfCheck selfCheck(const CtyData& cty, const FdCty& fd);
+SelfCheck selfCheck(const FdCtySource& cty, const FdCty& fd);

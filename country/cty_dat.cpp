@@ -12,7 +12,7 @@ std::string_view trim(std::string_view s) {
 }
 
 // A zone as two digits ("5" becomes "05").
-std::string twoDigits(std::string_view zone) {
+std::string zoneText(std::string_view zone) {
   std::string z(trim(zone));
   if (z.size() == 1) z = "0" + z;
   return z;
@@ -28,7 +28,7 @@ std::string_view enclosed(std::string_view s, char open, char close) {
 }
 
 // One entry of an alias list, between two separators.
-void addAlias(CtyDat& cty, std::string_view token) {
+void addAlias(CtyDatFile& cty, std::string_view token) {
   token = trim(token);
   if (token.empty()) return;
   CtyDatAlias alias;
@@ -43,9 +43,9 @@ void addAlias(CtyDat& cty, std::string_view token) {
   alias.prefix = std::string(prefix);
   alias.entity = static_cast<int>(cty.entities.size()) - 1;
   std::string_view cqZone = enclosed(overrides, '(', ')');
-  alias.cqZone = cqZone.empty() ? entity.cqZone : twoDigits(cqZone);
+  alias.cqZone = cqZone.empty() ? entity.cqZone : zoneText(cqZone);
   std::string_view ituZone = enclosed(overrides, '[', ']');
-  alias.ituZone = ituZone.empty() ? entity.ituZone : twoDigits(ituZone);
+  alias.ituZone = ituZone.empty() ? entity.ituZone : zoneText(ituZone);
   std::string_view continent = trim(enclosed(overrides, '{', '}'));
   alias.continent =
       continent.empty() ? entity.continent : std::string(continent);
@@ -53,7 +53,7 @@ void addAlias(CtyDat& cty, std::string_view token) {
 }
 
 // An entity's header line: eight fields, each ended by a colon.
-bool readHeader(CtyDat& cty, std::string_view line) {
+bool readHeader(CtyDatFile& cty, std::string_view line) {
   std::vector<std::string_view> fields;
   size_t from = 0;
   for (size_t colon;
@@ -64,8 +64,8 @@ bool readHeader(CtyDat& cty, std::string_view line) {
   if (fields.size() < 8) return false;
   CtyDatEntity entity;
   entity.name = std::string(fields[0]);
-  entity.cqZone = twoDigits(fields[1]);
-  entity.ituZone = twoDigits(fields[2]);
+  entity.cqZone = zoneText(fields[1]);
+  entity.ituZone = zoneText(fields[2]);
   entity.continent = std::string(fields[3]);
   std::string_view main = fields[7];
   entity.waeOnly = !main.empty() && main.front() == '*';
@@ -77,8 +77,8 @@ bool readHeader(CtyDat& cty, std::string_view line) {
 
 }  // namespace
 
-CtyDat readCtyDat(std::string_view text) {
-  CtyDat cty;
+CtyDatFile readCtyDat(std::string_view text) {
+  CtyDatFile cty;
   bool inList = false;
   std::string token;
   size_t from = 0;

@@ -32,11 +32,11 @@ struct CtyDatAlias {
   std::string cqZone;   ///< two digits: the "(nn)" override, else the entity's
   std::string ituZone;  ///< two digits: the "[nn]" override, else the entity's
   std::string continent;  ///< the "{XX}" override, else the entity's
-  int entity = 0;         ///< index into CtyDat::entities
+  int entity = 0;         ///< index into CtyDatFile::entities
 };
 
-/// The whole of a cty.dat.
-struct CtyDat {
+/// A whole cty.dat as parsed, nothing selected or left out.
+struct CtyDatFile {
   std::vector<CtyDatEntity> entities;  ///< in file order
   /// Every alias of every list in file order, repeats and aliases with "/"
   /// included; none with an empty prefix.
@@ -49,4 +49,4 @@ struct CtyDat {
 /// in column 1 and has at least eight colons; lines before the first one,
 /// and between a ";" and the next one, are skipped. An alias list that the
 /// text ends before its ";" keeps its last alias and sets cutShort.
-CtyDat readCtyDat(std::string_view text);
+CtyDatFile readCtyDat(std::string_view text);

@@ -77,8 +77,9 @@ inline void checkReadLog(const ContestLog& log) {
                  t.minute <= 59);
   }
   FUZZ_REQUIRE(upperCase(log.ownCall) == log.ownCall);
-  FUZZ_REQUIRE(log.stationKind.empty() || log.stationKind == "portable" ||
-               log.stationKind == "fixed");
+  FUZZ_REQUIRE(log.stationKind == StationKind::unstated ||
+               log.stationKind == StationKind::portable ||
+               log.stationKind == StationKind::fixed);
 }
 
 inline CheckResult checked(const ContestLog& log, const EntryOverrides& over) {

@@ -11,14 +11,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  CtyDat dat = readCtyDat(text);
+  CtyDatFile dat = readCtyDat(text);
   for (const CtyDatAlias& a : dat.aliases) {
     if (a.prefix.empty() || a.entity < 0 ||
         static_cast<size_t>(a.entity) >= dat.entities.size()) {
       std::abort();
     }
   }
-  CtyData cty = parseCty(text);
+  FdCtySource cty = readFdCtySource(text);
   if (cty.entities.size() != dat.entities.size()) std::abort();
   FdCty fd = convertCty(cty);
   for (const std::string& line : fd.lines) {

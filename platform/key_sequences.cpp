@@ -1,6 +1,7 @@
 #include "platform/key_sequences.h"
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 namespace platform::internal {
@@ -11,8 +12,9 @@ constexpr char kEsc = 27;
 // A sequence longer than this without its final byte is no key.
 constexpr size_t kLongestSequence = 32;
 
-// The keys with extended codes of their own for Shift, Ctrl and Alt, in the
-// order of kCodes.
+// The keys with extended codes of their own for Shift, Ctrl and Alt. Each
+// is the index of its row of kCodes, which lists them in this order; kNone,
+// for a sequence that names none of them, has no row.
 enum Named {
   kHome,
   kUp,
@@ -54,6 +56,7 @@ constexpr Codes kCodes[] = {
     {67, 92, 102, 112},   {68, 93, 103, 113}, {133, 135, 137, 139},
     {134, 136, 138, 140},
 };
+static_assert(std::size(kCodes) == kNone, "one row of kCodes per named key");
 
 // Modifier bits as xterm counts them in the parameter after the ";"
 // (parameter = 1 + bits).

@@ -94,6 +94,11 @@ std::string findEntry(std::string_view name);
 std::vector<std::string> caseVariants(std::string_view name);
 /// What the entry is; a link counts as what it points to.
 EntryKind entryKind(const std::string& path);
+/// True when a and b name one existing file (links followed).
+bool sameFile(const std::string& a, const std::string& b);
+/// Makes the directory path (its parent must exist). False, with error the
+/// system's text ("No such file or directory"), when it cannot.
+bool makeDirectory(const std::string& path, std::string& error);
 
 /// The value of an environment variable, empty when unset.
 std::string environment(const char* name);

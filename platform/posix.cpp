@@ -264,6 +264,18 @@ EntryKind entryKind(const std::string& path) {
   return EntryKind::other;
 }
 
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool makeDirectory(const std::string& path, std::string& error) {
+  if (mkdir(path.c_str(), 0777) == 0) return true;
+  error = std::strerror(errno);
+  return false;
+}
+
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string() : std::string(value);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/calendar.h"
 #include "common/conversions.h"
 #include "platform/fatal.h"
 #include "platform/platform.h"
@@ -36,20 +37,6 @@ bool isPresent(const std::string& name) {
          platform::EntryKind::file;
 }
 
-// Day of the week of a Gregorian date, 0 for Sunday to 6 for Saturday.
-int weekday(int year, int month, int day) {
-  static constexpr int kMonthOffsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-  if (month < 3) year -= 1;
-  int y = year % 400;
-  if (y < 0) y += 400;
-  return (y + y / 4 - y / 100 + y / 400 + kMonthOffsets[month - 1] + day) % 7;
-}
-
-std::string twoDigits(int n) {
-  std::string s = numberToText(n % 100);
-  return s.size() < 2 ? "0" + s : s;
-}
-
 // A failing presence check: its box, then one key.
 void reportMissing(RunContext& run) {
   run.filesPresent = false;
@@ -66,8 +53,7 @@ void waitForKey() {
 
 std::string firstContestDay(int fullYear, bool phone) {
   int month = phone ? 9 : 6;
-  int day = 1;
-  while (weekday(fullYear, month, day) != 6) ++day;
+  int day = firstSaturday(fullYear, month);
   return twoDigits(day) + "." + twoDigits(month) + "." + twoDigits(fullYear);
 }
 

@@ -45,18 +45,9 @@ constexpr const char* kHelp =
 // A date of the form YYYY-MM-DD that is a real day of the Gregorian
 // calendar, from year 1 on.
 bool parseDate(const std::string& text, platform::SystemDate& date) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    if (text[i] < '0' || text[i] > '9') return false;
-  }
-  int year = std::stoi(text.substr(0, 4));
-  int month = std::stoi(text.substr(5, 2));
-  int day = std::stoi(text.substr(8, 2));
-  if (year < 1 || month < 1 || month > 12 || day < 1 ||
-      day > daysInMonth(year, month)) {
-    return false;
-  }
-  date = {day, month, year};
+  CalendarDate day;
+  if (!readCalendarDate(text, true, day) || day.year < 1) return false;
+  date = {day.day, day.month, day.year};
   return true;
 }
 

@@ -42,7 +42,7 @@ TEST(CabrilloReader, HeaderAndQsoFields) {
       "END-OF-LOG:\r\n"
       "QSO:  7010 CW 2026-06-06 1502 DK1ABC/P 599 003 DL2ABC 599 001\r\n");
   EXPECT_EQ(log.ownCall, "DK1ABC/P");
-  EXPECT_EQ(log.stationKind, "portable");
+  EXPECT_EQ(log.stationKind, StationKind::portable);
   ASSERT_EQ(log.header.size(), 5u);
   EXPECT_EQ(log.header[0].tag, "CONTEST");
   EXPECT_EQ(log.header[1].value, "dk1abc/p");
@@ -159,7 +159,7 @@ TEST(CabrilloReader, OwnCallFromTheFirstWellFormedQso) {
       "QSO: 7010 CW 2026-06-06 1500 DK0BAD 599 1 B 599\n"
       "QSO: 7010 CW 2026-06-06 1500 dk1abc 599 1 B 599 1\n");
   EXPECT_EQ(log.ownCall, "DK1ABC");
-  EXPECT_EQ(log.stationKind, "");
+  EXPECT_EQ(log.stationKind, StationKind::unstated);
 }
 
 TEST(AdifReader, Recognised) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "checker/cabrillo_reader.h"
+#include "platform/virtual_control.h"
 #include "tests/checker/checker_support.h"
 
 namespace {
@@ -140,17 +141,17 @@ TEST(Rules, PeriodEdgesAndBandEdgesAreIncluded) {
 
 TEST(Rules, PeriodOfEachPart) {
   const struct {
-    std::string part;
+    ContestPart part;
     int year;
     QsoTime start;
     QsoTime end;
   } cases[] = {
-      {"CW", 2026, {2026, 6, 6, 15, 0}, {2026, 6, 7, 14, 59}},
-      {"SSB", 2026, {2026, 9, 5, 13, 0}, {2026, 9, 6, 12, 59}},
+      {ContestPart::cw, 2026, {2026, 6, 6, 15, 0}, {2026, 6, 7, 14, 59}},
+      {ContestPart::ssb, 2026, {2026, 9, 5, 13, 0}, {2026, 9, 6, 12, 59}},
       // June and September 2024 begin on a Saturday and a Sunday.
-      {"CW", 2024, {2024, 6, 1, 15, 0}, {2024, 6, 2, 14, 59}},
-      {"SSB", 2024, {2024, 9, 7, 13, 0}, {2024, 9, 8, 12, 59}},
-      {"CW", 1995, {1995, 6, 3, 15, 0}, {1995, 6, 4, 14, 59}},
+      {ContestPart::cw, 2024, {2024, 6, 1, 15, 0}, {2024, 6, 2, 14, 59}},
+      {ContestPart::ssb, 2024, {2024, 9, 7, 13, 0}, {2024, 9, 8, 12, 59}},
+      {ContestPart::cw, 1995, {1995, 6, 3, 15, 0}, {1995, 6, 4, 14, 59}},
   };
   for (const auto& c : cases) {
     ContestLog log;
@@ -160,7 +161,7 @@ TEST(Rules, PeriodOfEachPart) {
     over.year = c.year;
     Entry e;
     ASSERT_TRUE(settleEntry(log, over, e));
-    std::string what = c.part + " " + std::to_string(c.year);
+    std::string what = partWord(c.part) + (" " + std::to_string(c.year));
     auto same = [](const QsoTime& a, const QsoTime& b) {
       return a.year == b.year && a.month == b.month && a.day == b.day &&
              a.hour == b.hour && a.minute == b.minute;
@@ -191,7 +192,7 @@ TEST(Rules, PointsAndMultipliers) {
       std::string text = "START-OF-LOG: 3.0\nCALLSIGN: DK1ABC\n" +
                          qsoLine("7010", "CW", "2026-06-06", "1500", c.call);
       EntryOverrides over;
-      over.station = portable ? "portable" : "fixed";
+      over.station = portable ? StationKind::portable : StationKind::fixed;
       ContestLog log;
       CheckResult r = checkText(log, text, over);
       ASSERT_EQ(r.checked.size(), 1u) << c.call;
@@ -290,6 +291,21 @@ TEST(Rules, SettlingTheEntry) {
        true,
        ContestPart::ssb,
        2025},
+      // A mark after the portable one: portable as a worked call would be.
+      {"CALLSIGN: DK1ABC/P/QRP\n",
+       "7010 CW 2026-06-06 1500 X",
+       {},
+       "DK1ABC/P/QRP",
+       true,
+       ContestPart::cw,
+       2026},
+      {"CALLSIGN: DK1ABC/QRP\n",
+       "7010 CW 2026-06-06 1500 X",
+       {},
+       "DK1ABC/QRP",
+       false,
+       ContestPart::cw,
+       2026},
       {"CALLSIGN: DK1ABC/P\nCATEGORY-STATION: fixed\n",
        "7010 CW 2026-06-06 1500 X",
        {},
@@ -313,7 +329,7 @@ TEST(Rules, SettlingTheEntry) {
        2026},
       {"CALLSIGN: DK1ABC\nCATEGORY-STATION: PORTABLE\n",
        "7010 CW 2026-06-06 1500 X",
-       {"DL0XX", "fixed", "SSB", 2027},
+       {"DL0XX", StationKind::fixed, ContestPart::ssb, 2027},
        "DL0XX",
        false,
        ContestPart::ssb,
@@ -335,6 +351,20 @@ TEST(Rules, SettlingTheEntry) {
   ContestLog noCall = readCabrillo("START-OF-LOG: 3.0\nEND-OF-LOG:\n");
   Entry e;
   EXPECT_FALSE(settleEntry(noCall, {}, e));
+}
+
+// A log without a QSO that could be read is checked for the year of the
+// system date.
+TEST(Rules, YearOfTheSystemDateWithoutQsos) {
+  platform::virt::setDate({31, 12, 2031});
+  ContestLog log = readCabrillo(
+      "START-OF-LOG: 3.0\nCALLSIGN: DK1ABC\n"
+      "QSO: 7010 CW 2026-13-01 1500 DK1ABC 599 001 DL1ABC 599 001\n");
+  Entry e;
+  ASSERT_TRUE(settleEntry(log, {}, e));
+  EXPECT_EQ(e.year, 2031);
+  EXPECT_EQ(e.periodStart.day, 7);  // 2031-06-07 is the first Saturday
+  platform::virt::reset();
 }
 
 }  // namespace

@@ -42,3 +42,12 @@ TEST(Conversions, NumberToTextKeepsEveryDigit) {
   EXPECT_EQ(rightAligned(7, 4), "   7");
   EXPECT_EQ(rightAligned(12345, 4), "12345");
 }
+
+TEST(Conversions, TwoDigitsAsDatesPrintThem) {
+  const struct {
+    int64_t value;
+    const char* text;
+  } cases[] = {{0, "00"},    {7, "07"},    {10, "10"},  {99, "99"},
+               {2026, "26"}, {2000, "00"}, {1905, "05"}};
+  for (const auto& c : cases) EXPECT_EQ(twoDigits(c.value), c.text) << c.value;
+}

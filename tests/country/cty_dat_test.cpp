@@ -9,7 +9,7 @@ namespace {
 
 // An entity as "name|cq|itu|continent|main prefix", with "*" before the main
 // prefix when it is on the WAE list only.
-std::vector<std::string> entitiesOf(const CtyDat& cty) {
+std::vector<std::string> entitiesOf(const CtyDatFile& cty) {
   std::vector<std::string> out;
   for (const CtyDatEntity& e : cty.entities) {
     out.push_back(e.name + "|" + e.cqZone + "|" + e.ituZone + "|" +
@@ -20,7 +20,7 @@ std::vector<std::string> entitiesOf(const CtyDat& cty) {
 
 // An alias as "prefix cq itu continent #entity", with "=" before an exact
 // one.
-std::vector<std::string> aliasesOf(const CtyDat& cty) {
+std::vector<std::string> aliasesOf(const CtyDatFile& cty) {
   std::vector<std::string> out;
   for (const CtyDatAlias& a : cty.aliases) {
     out.push_back((a.exact ? "=" : "") + a.prefix + " " + a.cqZone + " " +
@@ -30,8 +30,8 @@ std::vector<std::string> aliasesOf(const CtyDat& cty) {
   return out;
 }
 
-TEST(CtyDat, EntitiesAndAliasesWithTheirOverrides) {
-  CtyDat cty = readCtyDat(
+TEST(CtyDatFile, EntitiesAndAliasesWithTheirOverrides) {
+  CtyDatFile cty = readCtyDat(
       "European Russia:          16:  29:  EU:   53.65:   -41.37:    -4.0:  "
       "UA:\n"
       "    R,U,R8F(17)[30],=R9ABC(17),=UA1ABC/9{AS},UA9F(17)<55.0/-40.0>;\n"
@@ -69,7 +69,7 @@ TEST(CtyDat, EntitiesAndAliasesWithTheirOverrides) {
                             }));
 }
 
-TEST(CtyDat, WhatIsNoEntityOrNoAlias) {
+TEST(CtyDatFile, WhatIsNoEntityOrNoAlias) {
   const struct {
     const char* what;
     const char* text;
@@ -114,7 +114,7 @@ TEST(CtyDat, WhatIsNoEntityOrNoAlias) {
        {"9H 15 28 EU #1"}},
   };
   for (const auto& c : cases) {
-    CtyDat cty = readCtyDat(c.text);
+    CtyDatFile cty = readCtyDat(c.text);
     EXPECT_EQ(entitiesOf(cty), c.entities) << c.what;
     EXPECT_EQ(aliasesOf(cty), c.aliases) << c.what;
     EXPECT_EQ(cty.cutShort, c.cutShort) << c.what;

@@ -117,7 +117,7 @@ void checkLineForm(const std::vector<std::string>& lines) {
 }
 
 TEST(FdctyParse, EntitiesAliasesAndOverrides) {
-  CtyData cty = parseCty(kCtyFixture);
+  FdCtySource cty = readFdCtySource(kCtyFixture);
   ASSERT_EQ(cty.entities.size(), 11u);
   EXPECT_EQ(cty.exactCalls, 2);
   EXPECT_EQ(cty.entities[0].name, "Fed. Rep. of Germany");
@@ -125,11 +125,11 @@ TEST(FdctyParse, EntitiesAliasesAndOverrides) {
   EXPECT_TRUE(cty.entities[5].waeOnly);
   EXPECT_FALSE(cty.entities[4].waeOnly);
   auto alias = [&](const std::string& prefix) {
-    for (const CtyAlias& a : cty.aliases) {
+    for (const FdCtyPrefix& a : cty.aliases) {
       if (a.prefix == prefix) return a;
     }
     ADD_FAILURE() << "no alias " << prefix;
-    return CtyAlias{};
+    return FdCtyPrefix{};
   };
   EXPECT_EQ(alias("EA9").continent, "AF");
   EXPECT_EQ(alias("EA9").cqZone, "33");
@@ -142,7 +142,7 @@ TEST(FdctyParse, EntitiesAliasesAndOverrides) {
 }
 
 TEST(FdctyParse, CrLfLinesAndAListWithoutItsClose) {
-  CtyData cty = parseCty(
+  FdCtySource cty = readFdCtySource(
       "Monaco:   14:  27:  EU:   43.73:    -7.40:    -1.0:  3A:\r\n"
       "    3A,=3A/4Z5KJ/LH;\r\n"
       "Malta:    15:  28:  EU:   35.92:   -14.42:    -1.0:  9H:\r\n"
@@ -155,7 +155,7 @@ TEST(FdctyParse, CrLfLinesAndAListWithoutItsClose) {
 }
 
 TEST(FdctyConvert, TavoClassifiesAsTheLongestAlias) {
-  CtyData cty = parseCty(kCtyFixture);
+  FdCtySource cty = readFdCtySource(kCtyFixture);
   FdCty fd = convertCty(cty);
   Lists lists = readByTavo(fd.lines);
   checkCalls(lists,
@@ -180,7 +180,7 @@ TEST(FdctyConvert, TavoClassifiesAsTheLongestAlias) {
 }
 
 TEST(FdctyConvert, LinesAsTavoReadsThem) {
-  FdCty fd = convertCty(parseCty(kCtyFixture));
+  FdCty fd = convertCty(readFdCtySource(kCtyFixture));
   checkLineForm(fd.lines);
   auto has = [&](const std::string& line) {
     return std::find(fd.lines.begin(), fd.lines.end(), line) != fd.lines.end();
@@ -218,7 +218,7 @@ TEST(FdctyConvert, LinesAsTavoReadsThem) {
 }
 
 TEST(FdctyConvert, WhatALineCannotHoldIsLeftOutAndReported) {
-  CtyData cty = parseCty(
+  FdCtySource cty = readFdCtySource(
       "Test Land:   14:  28:  EU:   51.00:   -10.00:    -1.0:  DL:\n"
       "    DL,NA9,DL1ABCD(14),DM/P;\n"
       "Far Land:    05:  08:  NA:   40.00:   70.00:     5.0:  DLX:\n"
@@ -250,7 +250,7 @@ TEST(FdctyRealFile, ClassifiesAsCtyDat) {
   if (!std::filesystem::exists(path)) {
     GTEST_SKIP() << path << " is not installed (package hamradio-files)";
   }
-  CtyData cty = parseCty(readFile(path));
+  FdCtySource cty = readFdCtySource(readFile(path));
   ASSERT_GT(cty.entities.size(), 300u);
   FdCty fd = convertCty(cty);
   checkLineForm(fd.lines);

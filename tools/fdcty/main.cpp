@@ -26,10 +26,10 @@ namespace {
 
 constexpr const char* kPackageFile = "/usr/share/hamradio-files/cty.dat";
 
-[[noreturn]] void fail(const std::string& message) {
-  std::fprintf(stderr, "fdcty: %s\n", message.c_str());
-  std::exit(1);
-}
+constexpr const char* kProgram = "fdcty";
+
+/// The message on standard error; gives the status of a failure.
+int fail(const std::string& message) { return ::fail(kProgram, message); }
 
 bool readWhole(const std::string& path, std::string& text) {
   struct stat st;
@@ -54,8 +54,6 @@ void printList(const char* what, const std::vector<std::string>& items) {
   std::printf("%s: %zu\n", what, items.size());
   for (const std::string& item : items) std::printf("  %s\n", item.c_str());
 }
-
-constexpr const char* kProgram = "fdcty";
 
 constexpr const char* kHelp =
     "Usage: fdcty [OPTION]... [CTY.DAT [FD.CTY]]\n"
@@ -85,24 +83,24 @@ int main(int argc, char** argv) {
   std::string text;
   errno = 0;
   if (!readWhole(input, text)) {
-    fail("cannot read " + input + ": " +
-         (errno != 0 ? std::strerror(errno) : "not a file"));
+    return fail("cannot read " + input + ": " +
+                (errno != 0 ? std::strerror(errno) : "not a file"));
   }
   // Anything but a whole cty.dat (random bytes, a file cut short) would give
   // an FD.CTY with which TAVO takes European stations for others.
-  CtyData cty = parseCty(text);
-  if (cty.entities.empty()) fail("no entity in " + input);
+  FdCtySource cty = readFdCtySource(text);
+  if (cty.entities.empty()) return fail("no entity in " + input);
   if (cty.cutShort) {
-    fail(input + " is cut short: the alias list of " +
-         cty.entities.back().name + " has no closing \";\"");
+    return fail(input + " is cut short: the alias list of " +
+                cty.entities.back().name + " has no closing \";\"");
   }
 
   FdCty fd = convertCty(cty);
-  if (fd.lines.empty()) fail("no prefix for FD.CTY in " + input);
+  if (fd.lines.empty()) return fail("no prefix for FD.CTY in " + input);
   SelfCheck check = selfCheck(cty, fd);
   if (std::string why = platform::writeWholeFile(output, fileText(fd.lines));
       !why.empty()) {
-    fail("cannot write " + output + ": " + why);
+    return fail("cannot write " + output + ": " + why);
   }
 
   std::printf("fdcty: %s -> %s\n", input.c_str(), output.c_str());

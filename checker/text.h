@@ -1,0 +1,78 @@
+// The readers' text toolbox: ASCII case, trimming, the byte order mark, the
+// lines of a text whatever its line ends, and dates and times of day read
+// into the moment to the minute that a QSO is logged at, frequencies; and
+// the fields
+// that the writers fill to a width.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// A moment to the minute, UTC.
+struct QsoTime {
+  int16_t year = 0;
+  int8_t month = 0;   ///< 1 to 12
+  int8_t day = 0;     ///< 1 to 31
+  int8_t hour = 0;    ///< 0 to 23
+  int8_t minute = 0;  ///< 0 to 59
+};
+
+/// The text in upper case (ASCII letters only).
+std::string upperCase(std::string_view text);
+
+/// Turns the ASCII letters of text into capitals where they stand.
+void makeUpperCase(char* text, size_t size);
+
+/// The text without the blanks, tabs, CRs and LFs around it.
+std::string_view trimmed(std::string_view text);
+
+/// True when text can stand as one field of a Cabrillo QSO line: not
+/// empty, and no blank, tab, CR or LF in it. A call that is not is no call.
+bool isOneField(std::string_view text);
+
+/// Removes the UTF-8 byte order mark (EF BB BF) that some editors put at
+/// the start of a text file, where text begins with one.
+void dropByteOrderMark(std::string& text);
+
+/// The lines of a text, each without its end: a line ends at CR LF, at LF
+/// or at a lone CR (the line ends of DOS, Unix and the old Macintosh). Each
+/// byte is searched over once, so the cost stays linear whatever the line
+/// ends.
+struct LineSplitter {
+  explicit LineSplitter(std::string_view text);
+  /// The next line, into line; false after the last. A text whose last line
+  /// has its end has no empty line after it.
+  bool next(std::string_view& line);
+
+  std::string_view text;
+  size_t from = 0;  ///< where the next line begins
+  size_t lf = 0;    ///< the first LF at or after from, or text.size()
+  size_t cr = 0;    ///< the first CR at or after from, or text.size()
+};
+
+/// How many lines text has (an end after the last line makes no line).
+size_t lineCount(std::string_view text);
+
+/// True when text is a valid date YYYY-MM-DD (Cabrillo) or YYYYMMDD (ADIF,
+/// withDashes false); sets the date fields of time.
+bool readDate(std::string_view text, bool withDashes, QsoTime& time);
+
+/// True when text begins with four digits HHMM of a valid time of day;
+/// sets the hour and minute of time. exact: nothing may follow the four.
+bool readTimeOfDay(std::string_view text, bool exact, QsoTime& time);
+
+/// True when text is exactly a frequency in MHz from 0 to 1000000 written
+/// as decimal digits with one optional point ("14.025", "7.", ".5"; a "-"
+/// in front only of a zero); sets hz to it in Hz, rounded to the nearest
+/// (a half away from zero). Exact for any number of digits.
+bool readMegahertz(std::string_view text, int64_t& hz);
+
+/// text with blanks after it up to width characters; a longer text stays
+/// whole.
+std::string padded(std::string_view text, size_t width);
+
+/// A serial of fewer than three digits with zeros in front, as CT's listing
+/// shows it; any other text as it stands.
+std::string serialText(std::string_view serial);

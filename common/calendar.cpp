@@ -1,0 +1,54 @@
+#include "common/calendar.h"
+
+namespace {
+
+/// The value of count digits of text from pos, or -1 when one is no digit.
+int digitsAt(std::string_view text, size_t pos, size_t count) {
+  int value = 0;
+  for (size_t i = pos; i < pos + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+int64_t daysFromCivil(int year, int month, int day) {
+  // Years counted from March, so that the leap day is the last of a year;
+  // eras of 400 years repeat the calendar exactly.
+  int64_t y = int64_t{year} - (month <= 2);
+  int64_t era = (y >= 0 ? y : y - 399) / 400;
+  int64_t yearOfEra = y - era * 400;
+  int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  int64_t dayOfEra =
+      yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+int weekdayOf(int year, int month, int day) {
+  // 1970-01-01 was a Thursday.
+  int64_t days = daysFromCivil(year, month, day);
+  return static_cast<int>(((days % 7) + 7 + 4) % 7);
+}
+
+int firstSaturday(int year, int month) {
+  return 1 + (6 - weekdayOf(year, month, 1) + 7) % 7;
+}
+
+bool readCalendarDate(std::string_view text, bool withDashes,
+                      CalendarDate& date) {
+  size_t monthAt = withDashes ? 5 : 4;
+  size_t dayAt = withDashes ? 8 : 6;
+  if (text.size() != dayAt + 2) return false;
+  if (withDashes && (text[4] != '-' || text[7] != '-')) return false;
+  int year = digitsAt(text, 0, 4);
+  int month = digitsAt(text, monthAt, 2);
+  int day = digitsAt(text, dayAt, 2);
+  if (year < 0 || month < 1 || month > 12 || day < 1 ||
+      day > daysInMonth(year, month)) {
+    return false;
+  }
+  date = {year, month, day};
+  return true;
+}

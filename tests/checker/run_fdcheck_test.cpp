@@ -1,0 +1,109 @@
+// fdcheck as a function in one process: each run gives its exit status
+// back, whatever the path, and leaves nothing that the next run would see.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "checker/fdcheck.h"
+#include "checker/options.h"
+#include "tests/checker/checker_support.h"
+
+namespace {
+
+struct InProcessRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+InProcessRun runHere(const std::vector<std::string>& args) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  int status = runFdcheck(args);
+  std::string out = testing::internal::GetCapturedStdout();
+  std::string err = testing::internal::GetCapturedStderr();
+  return {status, out, err};
+}
+
+const std::string kCty = checkerFixture("cty.dat");
+
+TEST(RunFdcheck, EveryPathReturnsAndTheNextRunStartsAfresh) {
+  ContestDir dir;
+  const std::string log = checkerFixture("worked-portable.log");
+  writeFile("nocall.log", "START-OF-LOG: 3.0\nEND-OF-LOG:\n");
+  const std::string good =
+      "{\"call\": \"DK1ABC/P\", \"part\": \"CW\", \"year\": 2026, "
+      "\"station\": \"portable\", ";
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string out;  // the start of standard output
+    std::string err;
+  } runs[] = {
+      {{"--station", "mobile", "--json", log},
+       2,
+       "",
+       "fdcheck: --station takes portable or fixed, not 'mobile' (see "
+       "'fdcheck --help')\n"},
+      // The options of the run before are gone: neither --station nor
+      // --json is kept.
+      {{"--cty", kCty, "--json", log}, 0, good, ""},
+      {{"--cty", kCty, log}, 0, "Call:     DK1ABC/P\n", ""},
+      {{"--help"}, 0, usageText(), ""},
+      {{"--version"}, 0, "fdcheck " TAVO_VERSION "\n", ""},
+      {{"--bogus", log},
+       2,
+       "",
+       "fdcheck: unrecognized option '--bogus' (see 'fdcheck --help')\n"},
+      {{"--header", "h.txt", log},
+       2,
+       "",
+       "fdcheck: --header goes with --cabrillo (see 'fdcheck --help')\n"},
+      {{"--cty", kCty, "--cabrillo", log, log},
+       2,
+       "",
+       "fdcheck: --cabrillo " + log +
+           " would overwrite the log (see 'fdcheck --help')\n"},
+      {{"--cty", kCty, "nocall.log"},
+       2,
+       "",
+       "fdcheck: nocall.log names no own call; give it with --call (see "
+       "'fdcheck --help')\n"},
+      {{"--cty", kCty, "missing.log"},
+       1,
+       "",
+       "fdcheck: missing.log: No such file or directory\n"},
+      {{"--cty", kCty, "--json", log}, 0, good, ""},
+  };
+  for (const auto& r : runs) {
+    std::string what = r.args[0] + " ... " + r.args.back();
+    InProcessRun run = runHere(r.args);
+    EXPECT_EQ(run.status, r.status) << what << "\n" << run.err;
+    EXPECT_EQ(run.out.substr(0, r.out.size()), r.out) << what;
+    if (r.out.empty()) {
+      EXPECT_EQ(run.out, "") << what;
+    }
+    EXPECT_EQ(run.err, r.err) << what;
+  }
+}
+
+// Two runs that write sheets: the second writes its whole set too, into a
+// directory of its own that it makes.
+TEST(RunFdcheck, SheetsTwiceInOneProcess) {
+  ContestDir dir;
+  const std::string log = checkerFixture("worked-portable.log");
+  for (const char* sheets : {"first", "second"}) {
+    InProcessRun run = runHere({"--cty", kCty, "--sheets", sheets, log});
+    EXPECT_EQ(run.status, 0) << sheets << "\n" << run.err;
+    for (const char* suffix : {"10", "15", "20", "40", "80", "160", "SUM"}) {
+      EXPECT_TRUE(fileExists(std::string(sheets) + "/FDCW26." + suffix))
+          << sheets << " " << suffix;
+    }
+  }
+  InProcessRun run = runHere({"--cty", kCty, "--sheets", "no/such/dir", log});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "fdcheck: no/such/dir: No such file or directory\n");
+}
+
+}  // namespace
