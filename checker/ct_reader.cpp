@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "checker/bands.h"
 #include "checker/files.h"
 #include "checker/rules.h"
+#include "common/bands.h"
 #include "common/conversions.h"
 #include "context/run_context.h"
 #include "context/text_file.h"
@@ -47,14 +47,6 @@ std::string headerCall(const Line& header) {
   }
   std::string own = upperCase(trimmed(call));
   return isOneField(own) ? own : std::string();
-}
-
-/// The index into kBandList (TAVO's order) of a listing band field, or -1.
-int listingBand(std::string_view field) {
-  for (int i = 0; i < kBands; ++i) {
-    if (field == kBandList[i].listing) return i;
-  }
-  return -1;
 }
 
 // The QSO's date and time when the binary log has none for it: the
@@ -119,7 +111,7 @@ ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
       ownCallRef = log.add(log.ownCall);
     }
     QsoLineLayout layout = chooseLayout(line);
-    int band = listingBand(bandField(line, layout));
+    int band = bandOfListing(bandField(line, layout));
     if (band < 0 || !isQsoLine(line)) continue;
 
     run.workingCall = callField(line);
@@ -134,8 +126,7 @@ ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
     LogQso& qso = log.qsos.emplace_back();
     qso.line = lineNumber;
     qso.hasFrequency = true;
-    qso.frequencyHz =
-        int64_t{kBandEdges[bandOfName(kBandList[band].sheet)].lowKhz} * 1000;
+    qso.frequencyHz = int64_t{kBandList[band].lowKhz} * 1000;
     qso.mode = phone ? QsoMode::phone : QsoMode::cw;
     qso.modeText = modeRef;
     qso.sentCall = ownCallRef;

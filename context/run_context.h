@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/bands.h"
 #include "common/bounded_text.h"
 #include "context/text_file.h"
 
@@ -86,8 +87,6 @@ struct ExchangeFix {
 };
 using ExchangeFixList = std::vector<ExchangeFix>;
 
-constexpr int kBands = 6;
-
 /// The sheets of a run (six bands and the summary), written under temporary
 /// names and given their own names together at the end of a complete run.
 /// An end-of-run hook removes the temporary files, also inside a signal
@@ -141,13 +140,3 @@ inline std::string contestFileName(const ContestData& contest,
                                    std::string_view extension) {
   return "FD" + contest.mode + contest.year + std::string(extension);
 }
-
-/// The band list in the run's order: as the listing's band column writes
-/// it, and as file names and sheet headers write it.
-struct BandName {
-  const char* listing;  ///< "10 " ... "160"
-  const char* sheet;    ///< "10" ... "160"
-};
-constexpr BandName kBandList[kBands] = {{"10 ", "10"}, {"15 ", "15"},
-                                        {"20 ", "20"}, {"40 ", "40"},
-                                        {"80 ", "80"}, {"160", "160"}};

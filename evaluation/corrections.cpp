@@ -8,11 +8,14 @@
 
 namespace {
 
-/// The band field of a converter line (columns 20 to 22) for each band of
-/// the run's order, 10 m to 160 m, packed as packedText3 does.
-constexpr uint32_t kConverterBands[kBands] = {
-    packedText3(" 10"), packedText3(" 15"), packedText3(" 20"),
-    packedText3(" 40"), packedText3(" 80"), packedText3("160")};
+/// The band field of a converter line (columns 20 to 22) for each band,
+/// packed as packedText3 does.
+constexpr std::array<uint32_t, kBands> kConverterBands = [] {
+  std::array<uint32_t, kBands> packed{};
+  for (int i = 0; i < kBands; ++i)
+    packed[i] = packedText3(kBandList[i].converter);
+  return packed;
+}();
 
 constexpr std::string_view kConverterName = "BZK.EXE";
 

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   checkListingMode(*run, *forms);
   setContestDays(*run);
   precheckListing(*run, *forms);
-  for (const BandName& band : kBandList) {
+  for (const Band& band : kBandList) {
     evaluateBand(*run, *forms, band.listing);
     writeBandSheet(*run, *forms, band.sheet);
   }
