@@ -52,14 +52,9 @@ void addQso(RunContext& run, const PassInput& input, int bandIndex,
   QsoRow& row = table.rows.back();
 
   row.time = timeField(line);
-  run.workingCall = callField(line);
-  run.workingCall += "   ";
-  applyLongCall(input.corrections, run.workingCall);
-  row.call = run.workingCall;
+  completeRow(input.corrections, bandIndex, line, layout, row);
+  run.workingCall = row.call;
   run.isEuropean = classifyCall(input.prefixes, run.workingCall.view());
-  row.sentNumber = qsoNumberField(line);
-  row.received = receivedField(line, layout);
-  applyExchangeFix(input.corrections, bandIndex, run.workingCall, row);
   row.multiplier = multiplierField(line, layout);
   row.duplicate = isDuplicateLine(line);
   bool portable = isPortable(run.workingCall);
@@ -135,13 +130,7 @@ void preparePasses(const RunContext& run, PassInput& input) {
     lastBand = band;
   }
   input.prefixes = indexPrefixes(run.europePrefixes, run.lookAlikePrefixes);
-  input.corrections = indexCorrections(run);
-}
-
-void evaluateBand(RunContext& run, FormRuntime& forms, std::string_view band) {
-  PassInput input;
-  preparePasses(run, input);
-  evaluateBand(run, forms, band, input);
+  input.corrections = indexCorrections(run.corrections);
 }
 
 void evaluateBand(RunContext& run, FormRuntime& forms, std::string_view band,
