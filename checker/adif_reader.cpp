@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "checker/bands.h"
 #include "checker/text.h"
+#include "common/bands.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ void readFrequency(const RecordValues& value, LogQso& qso) {
   qso.hasFrequency = true;
   qso.frequencyHz = hasFreq && bandOfFrequency(hz) == index
                         ? hz
-                        : int64_t{kBandEdges[index].lowKhz} * 1000;
+                        : int64_t{kBandList[index].lowKhz} * 1000;
 }
 
 // The QSO of a record; its calls are turned into capitals where they stand

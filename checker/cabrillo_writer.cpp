@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "checker/bands.h"
 #include "checker/text.h"
+#include "common/bands.h"
 #include "common/one_of.h"
 
 namespace {
@@ -109,12 +109,12 @@ int64_t cabrilloKilohertz(int64_t frequencyHz) {
   int64_t khz = (frequencyHz + 500) / 1000;
   int band = bandOfFrequency(frequencyHz);
   if (band >= 0) {
-    return std::clamp<int64_t>(khz, kBandEdges[band].lowKhz,
-                               kBandEdges[band].highKhz);
+    return std::clamp<int64_t>(khz, kBandList[band].lowKhz,
+                               kBandList[band].highKhz);
   }
   int landed = bandOfFrequency(khz * 1000);
   if (landed < 0) return khz;
-  const FieldDayBand& b = kBandEdges[landed];
+  const Band& b = kBandList[landed];
   return frequencyHz < int64_t{b.lowKhz} * 1000 ? b.lowKhz - 1 : b.highKhz + 1;
 }
 

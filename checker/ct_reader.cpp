@@ -1,60 +1,34 @@
 #include "checker/ct_reader.h"
 
-#include <dirent.h>
-
-#include <algorithm>
-#include <cstdio>
 #include <vector>
 
-#include "checker/bands.h"
 #include "checker/files.h"
 #include "checker/rules.h"
+#include "common/bands.h"
 #include "common/conversions.h"
-#include "context/run_context.h"
+#include "context/correction_lists.h"
 #include "context/text_file.h"
 #include "converter/ct_record.h"
 #include "converter/res_line.h"
 #include "evaluation/corrections.h"
 #include "evaluation/listing_format.h"
+#include "platform/platform.h"
 
 namespace {
 
 /// The hour from which a listing time belongs to the Saturday.
 constexpr int kSaturdayFromHour = 15;
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  return upperCase(a) == upperCase(b);
-}
-
-bool listEntries(const std::string& dir, std::vector<std::string>& entries,
-                 std::string& error) {
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) {
-    error = dir + ": cannot read the directory";
-    return false;
-  }
-  while (dirent* e = readdir(d)) entries.emplace_back(e->d_name);
-  closedir(d);
-  return true;
-}
-
 /// The call of the listing header (line 3): the 14 characters after the
 /// last "CALLSIGN:" that begins at one of the positions 1 to 45.
-std::string headerCall(const Line& header) {
+std::string headerCall(std::string_view header) {
   std::string_view call;
   for (int p = 1; p <= 45; ++p) {
-    if (header.take(p, 9) == "CALLSIGN:") call = header.take(p + 9, 14);
+    if (takeText(header, p, 9) == "CALLSIGN:")
+      call = takeText(header, p + 9, 14);
   }
   std::string own = upperCase(trimmed(call));
   return isOneField(own) ? own : std::string();
-}
-
-/// The index into kBandList (TAVO's order) of a listing band field, or -1.
-int listingBand(std::string_view field) {
-  for (int i = 0; i < kBands; ++i) {
-    if (field == kBandList[i].listing) return i;
-  }
-  return -1;
 }
 
 // The QSO's date and time when the binary log has none for it: the
@@ -88,7 +62,7 @@ ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
   ContestPart part = phone ? ContestPart::ssb : ContestPart::cw;
 
   // The binary log through the converter's line format into TAVO's lists.
-  RunContext run;
+  CorrectionLists lists;
   std::vector<int32_t> timeStamps;
   for (size_t at = kCtHeaderSize; at + kCtRecordSize <= binaryLog.size();
        at += kCtRecordSize) {
@@ -96,46 +70,38 @@ ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
         reinterpret_cast<const unsigned char*>(binaryLog.data() + at));
     timeStamps.push_back(record.timeStamp);
     readCorrectionLine(
-        run, resLine(record, static_cast<int64_t>(timeStamps.size())));
+        lists, resLine(record, static_cast<int64_t>(timeStamps.size())));
   }
 
-  const CorrectionIndex corrections = indexCorrections(run);
+  const CorrectionIndex corrections = indexCorrections(lists);
 
   ContestLog log;
   if (listing.empty()) return log;
   // The listing's lines, split as TAVO's line reader splits them.
-  TextInput in;
-  in.name = "listing";
-  in.file = fmemopen(const_cast<char*>(listing.data()), listing.size(), "rb");
-  if (in.file == nullptr) return log;
+  std::vector<std::string_view> lines;
+  splitDosLines(listing, lines);
   // Texts that every QSO shares stand in the store once.
   TextRef modeRef = log.add(mode);
   TextRef sentRstRef = log.add(phone ? "59" : "599");
   TextRef ownCallRef;
-  for (int lineNumber = 1; !atEnd(in); ++lineNumber) {
-    Line line = readLine(in);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string_view line = lines[i];
+    int lineNumber = static_cast<int>(i + 1);
     if (lineNumber == 3) {
       log.ownCall = headerCall(line);
       ownCallRef = log.add(log.ownCall);
     }
     QsoLineLayout layout = chooseLayout(line);
-    int band = listingBand(bandField(line, layout));
+    int band = bandOfListing(bandField(line, layout));
     if (band < 0 || !isQsoLine(line)) continue;
 
-    run.workingCall = callField(line);
-    run.workingCall += "   ";
-    applyLongCall(corrections, run.workingCall);
     QsoRow row;
-    row.call = run.workingCall;
-    row.sentNumber = qsoNumberField(line);
-    row.received = receivedField(line, layout);
-    applyExchangeFix(corrections, band, run.workingCall, row);
+    completeRow(corrections, band, line, layout, row);
 
     LogQso& qso = log.qsos.emplace_back();
     qso.line = lineNumber;
     qso.hasFrequency = true;
-    qso.frequencyHz =
-        int64_t{kBandEdges[bandOfName(kBandList[band].sheet)].lowKhz} * 1000;
+    qso.frequencyHz = int64_t{kBandList[band].lowKhz} * 1000;
     qso.mode = phone ? QsoMode::phone : QsoMode::cw;
     qso.modeText = modeRef;
     qso.sentCall = ownCallRef;
@@ -162,14 +128,16 @@ ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
     }
     if (!isOneField(call)) qso.malformed = true;
   }
-  closeInput(in);
   return log;
 }
 
 bool readCtDirectory(const std::string& dir, int year, ContestLog& log,
                      std::string& error) {
   std::vector<std::string> entries;
-  if (!listEntries(dir, entries, error)) return false;
+  if (!platform::directoryEntries(dir, entries)) {
+    error = dir + ": cannot read the directory";
+    return false;
+  }
   std::string base;  // FD<mode><yy> in capitals
   for (const std::string& entry : entries) {
     if (!isCtListingName(entry)) continue;
@@ -187,12 +155,8 @@ bool readCtDirectory(const std::string& dir, int year, ContestLog& log,
   // Two spellings of one name may hold two different files, and which one
   // is the contest's cannot be told: as TAVO does, the user keeps one.
   auto pickOne = [&](const std::string& name, std::string& chosen) {
-    std::vector<std::string> found;
-    for (const std::string& entry : entries) {
-      if (sameIgnoringCase(entry, name)) found.push_back(entry);
-    }
+    std::vector<std::string> found = platform::caseVariants(dir, name);
     if (found.size() > 1) {
-      std::sort(found.begin(), found.end());
       error =
           dir + ": " + found[0] + " and " + found[1] + " both exist; keep one";
       return false;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "common/bands.h"
+
 namespace {
 
 const char* stationName(bool portable) {
@@ -94,9 +96,10 @@ std::string resultText(const CheckResult& result) {
   text += "Period:   " + timeText(e.periodStart) + " to " +
           timeText(e.periodEnd) + " UTC\n\n";
   text += "Band    QSOs  Points  Multipliers\n";
-  for (int b = 0; b < kFieldDayBands; ++b) {
+  for (int k = 0; k < kBands; ++k) {
+    int b = bandFromLowest(k);
     const BandResult& band = result.bands[b];
-    text += formatted("%3s m %6d %7d %12d\n", kBandEdges[b].name, band.qsos,
+    text += formatted("%3s m %6d %7d %12d\n", kBandList[b].label, band.qsos,
                       band.points, band.multipliers);
   }
   text += formatted("Total %6d %7d %12d\n", result.qsos, result.points,
@@ -130,12 +133,13 @@ std::string resultJson(const CheckResult& result) {
       "{\"call\": " + jsonString(e.call) + ", \"part\": \"" + partWord(e.part) +
       "\", \"year\": " + std::to_string(e.year) + ", \"station\": \"" +
       stationName(e.portable) + "\", \"bands\": {";
-  for (int b = 0; b < kFieldDayBands; ++b) {
+  for (int k = 0; k < kBands; ++k) {
+    int b = bandFromLowest(k);
     const BandResult& band = result.bands[b];
-    if (b > 0) json += ", ";
+    if (k > 0) json += ", ";
     json +=
         formatted("\"%s\": {\"qsos\": %d, \"points\": %d, \"multipliers\": %d}",
-                  kBandEdges[b].name, band.qsos, band.points, band.multipliers);
+                  kBandList[b].label, band.qsos, band.points, band.multipliers);
   }
   json += formatted(
       "}, \"qsos\": %d, \"points\": %d, \"multipliers\": %d, \"score\": %lld",

@@ -187,7 +187,7 @@ CheckResult checkLog(const ContestLog& log, const Entry& entry,
   int64_t end = minutesOf(entry.periodEnd);
   result.checked.reserve(log.qsos.size());
   WorkedCalls worked(log, result.checked);
-  // The bands (bit b for kBandEdges[b]) on which each entity counted.
+  // The bands (bit b for kBandList[b]) on which each entity counted.
   std::vector<uint8_t> entityBands(countries.cty.entities.size(), 0);
 
   for (const LogQso& qso : log.qsos) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "checker/bands.h"
 #include "checker/country_lookup.h"
 #include "checker/log.h"
+#include "common/bands.h"
 
 enum class ContestPart : uint8_t { cw, ssb };
 
@@ -78,7 +78,7 @@ struct CheckedQso {
   const LogQso* logged = nullptr;
   int qso = 0;  ///< number in log order, from 1
   Flag flag = Flag::none;
-  int8_t band = -1;              ///< index into kBandEdges, -1 for none
+  int8_t band = -1;              ///< index into kBandList, -1 for none
   Country country;               ///< the worked station's country, once known
   bool portable = false;         ///< the worked station is portable
   int8_t points = 0;             ///< 0 when flagged
@@ -95,7 +95,7 @@ struct BandResult {
 struct CheckResult {
   const ContestLog* log = nullptr;  ///< the log checked
   Entry entry;
-  std::array<BandResult, kFieldDayBands> bands;  ///< lowest band first
+  std::array<BandResult, kBands> bands;  ///< in kBandList's order, 10 m first
   int qsos = 0;
   int points = 0;
   int multipliers = 0;

@@ -16,14 +16,6 @@ std::string sheetDate(const QsoTime& t) {
   return twoDigits(t.day) + "." + twoDigits(t.month) + "." + twoDigits(t.year);
 }
 
-/// The index in TAVO's band order (10 m first) of a band of kBandEdges.
-int sheetIndex(int band) {
-  for (int i = 0; i < kBands; ++i) {
-    if (bandOfName(kBandList[i].sheet) == band) return i;
-  }
-  return -1;
-}
-
 bool onSheet(const CheckedQso& q) {
   return q.flag == Flag::none || q.flag == Flag::duplicate;
 }
@@ -69,11 +61,10 @@ std::vector<SheetFile> entrySheets(const CheckResult& result,
   BandTable* previous = nullptr;  // table of the row before, in log order
   for (const CheckedQso& q : result.checked) {
     if (!onSheet(q)) continue;
-    int index = sheetIndex(q.band);
-    BandTable& table = tables[static_cast<size_t>(index)];
+    BandTable& table = tables[static_cast<size_t>(q.band)];
     // Leaving a band for another leaves a note on the last row before.
     if (previous != nullptr && previous != &table) {
-      previous->rows.back().bandChangeTo = kBandList[index].listing;
+      previous->rows.back().bandChangeTo = kBandList[q.band].listing;
     }
     table.rows.push_back(rowOf(*result.log, q, countries));
     previous = &table;
@@ -81,8 +72,7 @@ std::vector<SheetFile> entrySheets(const CheckResult& result,
 
   std::array<BandSummary, kBands> summaries;
   for (int i = 0; i < kBands; ++i) {
-    const BandResult& band =
-        result.bands[static_cast<size_t>(bandOfName(kBandList[i].sheet))];
+    const BandResult& band = result.bands[static_cast<size_t>(i)];
     BandSummary& s = summaries[static_cast<size_t>(i)];
     s.validText = rightAligned(band.qsos, 4);
     s.pointSum = band.points;

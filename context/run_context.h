@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/bands.h"
 #include "common/bounded_text.h"
+#include "context/correction_lists.h"
 #include "context/text_file.h"
 
 /// Contest part, year, days, and what the listing's header says.
@@ -78,16 +80,6 @@ struct GrandTotal {
   NumberText scoreText;
 };
 
-/// A QSO whose received serial number has four or more digits.
-struct ExchangeFix {
-  BoundedText<4> qsoNumber;       ///< record number as the converter prints it
-  BoundedText<4> receivedNumber;  ///< first four characters of the number
-  BoundedText<13> call;           ///< the call, blank-filled to 13
-};
-using ExchangeFixList = std::vector<ExchangeFix>;
-
-constexpr int kBands = 6;
-
 /// The sheets of a run (six bands and the summary), written under temporary
 /// names and given their own names together at the end of a complete run.
 /// An end-of-run hook removes the temporary files, also inside a signal
@@ -119,9 +111,7 @@ struct RunContext {
   /// The names the converter output may have (as TAVO and as the converter
   /// form it), removed by an end-of-run hook at every end of the run.
   std::array<std::string, 2> converterOutputs;
-  std::vector<BoundedText<13>> longCalls;  ///< calls of more than 10 characters
-  std::array<ExchangeFixList, kBands> exchangeFixes;  ///< per band, 10 to 160
-  int columnShift = 0;  ///< 3 on a converter line with the band "(null)"
+  CorrectionLists corrections;  ///< long calls and exchange fixes
 
   BandTable bandTable;                        ///< the band in work
   std::array<BandSummary, kBands> summaries;  ///< per band, 10 to 160
@@ -141,13 +131,3 @@ inline std::string contestFileName(const ContestData& contest,
                                    std::string_view extension) {
   return "FD" + contest.mode + contest.year + std::string(extension);
 }
-
-/// The band list in the run's order: as the listing's band column writes
-/// it, and as file names and sheet headers write it.
-struct BandName {
-  const char* listing;  ///< "10 " ... "160"
-  const char* sheet;    ///< "10" ... "160"
-};
-constexpr BandName kBandList[kBands] = {{"10 ", "10"}, {"15 ", "15"},
-                                        {"20 ", "20"}, {"40 ", "40"},
-                                        {"80 ", "80"}, {"160", "160"}};

@@ -1,9 +1,5 @@
 #include "context/text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -70,22 +66,9 @@ void openInput(TextInput& in, std::string_view name) {
   if (in.file != nullptr) std::fclose(in.file);
   in = TextInput{};
   in.name = std::string(name);
-  std::string path = platform::findEntry(name);
-  // Only a regular file (or a link to one) is read, and the open never
-  // waits: a FIFO or a device in a file's place is refused at once.
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) fatalIoError(openErrorCode(errno, path), in.name);
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    fatalIoError(kFileAccessDenied, in.name);
-  }
-  in.file = fdopen(fd, "rb");
-  if (in.file == nullptr) {
-    int error = errno;
-    close(fd);
-    fatalIoError(openErrorCode(error, path), in.name);
-  }
+  int error = 0;
+  in.file = platform::openRegularFile(platform::findEntry(name), error);
+  if (in.file == nullptr) fatalIoError(error, in.name);
 }
 
 bool atEndFromFile(TextInput& in) { return peek(in) < 0; }
@@ -152,14 +135,10 @@ void readAllLines(TextLines& text, std::string_view name,
   TextInput in;
   openInput(in, name);
   in.removeOnFailure = removeOnFailure;
-  text.lines.clear();
   // Read in one piece as long as the file is as large as it said; the
   // bytes are not set beforehand, the read fills them.
-  struct stat st;
-  std::size_t room = kChunk;
-  if (fstat(fileno(in.file), &st) == 0 && st.st_size > 0) {
-    room = static_cast<std::size_t>(st.st_size) + 1;
-  }
+  std::size_t size = platform::openFileSize(in.file);
+  std::size_t room = size > 0 ? size + 1 : kChunk;
   text.bytes.reset(new char[room]);
   text.size = 0;
   for (;;) {
@@ -178,20 +157,21 @@ void readAllLines(TextLines& text, std::string_view name,
     }
   }
   closeInput(in);
+  splitDosLines(std::string_view(text.bytes.get(), text.size), text.lines);
+}
+
+void splitDosLines(std::string_view bytes,
+                   std::vector<std::string_view>& lines) {
   // The content ends at the first Ctrl-Z; a line ends at a CR, and a LF
   // right after it belongs to the line end; a line keeps 255 characters.
-  std::string_view content(text.bytes.get(), text.size);
-  content = content.substr(0, content.find(kCtrlZ));
-  text.lines.reserve(content.size() / 48 + 16);
+  std::string_view content = bytes.substr(0, bytes.find(kCtrlZ));
+  lines.clear();
+  lines.reserve(content.size() / 48 + 16);
   std::size_t at = 0;
   while (at < content.size()) {
     std::size_t cr = content.find('\r', at);
     std::size_t end = cr == std::string_view::npos ? content.size() : cr;
-    std::size_t length = end - at;
-    if (length > static_cast<std::size_t>(Line::capacity())) {
-      length = static_cast<std::size_t>(Line::capacity());
-    }
-    text.lines.push_back(content.substr(at, length));
+    lines.push_back(content.substr(at, std::min(end - at, kLineCapacity)));
     at = end + 1;
     if (at < content.size() && content[at] == '\n') ++at;
   }

@@ -74,6 +74,12 @@ inline std::string_view readLineView(TextInput& in) {
 }
 void closeInput(TextInput& in);
 
+/// Splits DOS text content held in memory (the bytes of a whole file) into
+/// its lines by the rules above, as readLine gives them from the start until
+/// atEnd: lines becomes views into bytes, each of at most 255 characters.
+void splitDosLines(std::string_view bytes,
+                   std::vector<std::string_view>& lines);
+
 /// A text file read whole, for readers that pass over it more than once.
 struct TextLines {
   std::unique_ptr<char[]> bytes;        ///< the file's bytes

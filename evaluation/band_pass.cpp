@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
+#include "common/bands.h"
 #include "common/conversions.h"
 #include "common/cp437.h"
-#include "common/text_table.h"
 #include "country/classifier.h"
 #include "evaluation/corrections.h"
 #include "evaluation/listing_format.h"
@@ -21,24 +21,6 @@ constexpr const char* kBandLabels[kBands] = {
 /// Field Day points of a QSO that is no duplicate, by [european][portable];
 /// a duplicate scores "0".
 constexpr const char* kPoints[2][2] = {{"3", "6"}, {"2", "4"}};
-
-/// The band texts of kBandList packed, in the run's band order.
-constexpr std::array<uint32_t, kBands> kPackedBands = [] {
-  std::array<uint32_t, kBands> packed{};
-  for (int i = 0; i < kBands; ++i)
-    packed[i] = packedText3(kBandList[i].listing);
-  return packed;
-}();
-
-/// The index of a band text in the run's band order, or -1.
-int bandIndexOf(std::string_view band) {
-  if (band.size() != 3) return -1;  // every band text has three characters
-  uint32_t packed = packedText3(band);
-  for (int i = 0; i < kBands; ++i) {
-    if (packed == kPackedBands[i]) return i;
-  }
-  return -1;
-}
 
 // Portable or maritime: "/P ", "/M " or "/MM" at one of the positions 1 to
 // 12 of the call followed by one blank.
@@ -70,14 +52,9 @@ void addQso(RunContext& run, const PassInput& input, int bandIndex,
   QsoRow& row = table.rows.back();
 
   row.time = timeField(line);
-  run.workingCall = callField(line);
-  run.workingCall += "   ";
-  applyLongCall(input.corrections, run.workingCall);
-  row.call = run.workingCall;
+  completeRow(input.corrections, bandIndex, line, layout, row);
+  run.workingCall = row.call;
   run.isEuropean = classifyCall(input.prefixes, run.workingCall.view());
-  row.sentNumber = qsoNumberField(line);
-  row.received = receivedField(line, layout);
-  applyExchangeFix(input.corrections, bandIndex, run.workingCall, row);
   row.multiplier = multiplierField(line, layout);
   row.duplicate = isDuplicateLine(line);
   bool portable = isPortable(run.workingCall);
@@ -93,7 +70,7 @@ void noteBandChange(RunContext& run, std::string_view line,
     return;
   }
   std::string_view field = bandField(line, layout);
-  if (bandIndexOf(field) < 0) return;
+  if (bandOfListing(field) < 0) return;
   run.bandChangeWatch.clear();
   run.bandTable.rows.back().bandChangeTo = field;
 }
@@ -132,7 +109,7 @@ void preparePasses(const RunContext& run, PassInput& input) {
   std::vector<int8_t> bandOf(lines.size(), -1);
   std::array<std::size_t, kBands> counts{};
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    int band = bandIndexOf(bandField(lines[i], chooseLayout(lines[i])));
+    int band = bandOfListing(bandField(lines[i], chooseLayout(lines[i])));
     if (band < 0 || !isQsoLine(lines[i])) continue;
     bandOf[i] = static_cast<int8_t>(band);
     ++counts[static_cast<std::size_t>(band)];
@@ -153,13 +130,7 @@ void preparePasses(const RunContext& run, PassInput& input) {
     lastBand = band;
   }
   input.prefixes = indexPrefixes(run.europePrefixes, run.lookAlikePrefixes);
-  input.corrections = indexCorrections(run);
-}
-
-void evaluateBand(RunContext& run, FormRuntime& forms, std::string_view band) {
-  PassInput input;
-  preparePasses(run, input);
-  evaluateBand(run, forms, band, input);
+  input.corrections = indexCorrections(run.corrections);
 }
 
 void evaluateBand(RunContext& run, FormRuntime& forms, std::string_view band,
@@ -174,7 +145,7 @@ void evaluateBand(RunContext& run, FormRuntime& forms, std::string_view band,
   // The rows vector keeps its storage from the previous band.
   run.bandTable.rows.clear();
   run.bandChangeWatch.clear();
-  int bandIndex = bandIndexOf(band);
+  int bandIndex = bandOfListing(band);
 
   if (bandIndex >= 0) {
     const std::vector<PassLine>& qsos =

@@ -49,5 +49,3 @@ void preparePasses(const RunContext& run, PassInput& input);
 /// Another band text finds no QSO and leaves every summary as it is.
 void evaluateBand(RunContext& run, FormRuntime& forms, std::string_view band,
                   const PassInput& input);
-/// evaluateBand with an input prepared for this one pass.
-void evaluateBand(RunContext& run, FormRuntime& forms, std::string_view band);

@@ -8,11 +8,14 @@
 
 namespace {
 
-/// The band field of a converter line (columns 20 to 22) for each band of
-/// the run's order, 10 m to 160 m, packed as packedText3 does.
-constexpr uint32_t kConverterBands[kBands] = {
-    packedText3(" 10"), packedText3(" 15"), packedText3(" 20"),
-    packedText3(" 40"), packedText3(" 80"), packedText3("160")};
+/// The band field of a converter line (columns 20 to 22) for each band,
+/// packed as packedText3 does.
+constexpr std::array<uint32_t, kBands> kConverterBands = [] {
+  std::array<uint32_t, kBands> packed{};
+  for (int i = 0; i < kBands; ++i)
+    packed[i] = packedText3(kBandList[i].converter);
+  return packed;
+}();
 
 constexpr std::string_view kConverterName = "BZK.EXE";
 
@@ -89,14 +92,14 @@ void runConverter(RunContext& run, FormRuntime& forms) {
 }
 
 void readCorrectionLists(RunContext& run, FormRuntime& forms) {
-  run.longCalls.clear();
-  for (ExchangeFixList& list : run.exchangeFixes) list.clear();
+  run.corrections.longCalls.clear();
+  for (ExchangeFixList& list : run.corrections.exchangeFixes) list.clear();
 
   std::string name = outputName(run.contest);
   TextInput in;
   openInput(in, name);
   in.removeOnFailure = true;  // a converter output is never left behind
-  while (!atEnd(in)) readCorrectionLine(run, readLineView(in));
+  while (!atEnd(in)) readCorrectionLine(run.corrections, readLineView(in));
   closeInput(in);
   removeAllVariants(name);
 
@@ -104,14 +107,14 @@ void readCorrectionLists(RunContext& run, FormRuntime& forms) {
   showStatus(forms, run, run.contest.firstDay, true);
 }
 
-void readCorrectionLine(RunContext& run, std::string_view line) {
+void readCorrectionLine(CorrectionLists& lists, std::string_view line) {
   // The band field "(null)" moves the fields from the call on three
   // columns to the right.
-  run.columnShift = takeText(line, 21, 4) == "null" ? 3 : 0;
-  int shift = run.columnShift;
+  lists.columnShift = takeText(line, 21, 4) == "null" ? 3 : 0;
+  int shift = lists.columnShift;
 
   if (markSet(line, 34 + shift)) {
-    run.longCalls.emplace_back(takeText(line, 24 + shift, 13));
+    lists.longCalls.emplace_back(takeText(line, 24 + shift, 13));
   }
   // At most one band text matches; the mark is tested only then.
   std::string_view band = takeText(line, 20, 3);
@@ -123,27 +126,27 @@ void readCorrectionLine(RunContext& run, std::string_view line) {
       fix.qsoNumber = takeText(line, 15, 4);
       fix.call = takeText(line, 24 + shift, 13);
       fix.receivedNumber = takeText(line, 43 + shift, 4);
-      run.exchangeFixes[static_cast<size_t>(i)].push_back(fix);
+      lists.exchangeFixes[static_cast<size_t>(i)].push_back(fix);
     }
     break;
   }
 }
 
-CorrectionIndex indexCorrections(const RunContext& run) {
+CorrectionIndex indexCorrections(const CorrectionLists& lists) {
   CorrectionIndex index;
-  index.run = &run;
+  index.lists = &lists;
   // A later entry replaces an earlier one of the same first 10 characters.
-  index.longCalls = ShortTextTable(run.longCalls.size());
-  for (std::size_t i = 0; i < run.longCalls.size(); ++i) {
+  index.longCalls = ShortTextTable(lists.longCalls.size());
+  for (std::size_t i = 0; i < lists.longCalls.size(); ++i) {
     uint32_t entry = static_cast<uint32_t>(i);
-    std::string_view key = run.longCalls[i].take(1, 10);
+    std::string_view key = lists.longCalls[i].take(1, 10);
     index.longCalls.insert(key, entry) = entry;
     if (key.size() < 10 || key[9] == ' ') index.shortLongCalls = true;
   }
   for (std::size_t band = 0; band < kBands; ++band) {
     // From the last entry to the first, so that each number's chain runs in
     // list order.
-    const ExchangeFixList& list = run.exchangeFixes[band];
+    const ExchangeFixList& list = lists.exchangeFixes[band];
     ShortTextTable& first = index.firstFix[band];
     std::vector<uint32_t>& byValue = index.firstByValue[band];
     std::vector<uint32_t>& next = index.nextFix[band];
@@ -168,7 +171,7 @@ void applyLongCall(const CorrectionIndex& index, BoundedText<14>& workingCall) {
   // rules out every long call that has 10 characters there.
   if (workingCall.at(10) == ' ' && !index.shortLongCalls) return;
   const uint32_t* entry = index.longCalls.find(workingCall.take(1, 10));
-  if (entry != nullptr) workingCall = index.run->longCalls[*entry];
+  if (entry != nullptr) workingCall = index.lists->longCalls[*entry];
 }
 
 void applyExchangeFix(const CorrectionIndex& index, int bandIndex,
@@ -184,7 +187,7 @@ void applyExchangeFix(const CorrectionIndex& index, int bandIndex,
                  index.firstFix[band].find(row.sentNumber.view())) {
     first = *found;
   }
-  const ExchangeFixList& list = index.run->exchangeFixes[band];
+  const ExchangeFixList& list = index.lists->exchangeFixes[band];
   for (uint32_t i = first; i != kNoFix; i = index.nextFix[band][i]) {
     if (list[i].call == workingCall) {
       BoundedText<8> received = row.received.take(1, 4);
@@ -194,10 +197,14 @@ void applyExchangeFix(const CorrectionIndex& index, int bandIndex,
   }
 }
 
-void applyLongCall(RunContext& run, BoundedText<14>& workingCall) {
-  applyLongCall(indexCorrections(run), workingCall);
-}
-
-void applyExchangeFix(RunContext& run, int bandIndex, QsoRow& row) {
-  applyExchangeFix(indexCorrections(run), bandIndex, run.workingCall, row);
+void completeRow(const CorrectionIndex& index, int bandIndex,
+                 std::string_view line, const QsoLineLayout& layout,
+                 QsoRow& row) {
+  BoundedText<14> call = callField(line);
+  call += "   ";
+  applyLongCall(index, call);
+  row.call = call;
+  row.sentNumber = qsoNumberField(line);
+  row.received = receivedField(line, layout);
+  applyExchangeFix(index, bandIndex, call, row);
 }

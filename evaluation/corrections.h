@@ -2,7 +2,8 @@
 // characters and received exchanges to 8; BZK turns CT's binary log into
 // FD<mode><yy>.RES, one fixed-column line per QSO, from which the whole long
 // calls and the four-digit received serial numbers are taken. The band pass
-// applies them to each QSO with applyLongCall and applyExchangeFix.
+// and the checker's CT reader complete each QSO's row with them
+// (completeRow).
 #pragma once
 
 #include <array>
@@ -12,19 +13,21 @@
 
 #include "common/bounded_text.h"
 #include "common/text_table.h"
+#include "context/correction_lists.h"
 #include "context/run_context.h"
+#include "evaluation/listing_format.h"
 #include "screen/runtime/forms.h"
 
 /// Deletes a converter output left from an earlier run, then starts BZK
 /// (the file the presence check found) with the argument FD<mode><yy> and
 /// waits for it.
 void runConverter(RunContext& run, FormRuntime& forms);
-/// Builds the long-call list and the six exchange-fix lists from
+/// Builds the run's long-call list and six exchange-fix lists from
 /// FD<mode><yy>.RES and deletes the file. A missing file ends the process
 /// (run-time error 2); a failed read ends it too, the file deleted first.
 void readCorrectionLists(RunContext& run, FormRuntime& forms);
 /// Adds what one converter output line holds to the lists.
-void readCorrectionLine(RunContext& run, std::string_view line);
+void readCorrectionLine(CorrectionLists& lists, std::string_view line);
 
 /// The correction lists looked up by key, so that a QSO's corrections are
 /// found in a few steps whatever the length of the lists: the long calls by
@@ -45,12 +48,12 @@ struct CorrectionIndex {
   std::array<std::vector<uint32_t>, kBands> firstByValue;
   std::array<ShortTextTable, kBands> firstFix;
   std::array<std::vector<uint32_t>, kBands> nextFix;  ///< kNoFix at the end
-  const RunContext* run = nullptr;  ///< the run whose lists are indexed
+  const CorrectionLists* lists = nullptr;             ///< the lists indexed
 };
 inline constexpr uint32_t kNoFix = UINT32_MAX;
 
-/// The index of the run's correction lists.
-CorrectionIndex indexCorrections(const RunContext& run);
+/// The index of the correction lists.
+CorrectionIndex indexCorrections(const CorrectionLists& lists);
 
 /// workingCall becomes the last long call whose first 10 characters are its
 /// own first 10.
@@ -62,8 +65,10 @@ void applyLongCall(const CorrectionIndex& index, BoundedText<14>& workingCall);
 void applyExchangeFix(const CorrectionIndex& index, int bandIndex,
                       const BoundedText<14>& workingCall, QsoRow& row);
 
-/// applyLongCall on the run's lists, indexed for this one call.
-void applyLongCall(RunContext& run, BoundedText<14>& workingCall);
-/// applyExchangeFix on the run's lists with run.workingCall, indexed for
-/// this one call.
-void applyExchangeFix(RunContext& run, int bandIndex, QsoRow& row);
+/// Sets the row's call, sentNumber and received from a QSO line of the
+/// listing of band bandIndex (0 to 5, or -1 for a band outside the six): the
+/// call column followed by three blanks, with applyLongCall; the QSO number;
+/// the received exchange, with applyExchangeFix for that call.
+void completeRow(const CorrectionIndex& index, int bandIndex,
+                 std::string_view line, const QsoLineLayout& layout,
+                 QsoRow& row);

@@ -91,7 +91,7 @@ inline CheckResult checked(const ContestLog& log, const EntryOverrides& over) {
 // The figures of the result are those of its QSOs.
 inline void checkFigures(const CheckResult& r, const ContestLog& log) {
   FUZZ_REQUIRE(r.checked.size() == log.qsos.size());
-  std::array<BandResult, kFieldDayBands> bands{};
+  std::array<BandResult, kBands> bands{};
   for (size_t i = 0; i < r.checked.size(); ++i) {
     const CheckedQso& q = r.checked[i];
     FUZZ_REQUIRE(q.qso == static_cast<int>(i) + 1 && q.logged == &log.qsos[i]);
@@ -99,7 +99,7 @@ inline void checkFigures(const CheckResult& r, const ContestLog& log) {
       FUZZ_REQUIRE(q.points == 0 && !q.newMultiplier && !q.exchangeWarning);
       continue;
     }
-    FUZZ_REQUIRE(q.band >= 0 && q.band < kFieldDayBands);
+    FUZZ_REQUIRE(q.band >= 0 && q.band < kBands);
     FUZZ_REQUIRE(q.points == 0 || q.points == 2 || q.points == 3 ||
                  q.points == 4 || q.points == 6);
     FUZZ_REQUIRE(q.country.kind != Country::unknown);
@@ -109,7 +109,7 @@ inline void checkFigures(const CheckResult& r, const ContestLog& log) {
     b.multipliers += q.newMultiplier;
   }
   int points = 0, multipliers = 0;
-  for (int b = 0; b < kFieldDayBands; ++b) {
+  for (int b = 0; b < kBands; ++b) {
     FUZZ_REQUIRE(r.bands[b].qsos == bands[b].qsos);
     FUZZ_REQUIRE(r.bands[b].points == bands[b].points);
     FUZZ_REQUIRE(r.bands[b].multipliers == bands[b].multipliers);
@@ -163,7 +163,7 @@ inline void checkWholeLog(const ContestLog& log) {
     FUZZ_REQUIRE(r.exchangeWarning == q.exchangeWarning);
   }
   FUZZ_REQUIRE(k == second.checked.size());
-  for (int b = 0; b < kFieldDayBands; ++b) {
+  for (int b = 0; b < kBands; ++b) {
     FUZZ_REQUIRE(second.bands[b].qsos == first.bands[b].qsos);
     FUZZ_REQUIRE(second.bands[b].points == first.bands[b].points);
     FUZZ_REQUIRE(second.bands[b].multipliers == first.bands[b].multipliers);

@@ -28,8 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   checkListingMode(*run, *forms);
   setContestDays(*run);
   precheckListing(*run, *forms);
-  for (const BandName& band : kBandList) {
-    evaluateBand(*run, *forms, band.listing);
+  PassInput input;
+  preparePasses(*run, input);
+  for (const Band& band : kBandList) {
+    evaluateBand(*run, *forms, band.listing, input);
     writeBandSheet(*run, *forms, band.sheet);
   }
   finishRun(*run, *forms);

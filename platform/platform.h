@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,9 +90,24 @@ enum class EntryKind { missing, file, directory, other };
 /// ASCII case: the exact spelling wins, otherwise the first match in byte
 /// order. Gives name itself when nothing matches.
 std::string findEntry(std::string_view name);
-/// Every entry of the current directory whose name matches name without
-/// regard to ASCII case, in byte order.
-std::vector<std::string> caseVariants(std::string_view name);
+/// Every entry of directory dir ("." for the current one) whose name
+/// matches name without regard to ASCII case, in byte order; none where the
+/// directory cannot be read.
+std::vector<std::string> caseVariants(const std::string& dir,
+                                      std::string_view name);
+/// The names of the entries of directory dir, "." and ".." included, in the
+/// directory's own order. False, with names left as they were, when the
+/// directory cannot be read.
+bool directoryEntries(const std::string& dir, std::vector<std::string>& names);
+/// Opens path for reading when it is a regular file or a link to one; the
+/// open never waits, so a FIFO or a device in a file's place is refused at
+/// once. Gives the stream, or null with error set to the run-time error
+/// number of the failure (platform/fatal.h): 5 for an entry that is no
+/// regular file.
+std::FILE* openRegularFile(const std::string& path, int& error);
+/// The size in bytes of the regular file open as file; 0 when it cannot be
+/// told.
+std::size_t openFileSize(std::FILE* file);
 /// What the entry is; a link counts as what it points to.
 EntryKind entryKind(const std::string& path);
 /// True when a and b name one existing file (links followed).

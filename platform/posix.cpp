@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/cp437.h"
+#include "platform/fatal.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 
@@ -235,21 +236,59 @@ std::vector<std::string> internal::pageLines(const uint8_t* page) {
 // compare names alike (ASCII letters without regard to case) and sort the
 // variants in byte order, or TAVO and the converter could take different
 // files.
-std::vector<std::string> caseVariants(std::string_view name) {
+std::vector<std::string> caseVariants(const std::string& dir,
+                                      std::string_view name) {
   std::vector<std::string> found;
-  DIR* dir = opendir(".");
-  if (dir == nullptr) return found;
-  while (dirent* entry = readdir(dir)) {
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return found;
+  while (dirent* entry = readdir(d)) {
     if (sameIgnoringCase(entry->d_name, name))
       found.emplace_back(entry->d_name);
   }
-  closedir(dir);
+  closedir(d);
   std::sort(found.begin(), found.end());
   return found;
 }
 
+bool directoryEntries(const std::string& dir, std::vector<std::string>& names) {
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return false;
+  std::vector<std::string> found;
+  while (dirent* entry = readdir(d)) found.emplace_back(entry->d_name);
+  closedir(d);
+  names = std::move(found);
+  return true;
+}
+
+std::FILE* openRegularFile(const std::string& path, int& error) {
+  // O_NONBLOCK: a FIFO with no writer would otherwise hold the open.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = openErrorCode(errno, path);
+    return nullptr;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    error = kFileAccessDenied;
+    return nullptr;
+  }
+  std::FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) {
+    error = openErrorCode(errno, path);
+    close(fd);
+  }
+  return file;
+}
+
+std::size_t openFileSize(std::FILE* file) {
+  struct stat st;
+  if (fstat(fileno(file), &st) != 0 || st.st_size <= 0) return 0;
+  return static_cast<std::size_t>(st.st_size);
+}
+
 std::string findEntry(std::string_view name) {
-  std::vector<std::string> found = caseVariants(name);
+  std::vector<std::string> found = caseVariants(".", name);
   for (const std::string& entry : found) {
     if (entry == name) return entry;
   }

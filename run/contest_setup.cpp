@@ -18,7 +18,7 @@ constexpr const char* kPhoneMonths[] = {"09", "08", "10"};
 // the file, so a name that exists in more than one case ends the run before
 // anything is written.
 void refuseCaseVariants(const std::string& name) {
-  std::vector<std::string> variants = platform::caseVariants(name);
+  std::vector<std::string> variants = platform::caseVariants(".", name);
   if (variants.size() < 2) return;
   std::string names;
   for (size_t i = 0; i < variants.size(); ++i) {

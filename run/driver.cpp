@@ -39,7 +39,7 @@ void evaluateContest(RunContext& run, FormRuntime& forms,
   preparePasses(run, input);
   precheckListing(run, forms, input.listing);
   if (run.listingFaulty) return;
-  for (const BandName& band : kBandList) {
+  for (const Band& band : kBandList) {
     evaluateBand(run, forms, band.listing, input);
     writeBandSheet(run, forms, band.sheet);
   }

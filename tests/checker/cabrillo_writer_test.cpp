@@ -227,7 +227,7 @@ TEST(CabrilloWriter, RoundTrip) {
     CheckResult second = checked(again);
     EXPECT_EQ(second.entry.call, first.entry.call) << c.what;
     EXPECT_EQ(second.entry.portable, first.entry.portable) << c.what;
-    for (int b = 0; b < kFieldDayBands; ++b) {
+    for (int b = 0; b < kBands; ++b) {
       EXPECT_EQ(second.bands[b].qsos, first.bands[b].qsos) << c.what << b;
       EXPECT_EQ(second.bands[b].points, first.bands[b].points) << c.what << b;
       EXPECT_EQ(second.bands[b].multipliers, first.bands[b].multipliers)

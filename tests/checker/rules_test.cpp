@@ -18,15 +18,17 @@ CheckResult checkText(ContestLog& log, const std::string& text,
   return checkLog(log, entry, fixtureCountries());
 }
 
+// The expected counts lowest band first, as the report lists them.
 void expectBands(const CheckResult& r, const std::array<int, 6>& qsos,
                  const std::array<int, 6>& points,
                  const std::array<int, 6>& mults, const std::string& what) {
-  for (int b = 0; b < kFieldDayBands; ++b) {
-    EXPECT_EQ(r.bands[b].qsos, qsos[b]) << what << " " << kBandEdges[b].name;
-    EXPECT_EQ(r.bands[b].points, points[b])
-        << what << " " << kBandEdges[b].name;
-    EXPECT_EQ(r.bands[b].multipliers, mults[b])
-        << what << " " << kBandEdges[b].name;
+  for (int k = 0; k < kBands; ++k) {
+    int b = bandFromLowest(k);
+    EXPECT_EQ(r.bands[b].qsos, qsos[k]) << what << " " << kBandList[b].label;
+    EXPECT_EQ(r.bands[b].points, points[k])
+        << what << " " << kBandList[b].label;
+    EXPECT_EQ(r.bands[b].multipliers, mults[k])
+        << what << " " << kBandList[b].label;
   }
 }
 
@@ -215,8 +217,8 @@ TEST(Rules, MultipliersAreEntitiesPerBand) {
   text += qsoLine("14010", "CW", "2026-06-06", "1600", "DL1ABC");
   ContestLog log;
   CheckResult r = checkText(log, text);
-  EXPECT_EQ(r.bands[2].multipliers, 4);
-  EXPECT_EQ(r.bands[3].multipliers, 1);
+  EXPECT_EQ(r.bands[bandOfName("40")].multipliers, 4);
+  EXPECT_EQ(r.bands[bandOfName("20")].multipliers, 1);
   EXPECT_EQ(r.multipliers, 5);
   const bool firsts[] = {true, false, true, true, true, false, false, true};
   for (size_t i = 0; i < 8; ++i) {

@@ -23,6 +23,11 @@ std::vector<std::string> readAll(const std::string& bytes) {
   EXPECT_EQ(std::vector<std::string>(whole.lines.begin(), whole.lines.end()),
             lines)
       << testing::PrintToString(bytes);
+  // And so do the bytes split in memory.
+  std::vector<std::string_view> split = {"left from before"};
+  splitDosLines(bytes, split);
+  EXPECT_EQ(std::vector<std::string>(split.begin(), split.end()), lines)
+      << testing::PrintToString(bytes);
   return lines;
 }
 
@@ -62,6 +67,54 @@ TEST(TextFile, RestOfALongLineIsSkipped) {
   EXPECT_EQ(lines[0].size(), 255u);
   EXPECT_EQ(lines[0].back(), 'E');
   EXPECT_EQ(lines[1], "NEXT");
+}
+
+// The lines of bytes in memory are those of the same bytes read from a file
+// (readAll compares the two), and point into the bytes.
+TEST(TextFile, SplitLinesOfBytesInMemory) {
+  ContestDir dir;
+  std::string x300(300, 'x');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"CR", "A\rB\r", {"A", "B"}},
+      {"CR LF", "A\r\nB\r\n", {"A", "B"}},
+      {"LF CR", "A\n\rB", {"A\n", "B"}},
+      {"lone LF", "A\nB\nC\r\n", {"A\nB\nC"}},
+      {"LF first after CR LF", "A\r\n\nB", {"A", "\nB"}},
+      {"no final line end", "A\r\nLAST", {"A", "LAST"}},
+      {"only a CR", "\r", {""}},
+      {"empty", "", {}},
+      {"long line", x300 + "\r\nB", {std::string(255, 'x'), "B"}},
+      {"long line at the end", "A\r" + x300, {"A", std::string(255, 'x')}},
+      {"Ctrl-Z inside a line",
+       "A\r\nB\x1A"
+       "C\r\nD",
+       {"A", "B"}},
+      {"Ctrl-Z after a CR",
+       "A\r\x1A"
+       "\nB",
+       {"A"}},
+      {"Ctrl-Z first",
+       "\x1A"
+       "A\r\n",
+       {}},
+      {"NUL is a character",
+       std::string("A\0B\r", 4),
+       {std::string("A\0B", 3)}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(readAll(c.bytes), c.lines) << c.what;
+    std::vector<std::string_view> lines;
+    splitDosLines(c.bytes, lines);
+    for (std::string_view line : lines) {
+      EXPECT_TRUE(line.data() >= c.bytes.data() &&
+                  line.data() + line.size() <= c.bytes.data() + c.bytes.size())
+          << c.what;
+    }
+  }
 }
 
 // The reader takes the file in chunks of 64 KiB; a line end or a line may

@@ -186,7 +186,7 @@ TEST_F(BandPass, HeaderLinesAreReadLikeAllOthers) {
 TEST_F(BandPass, TheLongCallIsClassified) {
   // Cut to 10 characters the call reads as DL1ABCDE with a one-character
   // suffix; whole, its designator UA9 makes it non-European.
-  run.longCalls = {"DL1ABCDE/UA9 "};
+  run.corrections.longCalls = {"DL1ABCDE/UA9 "};
   writeListing(
       {qsoLine({.call = "DL1ABCDE/U"}), qsoLine({.call = "DL1ABCDE/V"})});
   evaluateBand(run, forms, "10 ");
@@ -198,9 +198,9 @@ TEST_F(BandPass, TheLongCallIsClassified) {
 }
 
 TEST_F(BandPass, LongCallAndExchangeFixApplied) {
-  run.longCalls = {"OH0/DL1ABC/P "};
-  run.exchangeFixes[2] = {{"  17", "1234", "OH0/DL1ABC/P "},
-                          {"  18", "5678", "DL2XYZ       "}};
+  run.corrections.longCalls = {"OH0/DL1ABC/P "};
+  run.corrections.exchangeFixes[2] = {{"  17", "1234", "OH0/DL1ABC/P "},
+                                      {"  18", "5678", "DL2XYZ       "}};
   writeListing({qsoLine({.call = "OH0/DL1ABC",
                          .sent = "  17",
                          .received = "599 123",

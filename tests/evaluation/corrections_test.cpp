@@ -61,13 +61,13 @@ TEST_F(Corrections, LongCallsFromEveryLine) {
       {"06/06/26 1512    9  10 DL1ABC", "DL1ABC"},  // mark past the line end
   };
   for (const Case& c : cases) {
-    run.longCalls.clear();
-    readCorrectionLine(run, c.line);
+    run.corrections.longCalls.clear();
+    readCorrectionLine(run.corrections, c.line);
     if (c.longCall == nullptr) {
-      EXPECT_TRUE(run.longCalls.empty()) << c.line;
+      EXPECT_TRUE(run.corrections.longCalls.empty()) << c.line;
     } else {
-      ASSERT_EQ(run.longCalls.size(), 1u) << c.line;
-      EXPECT_EQ(run.longCalls[0].view(), c.longCall) << c.line;
+      ASSERT_EQ(run.corrections.longCalls.size(), 1u) << c.line;
+      EXPECT_EQ(run.corrections.longCalls[0].view(), c.longCall) << c.line;
     }
   }
 }
@@ -93,10 +93,10 @@ TEST_F(Corrections, ExchangeFixesByBand) {
       {resLine(20, "30", "DL1ABC", "1234"), -1, "", "", ""},
   };
   for (const Case& c : cases) {
-    for (ExchangeFixList& list : run.exchangeFixes) list.clear();
-    readCorrectionLine(run, c.line);
+    for (ExchangeFixList& list : run.corrections.exchangeFixes) list.clear();
+    readCorrectionLine(run.corrections, c.line);
     for (int i = 0; i < kBands; ++i) {
-      const ExchangeFixList& list = run.exchangeFixes[i];
+      const ExchangeFixList& list = run.corrections.exchangeFixes[i];
       if (i != c.bandIndex) {
         EXPECT_TRUE(list.empty()) << c.line << ", band " << i;
         continue;
@@ -110,14 +110,15 @@ TEST_F(Corrections, ExchangeFixesByBand) {
 }
 
 TEST_F(Corrections, ColumnShiftFoundForEachLine) {
-  readCorrectionLine(run, resLine(1, "(null)", "DL1ABC", "12"));
-  EXPECT_EQ(run.columnShift, 3);
-  readCorrectionLine(run, resLine(2, "10", "DL1ABC", "12"));
-  EXPECT_EQ(run.columnShift, 0);
+  readCorrectionLine(run.corrections, resLine(1, "(null)", "DL1ABC", "12"));
+  EXPECT_EQ(run.corrections.columnShift, 3);
+  readCorrectionLine(run.corrections, resLine(2, "10", "DL1ABC", "12"));
+  EXPECT_EQ(run.corrections.columnShift, 0);
 }
 
 TEST_F(Corrections, LongCallTheLastMatchStays) {
-  run.longCalls = {"DL1ABCDEFGH  ", "OH0/DL1ABC/P ", "DL1ABCDEFGXY "};
+  run.corrections.longCalls = {"DL1ABCDEFGH  ", "OH0/DL1ABC/P ",
+                               "DL1ABCDEFGXY "};
   struct Case {
     const char* workingCall;
     const char* result;
@@ -132,17 +133,17 @@ TEST_F(Corrections, LongCallTheLastMatchStays) {
     applyLongCall(run, call);
     EXPECT_EQ(call.view(), c.result) << c.workingCall;
   }
-  run.longCalls.clear();
+  run.corrections.longCalls.clear();
   BoundedText<14> call = "DL1ABCDEFG   ";
   applyLongCall(run, call);
   EXPECT_EQ(call.view(), "DL1ABCDEFG   ");
 }
 
 TEST_F(Corrections, ExchangeFixCompletesTheReceivedNumber) {
-  run.exchangeFixes[2] = {{"  12", "1234", "DL1ABC       "},
-                          {"  13", "4321", "OH0/DL1ABC/P "},
-                          {"  14", "1111", "DL2XYZ       "},
-                          {"  14", "2222", "DL2XYZ       "}};
+  run.corrections.exchangeFixes[2] = {{"  12", "1234", "DL1ABC       "},
+                                      {"  13", "4321", "OH0/DL1ABC/P "},
+                                      {"  14", "1111", "DL2XYZ       "},
+                                      {"  14", "2222", "DL2XYZ       "}};
   struct Case {
     const char* name;
     int bandIndex;
@@ -173,9 +174,62 @@ TEST_F(Corrections, ExchangeFixCompletesTheReceivedNumber) {
   }
 }
 
+// A listing line's row as the band pass and the checker's CT reader take
+// it: the call column with three blanks or its long call, the QSO number,
+// the received exchange completed for that call on the line's band only.
+TEST_F(Corrections, CompleteRowFromAListingLine) {
+  run.corrections.longCalls = {"OH0/DL1ABC/P "};
+  run.corrections.exchangeFixes[2] = {{"  17", "1234", "OH0/DL1ABC/P "},
+                                      {"  18", "5678", "DL2XYZ       "}};
+  CorrectionIndex index = indexCorrections(run.corrections);
+  struct Case {
+    const char* what;
+    Qso qso;
+    int bandIndex;
+    const char* call;
+    const char* received;
+  } cases[] = {
+      {"short call",
+       {.call = "DL1ABC", .sent = "  18", .received = "599 12"},
+       2,
+       "DL1ABC       ",
+       "599 12  "},
+      {"long call and its fix",
+       {.call = "OH0/DL1ABC", .sent = "  17", .received = "599 123"},
+       2,
+       "OH0/DL1ABC/P ",
+       "599 1234"},
+      {"fix of another band",
+       {.call = "OH0/DL1ABC", .sent = "  17"},
+       3,
+       "OH0/DL1ABC/P ",
+       "599 001 "},
+      {"band outside the six",
+       {.call = "OH0/DL1ABC", .sent = "  17"},
+       -1,
+       "OH0/DL1ABC/P ",
+       "599 001 "},
+      {"layout 75, short exchange",
+       {.call = "DL2XYZ", .sent = "  18", .received = "599", .layout = 75},
+       2,
+       "DL2XYZ       ",
+       "599 5678"},
+  };
+  for (const Case& c : cases) {
+    std::string line = qsoLine(c.qso);
+    QsoRow row;
+    row.time = "0000";  // not the completion's
+    completeRow(index, c.bandIndex, line, chooseLayout(line), row);
+    EXPECT_EQ(row.call.view(), c.call) << c.what;
+    EXPECT_EQ(row.sentNumber.view(), c.qso.sent) << c.what;
+    EXPECT_EQ(row.received.view(), c.received) << c.what;
+    EXPECT_EQ(row.time.view(), "0000") << c.what;
+  }
+}
+
 // The rules as they read, each walking its list from the first entry.
 void walkLongCalls(const RunContext& run, BoundedText<14>& workingCall) {
-  for (const BoundedText<13>& longCall : run.longCalls) {
+  for (const BoundedText<13>& longCall : run.corrections.longCalls) {
     if (workingCall.take(1, 10) == longCall.take(1, 10)) {
       workingCall = longCall;
     }
@@ -184,7 +238,7 @@ void walkLongCalls(const RunContext& run, BoundedText<14>& workingCall) {
 void walkExchangeFixes(const RunContext& run, int bandIndex,
                        const BoundedText<14>& workingCall, QsoRow& row) {
   for (const ExchangeFix& fix :
-       run.exchangeFixes[static_cast<size_t>(bandIndex)]) {
+       run.corrections.exchangeFixes[static_cast<size_t>(bandIndex)]) {
     if (fix.qsoNumber == row.sentNumber && fix.call == workingCall) {
       row.received = row.received.take(1, 4) + fix.receivedNumber;
     }
@@ -211,17 +265,17 @@ TEST_F(Corrections, LookupByKeyGivesTheAnswerOfTheWalk) {
   int longCallHits = 0;
   int fixHits = 0;
   for (int round = 0; round < 300; ++round) {
-    run.longCalls.clear();
-    for (ExchangeFixList& list : run.exchangeFixes) list.clear();
+    run.corrections.longCalls.clear();
+    for (ExchangeFixList& list : run.corrections.exchangeFixes) list.clear();
     int longCalls = static_cast<int>(random() % 12);
     for (int i = 0; i < longCalls; ++i) {
       std::string call =
           pick({"DL1ABCDEFG", "OH0/DL1ABC", "SV9/DL1AB/", "DL1ABC"});
       call += pick({"", "H", "/P", "/MM"});
       call.resize(random() % 4 == 0 ? call.size() : 13, ' ');
-      run.longCalls.emplace_back(call);
+      run.corrections.longCalls.emplace_back(call);
     }
-    for (ExchangeFixList& list : run.exchangeFixes) {
+    for (ExchangeFixList& list : run.corrections.exchangeFixes) {
       int fixes = static_cast<int>(random() % 10);
       for (int i = 0; i < fixes; ++i) {
         ExchangeFix fix;
@@ -231,7 +285,7 @@ TEST_F(Corrections, LookupByKeyGivesTheAnswerOfTheWalk) {
         list.push_back(fix);
       }
     }
-    CorrectionIndex index = indexCorrections(run);
+    CorrectionIndex index = indexCorrections(run.corrections);
     for (int qso = 0; qso < 40; ++qso) {
       BoundedText<14> call =
           pick({"DL1ABCDEFG   ", "OH0/DL1ABC   ", "SV9/DL1AB/   ",
@@ -310,17 +364,18 @@ TEST_F(ConverterRun, ListsFromTheBinaryLogAndTheOutputGone) {
             (std::vector<std::string>{"BZK.EXE", "FDCW26"}));
   readCorrectionLists(run, forms);
 
-  ASSERT_EQ(run.longCalls.size(), 2u);
-  EXPECT_EQ(run.longCalls[0].view(), "OH0/DL1ABC/P ");
-  EXPECT_EQ(run.longCalls[1].view(), "SV9/DL1ABC/MM");
-  for (int i : {0, 1, 3, 4}) EXPECT_TRUE(run.exchangeFixes[i].empty()) << i;
-  ASSERT_EQ(run.exchangeFixes[2].size(), 1u);
-  EXPECT_EQ(run.exchangeFixes[2][0].qsoNumber.view(), "   2");
-  EXPECT_EQ(run.exchangeFixes[2][0].receivedNumber.view(), "1234");
-  EXPECT_EQ(run.exchangeFixes[2][0].call.view(), "OH0/DL1ABC/P ");
-  ASSERT_EQ(run.exchangeFixes[5].size(), 1u);
-  EXPECT_EQ(run.exchangeFixes[5][0].qsoNumber.view(), "   4");
-  EXPECT_EQ(run.exchangeFixes[5][0].call.view(), "DL2XYZ       ");
+  ASSERT_EQ(run.corrections.longCalls.size(), 2u);
+  EXPECT_EQ(run.corrections.longCalls[0].view(), "OH0/DL1ABC/P ");
+  EXPECT_EQ(run.corrections.longCalls[1].view(), "SV9/DL1ABC/MM");
+  for (int i : {0, 1, 3, 4})
+    EXPECT_TRUE(run.corrections.exchangeFixes[i].empty()) << i;
+  ASSERT_EQ(run.corrections.exchangeFixes[2].size(), 1u);
+  EXPECT_EQ(run.corrections.exchangeFixes[2][0].qsoNumber.view(), "   2");
+  EXPECT_EQ(run.corrections.exchangeFixes[2][0].receivedNumber.view(), "1234");
+  EXPECT_EQ(run.corrections.exchangeFixes[2][0].call.view(), "OH0/DL1ABC/P ");
+  ASSERT_EQ(run.corrections.exchangeFixes[5].size(), 1u);
+  EXPECT_EQ(run.corrections.exchangeFixes[5][0].qsoNumber.view(), "   4");
+  EXPECT_EQ(run.corrections.exchangeFixes[5][0].call.view(), "DL2XYZ       ");
 
   EXPECT_EQ(shownStatusText(), blanks(64));
   EXPECT_EQ(platform::entryKind(platform::findEntry("FDCW26.RES")),
@@ -334,9 +389,9 @@ TEST_F(ConverterRun, StaleOutputOfAnEarlierRunIsNotRead) {
   }
   runConverter(run, forms);
   readCorrectionLists(run, forms);
-  ASSERT_EQ(run.longCalls.size(), 2u);
-  EXPECT_EQ(run.longCalls[0].view(), "OH0/DL1ABC/P ");
-  EXPECT_TRUE(run.exchangeFixes[0].empty());
+  ASSERT_EQ(run.corrections.longCalls.size(), 2u);
+  EXPECT_EQ(run.corrections.longCalls[0].view(), "OH0/DL1ABC/P ");
+  EXPECT_TRUE(run.corrections.exchangeFixes[0].empty());
   for (const char* name : {"FDCW26.RES", "fdcw26.res", "FDCW26.res"}) {
     EXPECT_FALSE(fileExists(name)) << name;
   }
@@ -344,12 +399,12 @@ TEST_F(ConverterRun, StaleOutputOfAnEarlierRunIsNotRead) {
 
 TEST_F(ConverterRun, EmptyBinaryLogGivesEmptyLists) {
   writeFile("FDCW26.BIN", std::string(398 + 36, 'h'));
-  run.longCalls = {"OLD/LONG/CALL"};
-  run.exchangeFixes[0] = {{"   1", "1234", "DL1ABC       "}};
+  run.corrections.longCalls = {"OLD/LONG/CALL"};
+  run.corrections.exchangeFixes[0] = {{"   1", "1234", "DL1ABC       "}};
   runConverter(run, forms);
   readCorrectionLists(run, forms);
-  EXPECT_TRUE(run.longCalls.empty());
-  for (const ExchangeFixList& list : run.exchangeFixes)
+  EXPECT_TRUE(run.corrections.longCalls.empty());
+  for (const ExchangeFixList& list : run.corrections.exchangeFixes)
     EXPECT_TRUE(list.empty());
 }
 

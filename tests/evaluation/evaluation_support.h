@@ -7,9 +7,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "context/run_context.h"
+#include "evaluation/band_pass.h"
+#include "evaluation/corrections.h"
 #include "platform/virtual_control.h"
 #include "screen/runtime/forms.h"
 #include "tests/support/support.h"
@@ -62,3 +65,24 @@ inline std::vector<std::string> listingHeader() {
 /// The status text as the status screen shows it: 64 cells of row 21 from
 /// column 9.
 inline std::string shownStatusText() { return shownText(9, 21, 64); }
+
+/// applyLongCall on the run's lists, indexed for this one call.
+inline void applyLongCall(const RunContext& run, BoundedText<14>& workingCall) {
+  applyLongCall(indexCorrections(run.corrections), workingCall);
+}
+
+/// applyExchangeFix on the run's lists with run.workingCall, indexed for
+/// this one call.
+inline void applyExchangeFix(const RunContext& run, int bandIndex,
+                             QsoRow& row) {
+  applyExchangeFix(indexCorrections(run.corrections), bandIndex,
+                   run.workingCall, row);
+}
+
+/// evaluateBand with an input prepared for this one pass.
+inline void evaluateBand(RunContext& run, FormRuntime& forms,
+                         std::string_view band) {
+  PassInput input;
+  preparePasses(run, input);
+  evaluateBand(run, forms, band, input);
+}

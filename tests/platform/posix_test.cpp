@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -54,6 +55,71 @@ TEST_F(PosixPlatform, FindEntryIgnoresAsciiCasePrefersExactThenByteOrder) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::findEntry(c.asked), c.found) << c.asked;
+  }
+}
+
+TEST_F(PosixPlatform, CaseVariantsInAnyDirectory) {
+  ContestDir dir;
+  std::filesystem::create_directory("sub");
+  for (const char* name : {"sub/fdcw26.bin", "sub/FDCW26.BIN", "sub/FDCW26.ALL",
+                           "sub/Fdcw26.Bin", "FDCW26.bin"}) {
+    writeFile(name, "x");
+  }
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(platform::caseVariants("sub", "FDCW26.BIN"),
+            (Names{"FDCW26.BIN", "Fdcw26.Bin", "fdcw26.bin"}));
+  EXPECT_EQ(platform::caseVariants(dir.path + "/sub", "fdcw26.all"),
+            Names{"FDCW26.ALL"});
+  EXPECT_EQ(platform::caseVariants(".", "FDCW26.BIN"), Names{"FDCW26.bin"});
+  EXPECT_TRUE(platform::caseVariants("sub", "FDCW26.RES").empty());
+  EXPECT_TRUE(platform::caseVariants("missing", "FDCW26.BIN").empty());
+}
+
+TEST_F(PosixPlatform, DirectoryEntriesNameEveryEntry) {
+  ContestDir dir;
+  std::filesystem::create_directory("sub");
+  std::filesystem::create_directory("sub/inner");
+  writeFile("sub/A.TXT", "x");
+  writeFile("sub/inner/HIDDEN", "x");
+  std::vector<std::string> names;
+  ASSERT_TRUE(platform::directoryEntries("sub", names));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "A.TXT", "inner"}));
+  // A directory that cannot be read leaves the names as they were.
+  EXPECT_FALSE(platform::directoryEntries("missing", names));
+  EXPECT_FALSE(platform::directoryEntries("sub/A.TXT", names));
+  EXPECT_EQ(names.size(), 4u);
+}
+
+TEST_F(PosixPlatform, OpenRegularFileRefusesAllElseAtOnce) {
+  ContestDir dir;
+  writeFile("FILE", "twelve bytes");
+  std::filesystem::create_symlink("FILE", "LINK");
+  std::filesystem::create_directory("DIR");
+  ASSERT_EQ(mkfifo("FIFO", 0600), 0);  // no writer: an open would wait
+  std::filesystem::create_symlink("FIFO", "FIFOLINK");
+  std::filesystem::create_symlink("NOWHERE", "DANGLING");
+  struct Case {
+    const char* path;
+    int error;  // 0: opened
+  } cases[] = {
+      {"FILE", 0},    {"LINK", 0},     {"MISSING", 2},
+      {"NO/FILE", 3}, {"DANGLING", 2}, {"DIR", 5},
+      {"FIFO", 5},    {"FIFOLINK", 5}, {"/dev/null", 5},
+  };
+  for (const Case& c : cases) {
+    int error = -1;
+    std::FILE* file = platform::openRegularFile(c.path, error);
+    if (c.error == 0) {
+      ASSERT_NE(file, nullptr) << c.path;
+      EXPECT_EQ(platform::openFileSize(file), 12u) << c.path;
+      char text[16] = {};
+      EXPECT_EQ(std::fread(text, 1, sizeof text, file), 12u) << c.path;
+      std::fclose(file);
+    } else {
+      EXPECT_EQ(file, nullptr) << c.path;
+      EXPECT_EQ(error, c.error) << c.path;
+    }
   }
 }
 
