@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "checker/bands.h"
-#include "checker/files.h"
 #include "checker/rules.h"
 #include "common/conversions.h"
 #include "context/run_context.h"
@@ -16,6 +15,7 @@
 #include "converter/res_line.h"
 #include "evaluation/corrections.h"
 #include "evaluation/listing_format.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -208,8 +208,8 @@ bool readCtDirectory(const std::string& dir, int year, ContestLog& log,
     return false;
   }
   std::string listing, binaryLog;
-  if (!readWholeFile(dir + "/" + listingName, listing, error) ||
-      !readWholeFile(dir + "/" + binName, binaryLog, error)) {
+  if (!platform::readWholeFile(dir + "/" + listingName, listing, error) ||
+      !platform::readWholeFile(dir + "/" + binName, binaryLog, error)) {
     return false;
   }
   if (listing.size() >= kMaxLogBytes) {

@@ -91,7 +91,7 @@ void reset() {
   state = VirtualState();
   internal::resetConsole();
   internal::resetExitHooks();
-  internal::unlockDirectory();
+  unlockDirectory();
 }
 
 void setKeys(const std::vector<uint8_t>& keys) {
