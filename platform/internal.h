@@ -19,6 +19,8 @@ namespace platform::internal {
 void resetConsole();
 /// An empty hook chain that has not run yet.
 void resetExitHooks();
+/// How many hooks the chain holds now.
+int exitHookCount();
 /// Starts the program directly (argv[0] is path), standard output and error
 /// to the null device, standard input inherited, and waits for its end.
 void startProgram(const std::string& path,

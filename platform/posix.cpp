@@ -614,6 +614,8 @@ void internal::resetExitHooks() {
   hooksRan = false;
 }
 
+int internal::exitHookCount() { return static_cast<int>(hooks.size()); }
+
 void endProcess(int exitCode) {
   runExitHooks();
   std::fflush(nullptr);
