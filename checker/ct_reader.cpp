@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "checker/files.h"
 #include "checker/rules.h"
 #include "common/bands.h"
 #include "common/conversions.h"
@@ -172,8 +171,8 @@ bool readCtDirectory(const std::string& dir, int year, ContestLog& log,
     return false;
   }
   std::string listing, binaryLog;
-  if (!readWholeFile(dir + "/" + listingName, listing, error) ||
-      !readWholeFile(dir + "/" + binName, binaryLog, error)) {
+  if (!platform::readWholeFile(dir + "/" + listingName, listing, error) ||
+      !platform::readWholeFile(dir + "/" + binName, binaryLog, error)) {
     return false;
   }
   if (listing.size() >= kMaxLogBytes) {

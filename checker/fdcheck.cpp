@@ -9,7 +9,6 @@
 #include "checker/cabrillo_reader.h"
 #include "checker/cabrillo_writer.h"
 #include "checker/ct_reader.h"
-#include "checker/files.h"
 #include "checker/options.h"
 #include "checker/report.h"
 #include "checker/rules.h"
@@ -69,7 +68,7 @@ bool readLog(const std::string& path, int year, ContestLog& log,
              std::string& error) {
   if (isDirectory(path)) return readCtDirectory(path, year, log, error);
   std::string text;
-  if (!readWholeFile(path, text, error)) return false;
+  if (!platform::readWholeFile(path, text, error)) return false;
   if (text.size() >= kMaxLogBytes) {
     error = path + ": too large for a log (4 GiB or more)";
     return false;
@@ -84,7 +83,7 @@ bool readLog(const std::string& path, int year, ContestLog& log,
 bool readCountries(const std::string& path, CountryTable& table,
                    std::string& error) {
   std::string text;
-  if (!readWholeFile(path, text, error)) return false;
+  if (!platform::readWholeFile(path, text, error)) return false;
   dropByteOrderMark(text);
   CtyDatFile cty = readCtyDat(text);
   if (cty.entities.empty()) {
@@ -102,7 +101,7 @@ bool writeOutputs(const Options& options, const ContestLog& log,
     std::vector<HeaderTag> replace;
     if (!options.header.empty()) {
       std::string text;
-      if (!readWholeFile(options.header, text, error)) return false;
+      if (!platform::readWholeFile(options.header, text, error)) return false;
       dropByteOrderMark(text);
       if (!readHeaderTags(text, replace, error)) {
         error = options.header + ": " + error;

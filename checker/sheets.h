@@ -18,7 +18,8 @@ std::vector<SheetFile> entrySheets(const CheckResult& result,
 /// duplicate check, in log order, duplicates as "doppelt" rows; the
 /// multiplier column shows the entity's main prefix on the QSO that first
 /// counts it on that band; each row the QSO's own date. False, with error
-/// naming the file, when a file cannot be written; no file is then left
-/// half written.
+/// naming the file, when a file cannot be written, or naming dir when
+/// another run holds its lock (saveSheets); no file is then left half
+/// written.
 bool writeSheets(const std::string& dir, const CheckResult& result,
                  const CountryTable& countries, std::string& error);

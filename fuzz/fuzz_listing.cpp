@@ -11,9 +11,8 @@
 #include "evaluation/precheck.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/virtual_control.h"
-#include "reports/band_sheet.h"
-#include "reports/summary_sheet.h"
 #include "run/contest_setup.h"
+#include "run/sheet_steps.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::enterWorkDir();

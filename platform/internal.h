@@ -1,11 +1,14 @@
-// What the two platform implementations share behind platform.h: the pieces
-// that platform/posix.cpp holds for both, and the few that each
-// implementation (platform/terminal.cpp, platform/virtual.cpp) defines itself.
+// What the platform implementations share behind platform.h: the pieces
+// that platform/posix.cpp holds for all, and the few that each
+// implementation (platform/terminal.cpp, platform/batch.cpp,
+// platform/virtual.cpp) defines itself.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace platform::internal {
 
@@ -16,12 +19,14 @@ namespace platform::internal {
 void resetConsole();
 /// An empty hook chain that has not run yet.
 void resetExitHooks();
+/// How many hooks the chain holds now.
+int exitHookCount();
 /// Starts the program directly (argv[0] is path), standard output and error
 /// to the null device, standard input inherited, and waits for its end.
 void startProgram(const std::string& path,
                   const std::vector<std::string>& args);
-/// Gives up the lock that lockDirectory took, if any.
-void unlockDirectory();
+/// Today by the clock, in local time; all 0 when the clock gives none.
+SystemDate clockDate();
 /// From now on every signal that ends the process and that was at its default
 /// at program start runs the hook chain (once) and then ends the process as
 /// that signal does. SIGPIPE is ignored instead, so that a write to a closed

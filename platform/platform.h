@@ -1,11 +1,12 @@
-// The PC platform the system was made for, as free functions. Two
+// The PC platform the system was made for, as free functions. Three
 // implementations exist and the linker picks one: platform/terminal.cpp (a
 // real terminal through curses, or plain text when standard input or output
-// is no terminal) and platform/virtual.cpp (for tests, controlled through
-// platform/virtual_control.h). The console's text page with its cursor and
-// attribute, files, directories, the environment, the start of a program and
-// the exit-hook chain are shared by both (platform/posix.cpp), and so is the
-// fatal stop of a failed file or device operation (platform/fatal.h).
+// is no terminal), platform/batch.cpp (no console at all, for the tools
+// that only read and write files) and platform/virtual.cpp (for tests,
+// controlled through platform/virtual_control.h). The console's text page with
+// its cursor and attribute, files, directories, the environment, the start of a
+// program and the exit-hook chain are shared by all (platform/posix.cpp), and
+// so is the fatal stop of a failed file or device operation (platform/fatal.h).
 //
 // Columns and rows count from 1. Anything outside the 80 by 25 text page is
 // clipped: nothing outside the page is ever touched.
@@ -122,11 +123,26 @@ std::string environment(const char* name);
 /// Removes a file; a failure is not reported.
 void removeFile(const std::string& path);
 
-/// Takes an exclusive lock on the current directory itself, held until the
-/// process ends (or until the next call); no file is made for it. False when
-/// another process holds it; true also where the directory cannot be opened
-/// to lock it.
-bool lockDirectory();
+/// What the entry path itself is: a link is not followed and counts as
+/// other.
+EntryKind entryKindNoFollow(const std::string& path);
+
+/// Creates path as a new file and opens it for writing; never a file that a
+/// link leads to. 0, with file open, or the errno value of the failure
+/// (EEXIST when anything has that name already).
+int createNewFile(const std::string& path, std::FILE*& file);
+
+/// Makes dir the current directory. "" on success, else the system's
+/// reason.
+std::string changeDirectory(const std::string& dir);
+
+/// Takes an exclusive lock on the directory dir itself, held until
+/// unlockDirectory, the next call or the end of the process; no file is made
+/// for it. False when another process (or another open of it) holds it; true
+/// also where the directory cannot be opened to lock it.
+bool lockDirectory(const std::string& dir);
+/// Gives up the lock that lockDirectory took, if any.
+void unlockDirectory();
 
 /// Renames from[i] to to[i] in turn, all or none, with the ending signals
 /// held back until it is done, so that the end-of-run hooks never find the
@@ -150,6 +166,12 @@ int renameAll(const std::vector<std::string>& from,
 /// regular file", or the system's text ("Too many levels of symbolic links"
 /// for a loop of links).
 std::string writeWholeFile(const std::string& path, std::string_view bytes);
+
+/// Reads the regular file path whole into bytes. False, with error such as
+/// "LOG: No such file or directory", when it cannot; a FIFO or a device is
+/// "PATH: not a file", found without waiting for a writer.
+bool readWholeFile(const std::string& path, std::string& bytes,
+                   std::string& error);
 
 // ---- Programs --------------------------------------------------------------
 
@@ -190,6 +212,9 @@ using ExitHook = void (*)(void* data);
 /// the one it displaced. With the real console, the first hook also sets up
 /// the catching of the ending signals.
 void addExitHook(ExitHook hook, void* data);
+/// Takes the hook added last with that data off the chain, for data that
+/// ends before the process does; nothing when it is not there.
+void removeExitHook(ExitHook hook, void* data);
 /// Runs the hook chain once, from the head (later calls do nothing), then
 /// restores the terminal. Called by endProcess, before fatal messages and on
 /// the ending signals.

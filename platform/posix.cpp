@@ -1,4 +1,4 @@
-// What both platform implementations share: the console's text page with its
+// What the platform implementations share: the console's text page with its
 // cursor and attribute (the implementations differ only in how the page
 // reaches the user), directory look-up, files written whole, the
 // environment, starting programs, and the chain of end-of-run hooks.
@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 #include <vector>
 
@@ -320,6 +321,16 @@ std::string environment(const char* name) {
   return value == nullptr ? std::string() : std::string(value);
 }
 
+SystemDate internal::clockDate() {
+  std::time_t now = std::time(nullptr);
+  std::tm local;
+  if (now == static_cast<std::time_t>(-1) ||
+      localtime_r(&now, &local) == nullptr) {
+    return {0, 0, 0};
+  }
+  return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
+}
+
 void internal::startProgram(const std::string& path,
                             const std::vector<std::string>& args) {
   std::vector<char*> argv;
@@ -382,9 +393,35 @@ void endRunningProgram() {
 
 void removeFile(const std::string& path) { unlink(path.c_str()); }
 
-bool lockDirectory() {
+EntryKind entryKindNoFollow(const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) return EntryKind::missing;
+  if (S_ISREG(info.st_mode)) return EntryKind::file;
+  if (S_ISDIR(info.st_mode)) return EntryKind::directory;
+  return EntryKind::other;
+}
+
+int createNewFile(const std::string& path, std::FILE*& file) {
+  file = nullptr;
+  int fd = open(path.c_str(),
+                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  file = fdopen(fd, "wb");
+  if (file != nullptr) return 0;
+  int error = errno;
+  close(fd);
+  unlink(path.c_str());
+  return error;
+}
+
+std::string changeDirectory(const std::string& dir) {
+  if (chdir(dir.c_str()) == 0) return "";
+  return std::strerror(errno);
+}
+
+bool lockDirectory(const std::string& dir) {
   if (directoryLock >= 0) close(directoryLock);
-  directoryLock = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  directoryLock = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directoryLock < 0) return true;  // nothing to lock with: no refusal
   while (flock(directoryLock, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
@@ -396,7 +433,7 @@ bool lockDirectory() {
   return true;
 }
 
-void internal::unlockDirectory() {
+void unlockDirectory() {
   if (directoryLock >= 0) close(directoryLock);
   directoryLock = -1;
 }
@@ -457,6 +494,55 @@ std::string writeWholeFile(const std::string& path, std::string_view bytes) {
   return std::strerror(failed);
 }
 
+bool readWholeFile(const std::string& path, std::string& bytes,
+                   std::string& error) {
+  // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = path + ": not a file";
+    close(fd);
+    return false;
+  }
+  bytes.clear();
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = path + ": " + std::strerror(errno);
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  return true;
+}
+
+namespace {
+
+// Gives a and b each other's files; false where the system cannot exchange
+// two names (no such call, or a file system without it).
+bool exchangeNames(const char* a, const char* b) {
+#ifdef RENAME_EXCHANGE
+  return renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE) == 0;
+#else
+  (void)a;
+  (void)b;
+  errno = ENOSYS;
+  return false;
+#endif
+}
+
+}  // namespace
+
 // Each new file takes its name by exchanging places with the file it
 // replaces, so that until every name is taken the replaced file waits under
 // the new file's name, and a failure can give each name its file back.
@@ -476,8 +562,7 @@ int renameAll(const std::vector<std::string>& from,
       // A directory would change places as a file does.
       errno = EISDIR;
       failed = true;
-    } else if (replaces && renameat2(AT_FDCWD, source, AT_FDCWD, target,
-                                     RENAME_EXCHANGE) == 0) {
+    } else if (replaces && exchangeNames(source, target)) {
       taken.push_back(Taken::kExchanged);
     } else if (rename(source, target) == 0) {
       // Nothing replaced, or a file system that cannot exchange: then the
@@ -490,8 +575,7 @@ int renameAll(const std::vector<std::string>& from,
       int error = errno;
       for (size_t j = taken.size(); j-- > 0;) {
         if (taken[j] == Taken::kExchanged) {
-          renameat2(AT_FDCWD, from[j].c_str(), AT_FDCWD, to[j].c_str(),
-                    RENAME_EXCHANGE);
+          exchangeNames(from[j].c_str(), to[j].c_str());
         } else if (taken[j] == Taken::kNew) {
           rename(to[j].c_str(), from[j].c_str());
         }
@@ -512,6 +596,16 @@ void addExitHook(ExitHook hook, void* data) {
   internal::hookAdded();
   SignalBlock block;
   hooks.push_back({hook, data});
+}
+
+void removeExitHook(ExitHook hook, void* data) {
+  SignalBlock block;
+  for (size_t i = hooks.size(); i-- > 0;) {
+    if (hooks[i].hook == hook && hooks[i].data == data) {
+      hooks.erase(hooks.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }
 }
 
 void runExitHooks() {
@@ -557,6 +651,8 @@ void internal::resetExitHooks() {
   hooks.clear();
   hooksRan = false;
 }
+
+int internal::exitHookCount() { return static_cast<int>(hooks.size()); }
 
 void endProcess(int exitCode) {
   runExitHooks();

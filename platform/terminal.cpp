@@ -694,14 +694,7 @@ void printerWrite(std::string_view bytes) {
 }
 
 SystemDate systemDate() {
-  if (term.dateSet) return term.date;
-  std::time_t now = std::time(nullptr);
-  std::tm local;
-  if (now == static_cast<std::time_t>(-1) ||
-      localtime_r(&now, &local) == nullptr) {
-    return {0, 0, 0};
-  }
-  return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
+  return term.dateSet ? term.date : internal::clockDate();
 }
 
 void setSystemDate(SystemDate date) {

@@ -91,7 +91,7 @@ void reset() {
   state = VirtualState();
   internal::resetConsole();
   internal::resetExitHooks();
-  internal::unlockDirectory();
+  unlockDirectory();
 }
 
 void setKeys(const std::vector<uint8_t>& keys) {
@@ -112,6 +112,7 @@ int cgaStatusReads() { return state.cgaReads; }
 const std::vector<std::vector<std::string>>& programsRun() {
   return state.programs;
 }
+int exitHooks() { return internal::exitHookCount(); }
 
 uint8_t cellChar(int column, int row) {
   if (column < 1 || column > kColumns || row < 1 || row > kRows) return 0;

@@ -41,6 +41,8 @@ int bells();
 int cgaStatusReads();
 /// Programs started: path followed by the arguments.
 const std::vector<std::vector<std::string>>& programsRun();
+/// Hooks in the end-of-run chain now.
+int exitHooks();
 
 uint8_t cellChar(int column, int row);
 uint8_t cellAttr(int column, int row);

@@ -11,8 +11,6 @@
 #include "common/conversions.h"
 #include "context/text_file.h"
 #include "reports/sheet_files.h"
-#include "reports/sheet_set.h"
-#include "screen/screens/screens.h"
 
 namespace {
 
@@ -181,6 +179,13 @@ void composeSheet(const ContestData& contest, const BandTable& table,
 
 }  // namespace
 
+void composeBandSheet(const ContestData& contest, const BandTable& table,
+                      std::string_view band, BoundedText<8>& rowDate,
+                      std::string& sheet,
+                      const std::function<void(std::string&)>& pageDone) {
+  composeSheet(contest, table, band, rowDate, sheet, pageDone);
+}
+
 std::string bandSheetText(const ContestData& contest, const BandTable& table,
                           std::string_view band, BoundedText<8>& rowDate) {
   std::string sheet;
@@ -189,34 +194,4 @@ std::string bandSheetText(const ContestData& contest, const BandTable& table,
   sheet.reserve(count * 120 + (count / kPageLines + 1) * 600);
   composeSheet(contest, table, band, rowDate, sheet, [](std::string&) {});
   return sheet;
-}
-
-void writeBandSheet(RunContext& run, FormRuntime& forms,
-                    std::string_view band) {
-  run.statusText.clear();
-  showStatus(forms, run, run.contest.secondDay, false);
-
-  BoundedText<30> fileName =
-      contestFileName(run.contest, "." + std::string(band));
-  run.statusText = "Writing " + fileName + " ...........                  ";
-  showStatus(forms, run, run.contest.secondDay, false);
-
-  TextOutput out;
-  createSheet(run, out, fileName);
-  // A few pages at a time, so that the sheet's bytes never need much
-  // memory and each write is a large one.
-  constexpr std::size_t kWriteSize = 1 << 16;
-  std::string pages;
-  pages.reserve(kWriteSize + 8192);
-  composeSheet(run.contest, run.bandTable, band, run.rowDate, pages,
-               [&out](std::string& done) {
-                 if (done.size() < kWriteSize) return;
-                 writeText(out, done);
-                 done.clear();
-               });
-  writeText(out, pages);
-  closeOutput(out);
-
-  run.statusText.clear();
-  showStatus(forms, run, run.contest.firstDay, false);
 }

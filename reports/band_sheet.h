@@ -1,15 +1,16 @@
 // The paged log sheet of one band: FD<mode><yy>.<band>. The layout is
 // composed from plain inputs (the contest data, the rows of a BandTable and
 // the band), so any program that has rows can print the sheet; TAVO's run
-// step writes the BandTable that the band pass of that band has just left.
+// step (run/sheet_steps.h) writes the BandTable that the band pass of that
+// band has just left.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "common/bounded_text.h"
-#include "context/run_context.h"
-#include "screen/runtime/forms.h"
+#include "reports/sheet_records.h"
 
 /// The whole log sheet of table's rows for band ("10" to "160"), as its file
 /// holds it: lines ended by CR LF, each page's last line by a form feed.
@@ -24,7 +25,10 @@ std::string bandSheetText(const ContestData& contest, const BandTable& table,
 void writeSheetHeader(std::string& sheet, const ContestData& contest,
                       std::string_view band, int pageNumber);
 
-/// TAVO's step: writes the sheet of the run's current BandTable for band
-/// into the current directory, redrawing the status screen before, while
-/// and after writing. A failed file operation ends the process.
-void writeBandSheet(RunContext& run, FormRuntime& forms, std::string_view band);
+/// The sheet as bandSheetText composes it, a page at a time: each page is
+/// appended to sheet, then pageDone(sheet) is called, which may write out
+/// and clear what sheet holds.
+void composeBandSheet(const ContestData& contest, const BandTable& table,
+                      std::string_view band, BoundedText<8>& rowDate,
+                      std::string& sheet,
+                      const std::function<void(std::string&)>& pageDone);

@@ -31,12 +31,14 @@ std::vector<SheetFile> contestSheets(
     const ContestData& contest, const std::array<BandTable, kBands>& tables,
     const std::array<BandSummary, kBands>& summaries);
 
-/// Writes each file into the directory dir under its name, replacing a file
-/// of that name. Each goes to a temporary file in dir first; all take their
-/// names together once every one is written (platform::renameAll), so dir
-/// holds either its earlier files or all the new ones. Gives "" on success;
-/// on a failure it removes the temporary files and gives one line naming the
-/// file and the system's reason ("cannot write DIR/NAME: No space left on
-/// device"). A signal that ends the process meanwhile removes them too.
+/// Writes each file (at most seven) into the directory dir under its name,
+/// replacing a file of that name, as one set (reports/sheet_set.h): dir holds
+/// either its earlier files or all the new ones. It works under TAVO's lock
+/// on dir, taken first and given up at the end; with the lock it sweeps the
+/// temporary sheet files of a killed run out of dir. Gives "" on success;
+/// else one line, with no temporary file left: "DIR: another run is working
+/// in this directory" when the lock is held, or the file and the system's
+/// reason ("cannot write DIR/NAME: No space left on device"). A signal that
+/// ends the process meanwhile removes the temporary files too.
 std::string saveSheets(const std::string& dir,
                        const std::vector<SheetFile>& files);

@@ -1,6 +1,5 @@
 // Totals are 32-bit sums and the score a 64-bit product, so nothing
-// overflows; their texts keep every digit. statusText keeps its 64
-// characters, so a closing line grown past 64 is cut on the screen only.
+// overflows; their texts keep every digit.
 #include "reports/summary_sheet.h"
 
 #include <string>
@@ -9,10 +8,7 @@
 #include "common/conversions.h"
 #include "common/cp437.h"
 #include "context/text_file.h"
-#include "platform/platform.h"
 #include "reports/sheet_files.h"
-#include "reports/sheet_set.h"
-#include "screen/screens/screens.h"
 
 namespace {
 
@@ -26,8 +22,6 @@ constexpr SheetBand kSheetBands[kBands] = {
     {"                 1.8   ", 5}, {"                 3.5   ", 4},
     {"                 7     ", 3}, {"                 14    ", 2},
     {"                 21    ", 1}, {"                 28    ", 0}};
-
-constexpr int kSummaryPauseMs = 2000;
 
 }  // namespace
 
@@ -71,32 +65,4 @@ std::string summarySheetText(const std::array<BandSummary, kBands>& summaries,
                      total.pointsText + "     X      " + total.multText +
                      "    =    " + total.scoreText + kFormFeed);
   return sheet;
-}
-
-void computeGrandTotal(RunContext& run) {
-  run.total = grandTotal(run.summaries);
-}
-
-void writeSummarySheet(RunContext& run, FormRuntime& forms) {
-  BoundedText<30> fileName = contestFileName(run.contest, ".SUM");
-  run.statusText = "Writing Summary sheet........";
-  showStatus(forms, run, run.contest.secondDay, false);
-
-  TextOutput out;
-  createSheet(run, out, fileName);
-  writeText(out, summarySheetText(run.summaries, run.total));
-  closeOutput(out);
-  platform::delayMs(kSummaryPauseMs);
-}
-
-void finishRun(RunContext& run, FormRuntime& forms) {
-  run.statusText.clear();
-  showStatus(forms, run, run.contest.secondDay, false);
-  computeGrandTotal(run);
-  writeSummarySheet(run, forms);
-  const GrandTotal& total = run.total;
-  run.statusText = "Gesamt: " + total.qsosText + " QSOs, " + total.pointsText +
-                   " Punkte x " + total.multText + cp437(" Länder ==>  ") +
-                   total.scoreText + " Punkte";
-  showStatus(forms, run, run.contest.secondDay, false);
 }

@@ -1,15 +1,14 @@
-// The end of a complete run: the grand total over the six bands, the summary
-// sheet FD<mode><yy>.SUM (the template for the official score sheet) and the
-// closing line with the score on the status screen. The total and the sheet
-// are composed from the six BandSummary values alone, so any program that
-// has them can print the sheet.
+// The grand total over the six bands and the summary sheet FD<mode><yy>.SUM
+// (the template for the official score sheet), composed from the six
+// BandSummary values alone, so any program that has them can print the
+// sheet; TAVO's end of a run is run/sheet_steps.h.
 #pragma once
 
 #include <array>
 #include <string>
 
 #include "context/run_context.h"
-#include "screen/runtime/forms.h"
+#include "reports/sheet_records.h"
 
 /// The sums and the score of six BandSummary values (in the run's band order
 /// 10 to 160): validText, pointSum and multText added up.
@@ -21,15 +20,3 @@ GrandTotal grandTotal(const std::array<BandSummary, kBands>& summaries);
 /// sum line from total.
 std::string summarySheetText(const std::array<BandSummary, kBands>& summaries,
                              const GrandTotal& total);
-
-/// Sets run.total from the six BandSummary values.
-void computeGrandTotal(RunContext& run);
-
-/// TAVO's step: writes the summary sheet into the current directory, then
-/// pauses 2 seconds with the status screen saying so. A failed file
-/// operation ends the process.
-void writeSummarySheet(RunContext& run, FormRuntime& forms);
-
-/// The whole end of a complete run: grand total, summary sheet and the
-/// closing line on the status screen.
-void finishRun(RunContext& run, FormRuntime& forms);

@@ -6,10 +6,9 @@
 #include "evaluation/precheck.h"
 #include "platform/fatal.h"
 #include "platform/platform.h"
-#include "reports/band_sheet.h"
 #include "reports/sheet_set.h"
-#include "reports/summary_sheet.h"
 #include "run/contest_setup.h"
+#include "run/sheet_steps.h"
 #include "screen/screens/screens.h"
 
 namespace {
@@ -56,11 +55,11 @@ void restoreScreen() {
 int runTavo(RunContext& run, FormRuntime& forms) {
   // One run at a time in a directory: a second one would delete or read the
   // converter output of the first. It stops before it touches anything.
-  if (!platform::lockDirectory()) {
+  if (!platform::lockDirectory(".")) {
     refuseRun(kDirectoryInUse,
               "Ein anderer TAVO-Lauf arbeitet schon in diesem Verzeichnis");
   }
-  removeStraySheets();
+  removeStraySheets("");
   startForms(forms);
   platform::clearScreen();
   run.rowDate.clear();

@@ -4,10 +4,7 @@
 // for the part and year of the system date. The command line is read whole,
 // and a usage error reported, before the screen is touched.
 #include <getopt.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -98,9 +95,11 @@ int main(int argc, char** argv) {
     directory = argv[i];
     haveDirectory = true;
   }
-  if (haveDirectory && chdir(directory.c_str()) != 0) {
-    usageError(kProgram, "cannot change to directory '" + directory +
-                             "': " + std::strerror(errno));
+  if (haveDirectory) {
+    if (std::string why = platform::changeDirectory(directory); !why.empty()) {
+      usageError(kProgram,
+                 "cannot change to directory '" + directory + "': " + why);
+    }
   }
   if (haveDate) platform::setSystemDate(date);
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "checker/files.h"
+#include "platform/platform.h"
 #include "tests/checker/checker_support.h"
 
 namespace {
@@ -92,7 +92,8 @@ TEST(CtReader, SmallRunWithItsBinaryLog) {
 // its hour says; without records there is nothing to complete.
 TEST(CtReader, ListingTimesOnTheContestDays) {
   std::string listing, error;
-  ASSERT_TRUE(readWholeFile(smallRun() + "/FDCW26.ALL", listing, error));
+  ASSERT_TRUE(
+      platform::readWholeFile(smallRun() + "/FDCW26.ALL", listing, error));
   std::string noRecords(398, '\0');
   ContestLog log = readCtContest(listing, noRecords, "CW", 2026);
   const ExpectedQso expected[6] = {

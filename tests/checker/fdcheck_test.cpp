@@ -1,5 +1,7 @@
 // The real fdcheck program: its outputs, files and exit statuses.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -536,6 +538,34 @@ TEST(Fdcheck, SheetsOfTheSmallRun) {
                 "",
                 "              Summe     5       8     X      5    =    "
                 "40\f"}));
+}
+
+// The sheets go into a directory only under TAVO's lock on it: while another
+// run holds it, fdcheck neither sweeps nor writes, and says why in one line.
+// Without it the temporary sheets of a killed run go.
+TEST(Fdcheck, SheetsOnlyUnderTheDirectoryLock) {
+  ContestDir dir;
+  const std::string log =
+      std::string(TAVO_SOURCE_DIR) + "/tests/fixtures/small_run";
+  std::filesystem::create_directory("forms");
+  writeFile("forms/.FDCW26.40.tavo-new", "a running TAVO's sheet");
+  int held = open("forms", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  ProgramRun refused = fdcheck({"--cty", kCty, "--sheets", "forms", log});
+  close(held);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "fdcheck: forms: another run is working in this directory\n");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator("forms"))
+    names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{".FDCW26.40.tavo-new"});
+
+  ProgramRun r = fdcheck({"--cty", kCty, "--sheets", "forms", log});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(fileExists("forms/.FDCW26.40.tavo-new"));
+  EXPECT_TRUE(fileExists("forms/FDCW26.40"));
 }
 
 TEST(Fdcheck, RealCountryFile) {

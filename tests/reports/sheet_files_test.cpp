@@ -1,9 +1,13 @@
 // The seven sheets of a contest composed without a run, and written into a
-// directory of the caller's choice with failures given back as text.
+// directory of the caller's choice with failures given back as text, under
+// the directory's lock, sweeping what a killed run left.
 #include "reports/sheet_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -12,6 +16,7 @@
 
 #include "common/cp437.h"
 #include "platform/internal.h"
+#include "platform/platform.h"
 #include "tests/support/support.h"
 
 namespace fs = std::filesystem;
@@ -24,6 +29,17 @@ std::set<std::string> namesIn(const std::string& dir) {
   for (const auto& entry : fs::directory_iterator(dir))
     names.insert(entry.path().filename().string());
   return names;
+}
+
+/// Takes the lock of dir as another run would (an open of its own); -1 when
+/// another holds it.
+int lockAsAnotherRun(const std::string& dir) {
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    fd = -1;
+  }
+  return fd;
 }
 
 ContestData phoneContest() {
@@ -103,9 +119,11 @@ TEST(ContestSheets, SevenSheetsInRunOrderFromTablesAndSummaries) {
 class SaveSheets : public ::testing::Test {
  protected:
   void SetUp() override {
+    platform::virt::reset();
     out = dir.path + "/sheets";
     fs::create_directory(out);
   }
+  void TearDown() override { platform::virt::reset(); }
   ContestDir dir;
   std::string out;
   const std::vector<SheetFile> files = {{"FDCW26.10", "ten\r\n\f\r\n"},
@@ -185,6 +203,84 @@ TEST_F(SaveSheets, ASignalMeanwhileRemovesEveryTemporaryFile) {
   EXPECT_EXIT(saveWithinLimit(), testing::KilledBySignal(SIGXFSZ), "^$");
   EXPECT_EQ(namesIn(out), std::set<std::string>{"FDCW26.10"});
   expectFileHolds(out + "/FDCW26.10", "older");
+}
+
+// What a killed run of TAVO or fdcheck left, a temporary sheet of any part
+// and year, goes before the set is written; other names stay, and so does a
+// directory of such a name.
+TEST_F(SaveSheets, SweepsTheTemporarySheetsOfAKilledRun) {
+  const std::set<std::string> leftovers = {
+      ".FDCW26.10.tavo-new", ".FDPH25.SUM.tavo-new", ".FDCW99.160.tavo-new"};
+  const std::set<std::string> others = {
+      ".FDCW26.10.4711",     "FDCW26.10.tavo-new",  ".FDCW26.12.tavo-new",
+      ".FDXX26.10.tavo-new", ".fdcw26.10.tavo-new", "notes.txt"};
+  for (const std::string& name : leftovers) writeFile(out + "/" + name, "x");
+  for (const std::string& name : others) writeFile(out + "/" + name, "x");
+  fs::create_directory(out + "/.FDCW26.15.tavo-new");
+
+  EXPECT_EQ(saveSheets(out, files), "");
+
+  std::set<std::string> expected = others;
+  expected.insert({".FDCW26.15.tavo-new", "FDCW26.10", "FDCW26.SUM"});
+  EXPECT_EQ(namesIn(out), expected);
+}
+
+// While another run holds the directory's lock nothing is swept or written:
+// the temporary file may be a running TAVO's. Once the lock is free, the
+// save goes ahead.
+TEST_F(SaveSheets, RefusesWhileAnotherRunHoldsTheDirectory) {
+  writeFile(out + "/FDCW26.10", "older");
+  writeFile(out + "/.FDCW26.10.tavo-new", "a running TAVO's sheet");
+  int held = lockAsAnotherRun(out);
+  ASSERT_GE(held, 0);
+
+  std::string refused = saveSheets(out, files);
+  std::set<std::string> namesWhileHeld = namesIn(out);
+  close(held);
+
+  EXPECT_EQ(refused, out + ": another run is working in this directory");
+  EXPECT_EQ(namesWhileHeld,
+            (std::set<std::string>{"FDCW26.10", ".FDCW26.10.tavo-new"}));
+  EXPECT_EQ(readFile(out + "/FDCW26.10"), "older");
+  EXPECT_EQ(saveSheets(out, files), "");
+  EXPECT_EQ(namesIn(out), (std::set<std::string>{"FDCW26.10", "FDCW26.SUM"}));
+}
+
+// Each save is a set of its own: after it, failed or not, the lock is free
+// and no end-of-run hook of it is left, so a later save in the same process
+// starts afresh and the end of the process removes nothing that a save
+// left behind.
+TEST_F(SaveSheets, ASecondSaveInOneProcessFindsNothingOfTheFirst) {
+  const std::string other = dir.path + "/other";
+  fs::create_directory(other);
+  fs::create_directory(out + "/FDCW26.SUM");
+  struct Case {
+    const char* what;
+    std::string dir;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"failed save", out,
+       "cannot write " + out + "/FDCW26.SUM: Is a directory"},
+      {"save after it", other, ""},
+      {"the same save again", other, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(saveSheets(c.dir, files), c.expected) << c.what;
+    EXPECT_EQ(platform::virt::exitHooks(), 0) << c.what;
+    int lock = lockAsAnotherRun(c.dir);
+    EXPECT_GE(lock, 0) << c.what << ": the lock is still held";
+    if (lock >= 0) close(lock);
+  }
+  EXPECT_EQ(namesIn(out), std::set<std::string>{"FDCW26.SUM"});
+  EXPECT_EQ(namesIn(other), (std::set<std::string>{"FDCW26.10", "FDCW26.SUM"}));
+
+  // Files at the temporary names, as a run started later would write them.
+  writeFile(out + "/.FDCW26.10.tavo-new", "later");
+  writeFile(other + "/.FDCW26.SUM.tavo-new", "later");
+  platform::runExitHooks();
+  EXPECT_TRUE(fileExists(out + "/.FDCW26.10.tavo-new"));
+  EXPECT_TRUE(fileExists(other + "/.FDCW26.SUM.tavo-new"));
 }
 
 }  // namespace

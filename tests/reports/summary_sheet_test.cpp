@@ -12,7 +12,7 @@
 #include "common/cp437.h"
 #include "context/run_context.h"
 #include "platform/virtual_control.h"
-#include "reports/sheet_set.h"
+#include "run/sheet_steps.h"
 #include "screen/runtime/forms.h"
 #include "tests/support/support.h"
 #include "tests/support/test_run.h"

@@ -6,15 +6,8 @@
 // failed run leaves no partial file; an output that is a link is written
 // through (the temporary file beside its target), and one that exists and
 // is no regular file is refused.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,18 +23,6 @@ constexpr const char* kProgram = "fdcty";
 
 /// The message on standard error; gives the status of a failure.
 int fail(const std::string& message) { return ::fail(kProgram, message); }
-
-bool readWhole(const std::string& path, std::string& text) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return false;
-  text = s.str();
-  return true;
-}
 
 // The lines with CR LF, as FD.CTY holds them.
 std::string fileText(const std::vector<std::string>& lines) {
@@ -75,16 +56,17 @@ constexpr const char* kHelp =
 int main(int argc, char** argv) {
   int first = readPlainArguments({kProgram, kHelp, 2, false}, argc, argv);
   int given = argc - first;
-  std::string input = given > 0                         ? argv[first]
-                      : access(kPackageFile, F_OK) == 0 ? kPackageFile
-                                                        : "cty.dat";
+  bool packaged =
+      platform::entryKind(kPackageFile) != platform::EntryKind::missing;
+  std::string input = given > 0  ? argv[first]
+                      : packaged ? kPackageFile
+                                 : "cty.dat";
   std::string output = given > 1 ? argv[first + 1] : "FD.CTY";
 
   std::string text;
-  errno = 0;
-  if (!readWhole(input, text)) {
-    return fail("cannot read " + input + ": " +
-                (errno != 0 ? std::strerror(errno) : "not a file"));
+  std::string error;  // "INPUT: reason"
+  if (!platform::readWholeFile(input, text, error)) {
+    return fail("cannot read " + error);
   }
   // Anything but a whole cty.dat (random bytes, a file cut short) would give
   // an FD.CTY with which TAVO takes European stations for others.
