@@ -64,7 +64,7 @@ void setPeriod(Entry& entry) {
 }
 
 // The points of a QSO that passed every check.
-int pointsOf(bool entrantPortable, const CheckedQso& q) {
+int8_t pointsOf(bool entrantPortable, const CheckedQso& q) {
   bool european = q.country.european;
   if (q.portable) return european ? 4 : 6;
   if (entrantPortable) return european ? 2 : 3;
@@ -195,7 +195,9 @@ CheckResult checkLog(const ContestLog& log, const Entry& entry,
     CheckedQso& q = result.checked.emplace_back();
     q.qso = static_cast<int>(index + 1);
     q.logged = &qso;
-    q.band = qso.hasFrequency ? bandOfFrequency(qso.frequencyHz) : -1;
+    q.band = qso.hasFrequency
+                 ? static_cast<int8_t>(bandOfFrequency(qso.frequencyHz))
+                 : int8_t{-1};
     if (qso.malformed) {
       q.flag = Flag::malformed;
       continue;

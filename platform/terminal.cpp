@@ -243,7 +243,9 @@ void findGlyphs() {
   for (int c = 0; c < 256; ++c) {
     Glyph& g = term.glyphs[c];
     wchar_t u =
-        c == 0 || c == 255 ? L' ' : static_cast<wchar_t>(cp437ToUnicode(c));
+        c == 0 || c == 255
+            ? L' '
+            : static_cast<wchar_t>(cp437ToUnicode(static_cast<uint8_t>(c)));
     g = {u, A_NORMAL};
     if (encodable(u)) continue;
     if (chtype acs = lineDrawing(static_cast<uint8_t>(c))) {
