@@ -53,9 +53,3 @@ struct RunContext {
 
   GrandTotal total;  ///< set after the sixth band
 };
-
-/// "FD" + mode + year + extension: how every contest file is named.
-inline std::string contestFileName(const ContestData& contest,
-                                   std::string_view extension) {
-  return "FD" + contest.mode + contest.year + std::string(extension);
-}

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "context/run_context.h"
+#include "common/bands.h"
+#include "reports/sheet_records.h"
 
 /// Appends text and CR LF to a sheet's bytes.
 inline void addLine(std::string& sheet, std::string_view text) {

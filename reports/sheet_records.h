@@ -8,8 +8,10 @@
 #include <csignal>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "common/bands.h"
 #include "common/bounded_text.h"
 
 /// Contest part, year, days, and what the listing's header says.
@@ -26,6 +28,12 @@ struct ContestData {
   BoundedText<8> secondDay;    ///< Sunday of the contest, DD.MM.YY
   int fullYear = 0;            ///< all digits of the year of the system date
 };
+
+/// "FD" + mode + year + extension: how every contest file is named.
+inline std::string contestFileName(const ContestData& contest,
+                                   std::string_view extension) {
+  return "FD" + contest.mode + contest.year + std::string(extension);
+}
 
 /// One QSO of the band in work, its texts in the widths of the listing.
 struct QsoRow {
@@ -79,7 +87,7 @@ struct GrandTotal {
 /// files, also inside a signal handler: an entry is complete before count
 /// includes it.
 struct SheetSet {
-  static constexpr int kCapacity = 7;  ///< six band sheets and the summary
+  static constexpr int kCapacity = kBands + 1;  ///< the bands and the summary
   std::string dir;  ///< where the sheets go: "" (the current directory) or
                     ///< a path ending in '/'
   std::array<std::string, kCapacity> names;        ///< the sheets' own paths

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "context/run_context.h"
+#include "common/bands.h"
 #include "reports/sheet_records.h"
 
 /// The sums and the score of six BandSummary values (in the run's band order
