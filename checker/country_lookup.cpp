@@ -51,12 +51,23 @@ std::string_view countryPart(std::string_view call) {
 
 CountryTable buildCountryTable(CtyDatFile cty) {
   CountryTable table;
-  for (const CtyDatAlias& alias : cty.aliases) {
+  auto waeOnly = [&cty](int entity) {
+    return cty.entities[static_cast<size_t>(entity)].waeOnly;
+  };
+  // cty.dat lists some calls of a WAE-only entity again under its DXCC
+  // entity, for loggers that leave the WAE-only entities out.
+  auto add = [&](AliasMap& map, const CtyDatAlias& alias) {
     CountryTarget target{alias.entity, alias.continent == "EU"};
+    auto [it, added] = map.try_emplace(alias.prefix, target);
+    if (!added && !waeOnly(it->second.entity) && waeOnly(alias.entity)) {
+      it->second = target;
+    }
+  };
+  for (const CtyDatAlias& alias : cty.aliases) {
     if (alias.exact) {
-      table.exactCalls.emplace(alias.prefix, target);
+      add(table.exactCalls, alias);
     } else {
-      table.prefixes.emplace(alias.prefix, target);
+      add(table.prefixes, alias);
       table.longestPrefix = std::max(table.longestPrefix, alias.prefix.size());
     }
   }

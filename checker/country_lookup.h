@@ -2,7 +2,9 @@
 // exact entry for the whole call, else one for the call without its
 // trailing operating marks, else the longest prefix alias that begins the
 // part of the call that names its country. The WAE-only entities of
-// cty.dat are entities of their own.
+// cty.dat are entities of their own; an alias that the file lists under a
+// WAE-only entity and again under a DXCC entity (as it does for the calls
+// of Shetland, which it repeats under Scotland) leads to the WAE-only one.
 #pragma once
 
 #include <string>
@@ -31,11 +33,14 @@ using AliasMap =
 /// cty.dat made ready for lookups.
 struct CountryTable {
   CtyDatFile cty;            ///< the file's entities (its aliases are below)
-  AliasMap exactCalls;       ///< "=" entries; the first of repeats counts
-  AliasMap prefixes;         ///< prefix aliases; the first of repeats counts
+  AliasMap exactCalls;       ///< "=" entries
+  AliasMap prefixes;         ///< prefix aliases
   size_t longestPrefix = 0;  ///< characters of the longest prefix alias
 };
 
+/// The lookup maps of cty's aliases. An alias that stands under several
+/// entities leads to the first WAE-only one of them when there is one, else
+/// to the first.
 CountryTable buildCountryTable(CtyDatFile cty);
 
 /// The country of a worked station.

@@ -78,6 +78,48 @@ TEST(CountryLookup, TheFirstOfRepeatedAliasesCounts) {
   EXPECT_EQ(countryOf(table, "CD1ABC").entity, 1);
 }
 
+// Shetland and the Vienna International Centre are WAE-only entities whose
+// calls cty.dat lists again under Scotland and Austria. The two fixtures
+// hold the same entities, each pair in the other order.
+TEST(CountryLookup, AWaeOnlyEntityTakesAnAliasFromADxccEntity) {
+  const struct {
+    const char* call;
+    const char* dxccFirst;  // the entity by cty-wae-after.dat
+    const char* waeFirst;   // by cty-wae-before.dat
+  } cases[] = {
+      // Exact calls under both, also behind operating marks.
+      {"GB3LER", "Shetland Islands", "Shetland Islands"},
+      {"GB3LER/P", "Shetland Islands", "Shetland Islands"},
+      {"2M0ZET", "Shetland Islands", "Shetland Islands"},
+      {"C7A", "Vienna Intl Ctr", "Vienna Intl Ctr"},
+      {"4U1VIC/P", "Vienna Intl Ctr", "Vienna Intl Ctr"},
+      // A prefix under both.
+      {"GM0ZAB", "Shetland Islands", "Shetland Islands"},
+      {"GM0ZAB/P", "Shetland Islands", "Shetland Islands"},
+      // The DXCC entity keeps its own aliases.
+      {"GM0ABC", "Scotland", "Scotland"},
+      {"2M0ABC", "Scotland", "Scotland"},
+      {"OE1ABC", "Austria", "Austria"},
+      {"4U1VAB", "Vienna Intl Ctr", "Vienna Intl Ctr"},
+      // Under two DXCC entities, or two WAE-only ones: the first.
+      {"GB0NES", "England", "Scotland"},
+      {"GB2SI", "Shetland Islands", "Vienna Intl Ctr"},
+  };
+  const CountryTable after = buildCountryTable(
+      readCtyDat(readFile(checkerFixture("cty-wae-after.dat"))));
+  const CountryTable before = buildCountryTable(
+      readCtyDat(readFile(checkerFixture("cty-wae-before.dat"))));
+  auto nameOf = [](const CountryTable& table, const char* call) {
+    Country c = countryOf(table, call);
+    if (c.kind != Country::known) return std::string("(none)");
+    return table.cty.entities[static_cast<size_t>(c.entity)].name;
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(nameOf(after, c.call), c.dxccFirst) << c.call;
+    EXPECT_EQ(nameOf(before, c.call), c.waeFirst) << c.call;
+  }
+}
+
 TEST(CountryLookup, PortableCalls) {
   const struct {
     const char* call;
