@@ -85,10 +85,6 @@ LogQso qsoOf(ContestLog& log, const Record& record, int line) {
   readFrequency(value, qso);
   qso.modeText = refOf(record, "MODE");
   qso.mode = modeOfText(log.text(qso.modeText));
-  if (qso.mode == QsoMode::phone &&
-      upperCase(log.text(qso.modeText)) != "SSB") {
-    qso.mode = QsoMode::other;  // PH is Cabrillo's word, not an ADIF mode
-  }
   qso.sentCall = capitals(value.firstCallOf("STATION_CALLSIGN", "OPERATOR"));
   qso.sentRst = refOf(record, "RST_SENT");
   qso.sentSerial = value.firstOf("STX", "STX_STRING");

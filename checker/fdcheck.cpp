@@ -176,6 +176,8 @@ int runFdcheck(const std::vector<std::string>& args) {
   if (!readLog(options.log, options.overrides.year, log, error)) {
     return fail(error);
   }
+  // Malformed QSOs are QSOs: such a log is scored, with its flags.
+  if (log.qsos.empty()) return fail(options.log + ": no QSO in the log");
   CountryTable countries;
   if (!readCountries(ctyPath, countries, error)) return fail(error);
 

@@ -5,6 +5,10 @@
 QsoMode modeOfText(std::string_view text) {
   std::string mode = upperCase(trimmed(text));
   if (mode == "CW") return QsoMode::cw;
-  if (mode == "PH" || mode == "SSB") return QsoMode::phone;
+  // USB and LSB are how older loggers write phone (ADIF 2, some Cabrillo
+  // writers); ADIF 3 still reads them.
+  if (mode == "PH" || mode == "SSB" || mode == "USB" || mode == "LSB") {
+    return QsoMode::phone;
+  }
   return QsoMode::other;
 }

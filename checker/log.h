@@ -86,6 +86,6 @@ struct ContestLog {
   }
 };
 
-/// The mode a log's mode text names: CW, PH or SSB (phone), anything else
-/// other; case does not matter.
+/// The mode a log's mode text names, in a Cabrillo or an ADIF log alike: CW,
+/// phone for PH, SSB, USB or LSB, anything else other; case does not matter.
 QsoMode modeOfText(std::string_view text);

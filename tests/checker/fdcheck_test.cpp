@@ -104,7 +104,8 @@ TEST(Fdcheck, ExitStatusesAndMessages) {
   ContestDir dir;
   writeFile("empty-cty.dat", "no entities here\n");
   writeFile("notes.txt", "just some notes\n");
-  writeFile("nocall.log", "START-OF-LOG: 3.0\nEND-OF-LOG:\n");
+  writeFile("nocall.log",
+            "START-OF-LOG: 3.0\nQSO: 7010 CW 2026-06-06 1500\nEND-OF-LOG:\n");
   std::filesystem::create_directory("nodir");
   // A FIFO nobody writes to: reading it must not wait for a writer.
   ASSERT_EQ(mkfifo("fifo", 0600), 0);
@@ -288,6 +289,179 @@ TEST(Fdcheck, ALeadingByteOrderMarkIsSkipped) {
   EXPECT_NE(written.find("\r\nSOAPBOX: hello\r\n"), std::string::npos)
       << written;
   EXPECT_EQ(written.find(bom), std::string::npos) << written;
+}
+
+// USB and LSB, as older loggers write phone, and SSB and PH are phone in
+// either format: the part is told from them, they score in the SSB part,
+// and the entry writes them as PH.
+TEST(Fdcheck, PhoneWrittenTheOldWays) {
+  ContestDir dir;
+  writeFile("phone.cbr",
+            "START-OF-LOG: 3.0\n"
+            "CALLSIGN: DK1ABC/P\n"
+            "QSO: 14200 USB 2026-09-05 1300 DK1ABC/P 59 1 DL1ABC 59 11\n"
+            "QSO:  3700 lsb 2026-09-05 1310 DK1ABC/P 59 2 DL2ABC 59 21\n"
+            "QSO:  7100 SSB 2026-09-05 1320 DK1ABC/P 59 3 DL3ABC/P 59 31\n"
+            "QSO: 14250 PH 2026-09-05 1330 DK1ABC/P 59 4 K3ABC 59 41\n"
+            "QSO:  7020 CW 2026-09-05 1340 DK1ABC/P 599 5 DL4ABC 599 51\n"
+            "END-OF-LOG:\n");
+  // ADIF 2 writes USB and LSB; the mode is read in any case.
+  writeFile("phone.adi",
+            "<EOH>\n"
+            "<STATION_CALLSIGN:8>DK1ABC/P<CALL:6>DL1ABC<QSO_DATE:8>20260905"
+            "<TIME_ON:4>1300<FREQ:6>14.200<MODE:3>USB<RST_SENT:2>59"
+            "<RST_RCVD:2>59<STX:1>1<SRX:2>11<EOR>\n"
+            "<CALL:6>DL2ABC<QSO_DATE:8>20260905<TIME_ON:4>1310<FREQ:5>3.700"
+            "<MODE:3>lsb<RST_SENT:2>59<RST_RCVD:2>59<STX:1>2<SRX:2>21<EOR>\n"
+            "<CALL:8>DL3ABC/P<QSO_DATE:8>20260905<TIME_ON:4>1320<FREQ:5>7.100"
+            "<MODE:3>SSB<RST_SENT:2>59<RST_RCVD:2>59<STX:1>3<SRX:2>31<EOR>\n"
+            "<CALL:5>K3ABC<QSO_DATE:8>20260905<TIME_ON:4>1330<FREQ:6>14.250"
+            "<MODE:2>PH<RST_SENT:2>59<RST_RCVD:2>59<STX:1>4<SRX:2>41<EOR>\n"
+            "<CALL:6>DL4ABC<QSO_DATE:8>20260905<TIME_ON:4>1340<FREQ:5>7.020"
+            "<MODE:2>CW<RST_SENT:3>599<RST_RCVD:3>599<STX:1>5<SRX:2>51<EOR>\n");
+  // Both logs put the CW QSO on their line 7 or 6.
+  const struct {
+    const char* log;
+    const char* cwLine;
+  } logs[] = {{"phone.cbr", "7"}, {"phone.adi", "6"}};
+  for (const auto& l : logs) {
+    ProgramRun r = fdcheck({"--cty", kCty, "--cabrillo", "entry.cbr", l.log});
+    EXPECT_EQ(r.status, 0) << l.log << ": " << r.err;
+    EXPECT_EQ(r.out, std::string("Call:     DK1ABC/P\n"
+                                 "Part:     SSB 2026, portable station\n"
+                                 "Period:   2026-09-05 13:00 to 2026-09-06 "
+                                 "12:59 UTC\n"
+                                 "\n"
+                                 "Band    QSOs  Points  Multipliers\n"
+                                 "160 m      0       0            0\n"
+                                 " 80 m      1       2            1\n"
+                                 " 40 m      1       4            1\n"
+                                 " 20 m      2       5            2\n"
+                                 " 15 m      0       0            0\n"
+                                 " 10 m      0       0            0\n"
+                                 "Total      4      11            4\n"
+                                 "Score: 11 points x 4 multipliers = 44\n"
+                                 "\n"
+                                 "Flagged QSOs (1):\n"
+                                 "  line ") +
+                         l.cwLine + ": DL4ABC: mode\n")
+        << l.log;
+    std::string entry = readFile("entry.cbr");
+    const char* lines[] = {
+        "\r\nCATEGORY-MODE: SSB\r\n",
+        "\r\nQSO: 14200 PH 2026-09-05 1300 DK1ABC/P      59  001    DL1ABC"
+        "        59  011\r\n",
+        "\r\nQSO:  3700 PH 2026-09-05 1310 DK1ABC/P      59  002    DL2ABC"
+        "        59  021\r\n",
+        "\r\nQSO:  7100 PH 2026-09-05 1320 DK1ABC/P      59  003    DL3ABC/P"
+        "      59  031\r\n",
+        "\r\nQSO: 14250 PH 2026-09-05 1330 DK1ABC/P      59  004    K3ABC"
+        "         59  041\r\n",
+        "\r\nQSO:  7020 CW 2026-09-05 1340 DK1ABC/P      599 005    DL4ABC"
+        "        599 051\r\n",
+    };
+    for (const char* line : lines) {
+      EXPECT_NE(entry.find(line), std::string::npos)
+          << l.log << ": " << line << "\n"
+          << entry;
+    }
+  }
+}
+
+// A log without a single QSO is no entry: fdcheck says so, naming the log as
+// it was given, before it would ask for the own call.
+TEST(Fdcheck, ALogWithoutQsos) {
+  ContestDir dir;
+  writeFile("header.adi", "Exported by a logger\n<ADIF_VER:5>3.1.4 <EOH>\n");
+  writeFile("eor.adi", "<EOH>\n<EOR>\n<eor>\n");
+  writeFile("bare.cbr", "START-OF-LOG: 3.0\nEND-OF-LOG:\n");
+  writeFile("other.cbr",
+            "START-OF-LOG: 3.0\n"
+            "CALLSIGN: DK1ABC\n"
+            "X-QSO: 7010 CW 2026-06-06 1500 DK1ABC 599 1 DL1ABC 599 1\n"
+            "END-OF-LOG:\n"
+            "QSO: 7010 CW 2026-06-06 1501 DK1ABC 599 2 DL2ABC 599 2\n");
+  std::filesystem::create_directory("ct");
+  writeFile("ct/FDCW26.ALL",
+            "\r\nIARU Region 1 Field Day\r\n"
+            "CALLSIGN: DL0ABC          MODE: CW\r\n\r\n\r\n");
+  writeFile("ct/FDCW26.BIN", "");
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"header.adi"}, "fdcheck: header.adi: no QSO in the log\n"},
+      {{"eor.adi"}, "fdcheck: eor.adi: no QSO in the log\n"},
+      {{"bare.cbr"}, "fdcheck: bare.cbr: no QSO in the log\n"},
+      {{"--call", "DK1ABC", "bare.cbr"},
+       "fdcheck: bare.cbr: no QSO in the log\n"},
+      {{"./other.cbr"}, "fdcheck: ./other.cbr: no QSO in the log\n"},
+      {{"ct/"}, "fdcheck: ct/: no QSO in the log\n"},
+      {{"--json", "--cabrillo", "entry.cbr", "ct"},
+       "fdcheck: ct: no QSO in the log\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--cty", kCty};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ProgramRun r = fdcheck(args);
+    EXPECT_EQ(r.status, 1) << c.args.back();
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.out, "") << c.args.back();
+  }
+  EXPECT_FALSE(fileExists("entry.cbr"));
+}
+
+// QSO lines that are all malformed are still QSOs: the log is scored, and
+// each of them is flagged.
+TEST(Fdcheck, ALogOfMalformedQsosIsScored) {
+  ContestDir dir;
+  writeFile("bad.cbr",
+            "START-OF-LOG: 3.0\n"
+            "CALLSIGN: DK1ABC\n"
+            "QSO: 7010 CW 2026-06-06\n"
+            "QSO: 7010 CW 2026-13-06 1500 DK1ABC 599 1 DL1ABC 599 1\n"
+            "END-OF-LOG:\n");
+  writeFile("bad.adi", "<EOH>\n<CALL:6>DL1ABC<BAND:3>40m<MODE:2>CW<EOR>\n");
+  const struct {
+    const char* log;
+    const char* call;
+    const char* station;
+    const char* flagged;
+  } cases[] = {
+      {"bad.cbr", "DK1ABC", "fixed",
+       "Flagged QSOs (2):\n"
+       "  line 3: (no call): malformed\n"
+       "  line 4: DL1ABC: malformed\n"},
+      {"bad.adi", "DK1ABC/P", "portable",
+       "Flagged QSOs (1):\n"
+       "  line 2: DL1ABC: malformed\n"},
+  };
+  for (const auto& c : cases) {
+    ProgramRun r =
+        fdcheck({"--cty", kCty, "--call", c.call, "--year", "2026", c.log});
+    EXPECT_EQ(r.status, 0) << c.log << ": " << r.err;
+    EXPECT_EQ(r.err, "") << c.log;
+    EXPECT_EQ(r.out, std::string("Call:     ") + c.call +
+                         "\n"
+                         "Part:     CW 2026, " +
+                         c.station +
+                         " station\n"
+                         "Period:   2026-06-06 15:00 to 2026-06-07 14:59 "
+                         "UTC\n"
+                         "\n"
+                         "Band    QSOs  Points  Multipliers\n"
+                         "160 m      0       0            0\n"
+                         " 80 m      0       0            0\n"
+                         " 40 m      0       0            0\n"
+                         " 20 m      0       0            0\n"
+                         " 15 m      0       0            0\n"
+                         " 10 m      0       0            0\n"
+                         "Total      0       0            0\n"
+                         "Score: 0 points x 0 multipliers = 0\n"
+                         "\n" +
+                         c.flagged)
+        << c.log;
+  }
 }
 
 TEST(Fdcheck, CabrilloOutputReadsBackToTheSameScore) {

@@ -162,6 +162,25 @@ TEST(CabrilloReader, OwnCallFromTheFirstWellFormedQso) {
   EXPECT_EQ(log.stationKind, StationKind::unstated);
 }
 
+// Both formats name a mode by the same words.
+TEST(LogModes, WordsOfEachMode) {
+  const struct {
+    const char* text;
+    QsoMode mode;
+  } cases[] = {
+      {"CW", QsoMode::cw},       {"cw", QsoMode::cw},
+      {"PH", QsoMode::phone},    {"SSB", QsoMode::phone},
+      {"USB", QsoMode::phone},   {"lsb", QsoMode::phone},
+      {" Usb ", QsoMode::phone}, {"AM", QsoMode::other},
+      {"FM", QsoMode::other},    {"RTTY", QsoMode::other},
+      {"FT8", QsoMode::other},   {"USBX", QsoMode::other},
+      {"", QsoMode::other},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(modeOfText(c.text), c.mode) << "'" << c.text << "'";
+  }
+}
+
 TEST(AdifReader, Recognised) {
   EXPECT_TRUE(looksLikeAdif("header\n<eoh>\n"));
   EXPECT_TRUE(looksLikeAdif("<CALL:5>DL1AB<EoR>"));
@@ -210,9 +229,9 @@ TEST(AdifReader, FieldsOfRecords) {
   EXPECT_TRUE(c.hasFrequency);
   EXPECT_EQ(c.frequencyHz, 10120000);
   EXPECT_EQ(c.mode, QsoMode::other);
-  const LogQso& d = log.qsos[3];  // BAND wins over FREQ; PH is no ADIF mode
+  const LogQso& d = log.qsos[3];  // BAND wins over FREQ
   EXPECT_EQ(d.frequencyHz, 14000000);
-  EXPECT_EQ(d.mode, QsoMode::other);
+  EXPECT_EQ(d.mode, QsoMode::phone);
   // Another band with a FREQ in one of the six: no frequency at all.
   EXPECT_FALSE(log.qsos[4].hasFrequency);
 }

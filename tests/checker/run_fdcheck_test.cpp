@@ -31,7 +31,9 @@ const std::string kCty = checkerFixture("cty.dat");
 TEST(RunFdcheck, EveryPathReturnsAndTheNextRunStartsAfresh) {
   ContestDir dir;
   const std::string log = checkerFixture("worked-portable.log");
-  writeFile("nocall.log", "START-OF-LOG: 3.0\nEND-OF-LOG:\n");
+  writeFile("nocall.log",
+            "START-OF-LOG: 3.0\nQSO: 7010 CW 2026-06-06 1500\nEND-OF-LOG:\n");
+  writeFile("empty.log", "START-OF-LOG: 3.0\nEND-OF-LOG:\n");
   const std::string good =
       "{\"call\": \"DK1ABC/P\", \"part\": \"CW\", \"year\": 2026, "
       "\"station\": \"portable\", ";
@@ -74,6 +76,10 @@ TEST(RunFdcheck, EveryPathReturnsAndTheNextRunStartsAfresh) {
        1,
        "",
        "fdcheck: missing.log: No such file or directory\n"},
+      {{"--cty", kCty, "empty.log"},
+       1,
+       "",
+       "fdcheck: empty.log: no QSO in the log\n"},
       {{"--cty", kCty, "--json", log}, 0, good, ""},
   };
   for (const auto& r : runs) {
