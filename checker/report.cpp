@@ -88,7 +88,8 @@ std::string jsonString(std::string_view text) {
   return s + "\"";
 }
 
-std::string resultText(const CheckResult& result) {
+std::string resultText(const CheckResult& result,
+                       const std::vector<HeaderNote>& header) {
   const Entry& e = result.entry;
   std::string text = "Call:     " + e.call + "\n";
   text += formatted("Part:     %s %d, %s station\n", partWord(e.part), e.year,
@@ -124,10 +125,15 @@ std::string resultText(const CheckResult& result) {
                   count) +
         lines;
   }
+  if (!header.empty()) text += "\nHeader:\n";
+  for (const HeaderNote& note : header) {
+    text += "  " + note.tag + ": " + note.reason + "\n";
+  }
   return text;
 }
 
-std::string resultJson(const CheckResult& result) {
+std::string resultJson(const CheckResult& result,
+                       const std::vector<HeaderNote>& header) {
   const Entry& e = result.entry;
   std::string json =
       "{\"call\": " + jsonString(e.call) + ", \"part\": \"" + partWord(e.part) +
@@ -146,6 +152,13 @@ std::string resultJson(const CheckResult& result) {
       result.qsos, result.points, result.multipliers,
       static_cast<long long>(result.score));
   json += ", \"flagged\": " + qsoList(result, false);
-  json += ", \"warnings\": " + qsoList(result, true) + "}\n";
-  return json;
+  json += ", \"warnings\": " + qsoList(result, true) + ", \"header\": [";
+  for (size_t i = 0; i < header.size(); ++i) {
+    const HeaderNote& note = header[i];
+    if (i > 0) json += ", ";
+    json += "{\"tag\": " + jsonString(note.tag) +
+            ", \"reason\": " + jsonString(note.reason) +
+            ", \"text\": " + jsonString(note.text) + "}";
+  }
+  return json + "]}\n";
 }

@@ -31,6 +31,16 @@ std::string bandsJson(const char* b160, const char* b80, const char* b40,
 constexpr const char* kNone =
     "{\"qsos\": 0, \"points\": 0, \"multipliers\": 0}";
 
+/// The notes on the entry's class when the log and the command line give
+/// neither tag.
+constexpr const char* kNoClassJson =
+    "{\"tag\": \"CATEGORY-OPERATOR\", \"reason\": \"missing\", \"text\": "
+    "\"The entry does not say who operated; give --operator SINGLE-OP, "
+    "MULTI-OP or CHECKLOG, or a CATEGORY-OPERATOR line in the --header "
+    "file.\"}, {\"tag\": \"CATEGORY-POWER\", \"reason\": \"missing\", "
+    "\"text\": \"The entry does not say its power; give --power QRP, LOW or "
+    "HIGH, or a CATEGORY-POWER line in the --header file.\"}";
+
 TEST(Fdcheck, WorkedExamplesAsJson) {
   ContestDir dir;
   ProgramRun portable =
@@ -47,7 +57,9 @@ TEST(Fdcheck, WorkedExamplesAsJson) {
                     kNone) +
           ", \"qsos\": 6, \"points\": 19, \"multipliers\": 3, "
           "\"score\": 57, \"flagged\": [{\"qso\": 3, \"call\": "
-          "\"DL1ABC\", \"reason\": \"duplicate\"}], \"warnings\": []}\n");
+          "\"DL1ABC\", \"reason\": \"duplicate\"}], \"warnings\": [], "
+          "\"header\": [" +
+          kNoClassJson + "]}\n");
 
   ProgramRun fixed =
       fdcheck({"--json", "--cty=" + kCty, checkerFixture("worked-fixed.log")});
@@ -62,7 +74,9 @@ TEST(Fdcheck, WorkedExamplesAsJson) {
                     kNone) +
           ", \"qsos\": 6, \"points\": 10, \"multipliers\": 3, "
           "\"score\": 30, \"flagged\": [{\"qso\": 3, \"call\": "
-          "\"DL1ABC\", \"reason\": \"duplicate\"}], \"warnings\": []}\n");
+          "\"DL1ABC\", \"reason\": \"duplicate\"}], \"warnings\": [], "
+          "\"header\": [" +
+          kNoClassJson + "]}\n");
 }
 
 TEST(Fdcheck, TextResultWithFlagsAndWarnings) {
@@ -97,7 +111,11 @@ TEST(Fdcheck, TextResultWithFlagsAndWarnings) {
             "  line 6: (no call): malformed\n"
             "\n"
             "Warnings (1):\n"
-            "  line 5: K1ABC: exchange\n");
+            "  line 5: K1ABC: exchange\n"
+            "\n"
+            "Header:\n"
+            "  CATEGORY-OPERATOR: missing\n"
+            "  CATEGORY-POWER: missing\n");
 }
 
 TEST(Fdcheck, ExitStatusesAndMessages) {
