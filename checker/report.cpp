@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/bands.h"
+#include "common/counted.h"
 
 namespace {
 
@@ -105,8 +106,9 @@ std::string resultText(const CheckResult& result,
   }
   text += formatted("Total %6d %7d %12d\n", result.qsos, result.points,
                     result.multipliers);
-  text += formatted("Score: %d points x %d multipliers = %lld\n", result.points,
-                    result.multipliers, static_cast<long long>(result.score));
+  text += "Score: " + counted(result.points, "point", "points") + " x " +
+          counted(result.multipliers, "multiplier", "multipliers") + " = " +
+          std::to_string(result.score) + "\n";
   for (bool warnings : {false, true}) {
     std::string lines;
     int count = 0;

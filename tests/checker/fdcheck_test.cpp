@@ -424,7 +424,7 @@ TEST(Fdcheck, ALogOfAnotherContest) {
       fdcheck({"--cty", kCty, "--cabrillo", "entry.cbr", "wpx.cbr"});
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_EQ(text.out.substr(text.out.find("Score:")),
-            "Score: 0 points x 1 multipliers = 0\n"
+            "Score: 0 points x 1 multiplier = 0\n"
             "\n"
             "Header:\n"
             "  CONTEST: other-contest\n");
