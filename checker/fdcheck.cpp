@@ -112,13 +112,13 @@ bool replacedTags(const Options& options, std::vector<HeaderTag>& replace,
       return false;
     }
   }
-  const std::pair<const char*, const std::string*> classes[] = {
-      {"CATEGORY-OPERATOR", &options.operatorClass},
-      {"CATEGORY-POWER", &options.powerClass}};
-  for (const auto& [tag, value] : classes) {
-    if (value->empty()) continue;
-    std::erase_if(replace, [&](const HeaderTag& h) { return h.tag == tag; });
-    replace.push_back({tag, *value});
+  const HeaderTag classes[] = {{"CATEGORY-OPERATOR", options.operatorClass},
+                               {"CATEGORY-POWER", options.powerClass}};
+  for (const HeaderTag& given : classes) {
+    if (given.value.empty()) continue;
+    std::erase_if(replace,
+                  [&](const HeaderTag& h) { return h.tag == given.tag; });
+    replace.push_back(given);
   }
   return true;
 }
