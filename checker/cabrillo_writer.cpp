@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "checker/entry_header.h"
 #include "checker/text.h"
 #include "common/bands.h"
 #include "common/one_of.h"
@@ -141,13 +142,17 @@ std::string cabrilloQsoLine(const ContestLog& log, const LogQso& qso,
   return line;
 }
 
-std::string cabrilloText(const ContestLog& log, const CheckResult& result,
-                         const std::vector<HeaderTag>& replace,
-                         std::string_view createdBy) {
+std::vector<HeaderTag> cabrilloHeader(const ContestLog& log,
+                                      const CheckResult& result,
+                                      const std::vector<HeaderTag>& replace,
+                                      std::string_view createdBy) {
   const Entry& e = result.entry;
   bool cw = e.part == ContestPart::cw;
+  std::string contest = keptContest(log, e.part);
+  if (contest.empty())
+    contest = cw ? "IARU-FD-R1-DARC-CW" : "IARU-FD-R1-DARC-SSB";
   std::vector<HeaderTag> lines = {
-      {"CONTEST", cw ? "IARU-FD-R1-DARC-CW" : "IARU-FD-R1-DARC-SSB"},
+      {"CONTEST", contest},
       {"CALLSIGN", e.call},
       {"CATEGORY-MODE", cw ? "CW" : "SSB"},
       {"CATEGORY-STATION", e.portable ? "PORTABLE" : "FIXED"},
@@ -163,14 +168,19 @@ std::string cabrilloText(const ContestLog& log, const CheckResult& result,
     replaceTag(lines, h.tag, replace);
     done.push_back(h.tag);
   }
+  return lines;
+}
 
+std::string cabrilloText(const ContestLog& log, const CheckResult& result,
+                         const std::vector<HeaderTag>& replace,
+                         std::string_view createdBy) {
   std::string text = "START-OF-LOG: 3.0\r\n";
-  for (const HeaderTag& h : lines) {
+  for (const HeaderTag& h : cabrilloHeader(log, result, replace, createdBy)) {
     text += h.tag + ":" + (h.value.empty() ? "" : " " + h.value) + "\r\n";
   }
   for (const LogQso& qso : log.qsos) {
     if (qso.malformed) continue;
-    text += cabrilloQsoLine(log, qso, e.call) + "\r\n";
+    text += cabrilloQsoLine(log, qso, result.entry.call) + "\r\n";
   }
   return text + "END-OF-LOG:\r\n";
 }

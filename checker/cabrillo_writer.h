@@ -17,11 +17,19 @@
 bool readHeaderTags(std::string_view text, std::vector<HeaderTag>& tags,
                     std::string& error);
 
-/// The Cabrillo text, lines ended by CR LF. START-OF-LOG 3.0, CONTEST
-/// (IARU-FD-R1-DARC-CW or -SSB), CALLSIGN, CATEGORY-MODE, CATEGORY-STATION,
-/// the log's other header tags, CLAIMED-SCORE and CREATED-BY; each tag of
-/// replace stands instead of the lines of that tag (or is added before
-/// CLAIMED-SCORE); the QSOs; END-OF-LOG.
+/// The header lines of the Cabrillo text after START-OF-LOG: CONTEST (the
+/// log's own when it is a Field Day name of no part or of the part scored,
+/// keptContest; else IARU-FD-R1-DARC-CW or -SSB), CALLSIGN, CATEGORY-MODE,
+/// CATEGORY-STATION, the log's other header tags, CLAIMED-SCORE and
+/// CREATED-BY; each tag of replace stands instead of the lines of that tag
+/// (or is added before CLAIMED-SCORE).
+std::vector<HeaderTag> cabrilloHeader(const ContestLog& log,
+                                      const CheckResult& result,
+                                      const std::vector<HeaderTag>& replace,
+                                      std::string_view createdBy);
+
+/// The Cabrillo text, lines ended by CR LF: START-OF-LOG 3.0, the lines of
+/// cabrilloHeader, the QSOs, END-OF-LOG.
 std::string cabrilloText(const ContestLog& log, const CheckResult& result,
                          const std::vector<HeaderTag>& replace,
                          std::string_view createdBy);

@@ -9,6 +9,7 @@
 #include "checker/cabrillo_reader.h"
 #include "checker/cabrillo_writer.h"
 #include "checker/ct_reader.h"
+#include "checker/entry_header.h"
 #include "checker/options.h"
 #include "checker/report.h"
 #include "checker/rules.h"
@@ -94,22 +95,40 @@ bool readCountries(const std::string& path, CountryTable& table,
   return true;
 }
 
-bool writeOutputs(const Options& options, const ContestLog& log,
-                  const CheckResult& result, const CountryTable& countries,
+std::string createdBy() {
+  return std::string(kProgram) + " " + packageVersion();
+}
+
+/// The tags that stand instead of the log's in the written entry: the lines
+/// of the --header file, and over them the class options.
+bool replacedTags(const Options& options, std::vector<HeaderTag>& replace,
                   std::string& error) {
-  if (!options.cabrillo.empty()) {
-    std::vector<HeaderTag> replace;
-    if (!options.header.empty()) {
-      std::string text;
-      if (!platform::readWholeFile(options.header, text, error)) return false;
-      dropByteOrderMark(text);
-      if (!readHeaderTags(text, replace, error)) {
-        error = options.header + ": " + error;
-        return false;
-      }
+  if (!options.header.empty()) {
+    std::string text;
+    if (!platform::readWholeFile(options.header, text, error)) return false;
+    dropByteOrderMark(text);
+    if (!readHeaderTags(text, replace, error)) {
+      error = options.header + ": " + error;
+      return false;
     }
-    std::string cabrillo = cabrilloText(
-        log, result, replace, std::string(kProgram) + " " + packageVersion());
+  }
+  const HeaderTag classes[] = {{"CATEGORY-OPERATOR", options.operatorClass},
+                               {"CATEGORY-POWER", options.powerClass}};
+  for (const HeaderTag& given : classes) {
+    if (given.value.empty()) continue;
+    std::erase_if(replace,
+                  [&](const HeaderTag& h) { return h.tag == given.tag; });
+    replace.push_back(given);
+  }
+  return true;
+}
+
+bool writeOutputs(const Options& options, const ContestLog& log,
+                  const CheckResult& result,
+                  const std::vector<HeaderTag>& replace,
+                  const CountryTable& countries, std::string& error) {
+  if (!options.cabrillo.empty()) {
+    std::string cabrillo = cabrilloText(log, result, replace, createdBy());
     if (std::string why = platform::writeWholeFile(options.cabrillo, cabrillo);
         !why.empty()) {
       error = options.cabrillo + ": " + why;
@@ -148,8 +167,14 @@ int runFdcheck(const std::vector<std::string>& args) {
   if (!parseOptions(args, options, error)) return usageError(error);
   if (options.help) return printText(kProgram, usageText());
   if (options.version) return printText(kProgram, versionText(kProgram));
-  if (!options.header.empty() && options.cabrillo.empty()) {
-    return usageError("--header goes with --cabrillo");
+  const std::pair<const std::string*, const char*> forTheEntry[] = {
+      {&options.header, "--header"},
+      {&options.operatorClass, "--operator"},
+      {&options.powerClass, "--power"}};
+  for (const auto& [value, name] : forTheEntry) {
+    if (!value->empty() && options.cabrillo.empty()) {
+      return usageError(std::string(name) + " goes with --cabrillo");
+    }
   }
 
   std::string ctyPath = options.cty;
@@ -186,9 +211,16 @@ int runFdcheck(const std::vector<std::string>& args) {
     return usageError(options.log + " names no own call; give it with --call");
   }
   CheckResult result = checkLog(log, entry, countries);
-  if (!writeOutputs(options, log, result, countries, error)) return fail(error);
+  std::vector<HeaderTag> replace;
+  if (!replacedTags(options, replace, error) ||
+      !writeOutputs(options, log, result, replace, countries, error)) {
+    return fail(error);
+  }
 
-  std::string out = options.json ? resultJson(result) : resultText(result);
+  std::vector<HeaderNote> notes =
+      headerNotes(log, cabrilloHeader(log, result, replace, createdBy()));
+  std::string out =
+      options.json ? resultJson(result, notes) : resultText(result, notes);
   if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() ||
       std::fflush(stdout) != 0) {
     return fail(std::string("standard output: ") + std::strerror(errno));

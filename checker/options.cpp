@@ -3,6 +3,8 @@
 #include <getopt.h>
 
 #include <iterator>
+#include <span>
+#include <string_view>
 
 #include "checker/text.h"
 #include "common/command_line.h"
@@ -19,14 +21,22 @@ enum class Take : uint8_t {
   station,  ///< portable or fixed
   part,     ///< CW or SSB, any case
   year,     ///< four digits, 1900 or later
+  word,     ///< one of Option::words, any case, into Option::path
 };
+
+/// The words of the entry's class tags, as Cabrillo writes them.
+constexpr std::string_view kOperatorWords[] = {"SINGLE-OP", "MULTI-OP",
+                                               "CHECKLOG"};
+constexpr std::string_view kPowerWords[] = {"QRP", "LOW", "HIGH"};
 
 /// One long option of the command line.
 struct Option {
   const char* name;  ///< without the "--"
   Take take;
-  std::string Options::*path = nullptr;  ///< where a name goes (Take::path)
-  const char* what = "";                 ///< what a name names (Take::path)
+  /// Where a name (Take::path) or a word (Take::word) goes.
+  std::string Options::*path = nullptr;
+  const char* what = "";  ///< what a name names (Take::path)
+  std::span<const std::string_view> words{};  ///< the words of Take::word
 };
 constexpr Option kOptions[] = {
     {"cty", Take::path, &Options::cty, "a file"},
@@ -37,6 +47,8 @@ constexpr Option kOptions[] = {
     {"sheets", Take::path, &Options::sheets, "a directory"},
     {"cabrillo", Take::path, &Options::cabrillo, "a file"},
     {"header", Take::path, &Options::header, "a file"},
+    {"operator", Take::word, &Options::operatorClass, "", kOperatorWords},
+    {"power", Take::word, &Options::powerClass, "", kPowerWords},
     {"json", Take::json},
     {"help", Take::help},
     {"version", Take::version},
@@ -124,6 +136,22 @@ bool apply(const Option& o, const std::string& value, Options& options,
       if (readYear(value, over.year)) return true;
       error = "--year takes a year such as 2026, not '" + value + "'";
       return false;
+    case Take::word: {
+      std::string word = upperCase(value);
+      std::string list;
+      for (size_t i = 0; i < o.words.size(); ++i) {
+        if (word == o.words[i]) {
+          options.*o.path = word;
+          return true;
+        }
+        list += std::string(i == 0                    ? ""
+                            : i + 1 == o.words.size() ? " or "
+                                                      : ", ") +
+                std::string(o.words[i]);
+      }
+      error = name + " takes " + list + ", not '" + value + "'";
+      return false;
+    }
   }
   return false;
 }
@@ -194,6 +222,9 @@ const char* usageText() {
          "  --cabrillo FILE   write the checked entry as Cabrillo\n"
          "  --header FILE     TAG: value lines that add or replace header\n"
          "                    tags of the written entry\n"
+         "  --operator CLASS  SINGLE-OP, MULTI-OP or CHECKLOG: the written\n"
+         "                    entry's CATEGORY-OPERATOR\n"
+         "  --power CLASS     QRP, LOW or HIGH: its CATEGORY-POWER\n"
          "  --help            print this help\n"
          "  --version         print the version\n"
          "\n"

@@ -14,6 +14,10 @@ struct Options {
   std::string sheets;    ///< directory for the band and summary sheets
   std::string cabrillo;  ///< where to write the checked entry
   std::string header;    ///< TAG: value lines for the written header
+  /// CATEGORY-OPERATOR and CATEGORY-POWER of the written entry, in upper
+  /// case; empty when not given.
+  std::string operatorClass;
+  std::string powerClass;
   bool help = false;
   bool version = false;
 };

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/bands.h"
+#include "common/counted.h"
 
 namespace {
 
@@ -88,7 +89,8 @@ std::string jsonString(std::string_view text) {
   return s + "\"";
 }
 
-std::string resultText(const CheckResult& result) {
+std::string resultText(const CheckResult& result,
+                       const std::vector<HeaderNote>& header) {
   const Entry& e = result.entry;
   std::string text = "Call:     " + e.call + "\n";
   text += formatted("Part:     %s %d, %s station\n", partWord(e.part), e.year,
@@ -104,8 +106,9 @@ std::string resultText(const CheckResult& result) {
   }
   text += formatted("Total %6d %7d %12d\n", result.qsos, result.points,
                     result.multipliers);
-  text += formatted("Score: %d points x %d multipliers = %lld\n", result.points,
-                    result.multipliers, static_cast<long long>(result.score));
+  text += "Score: " + counted(result.points, "point", "points") + " x " +
+          counted(result.multipliers, "multiplier", "multipliers") + " = " +
+          std::to_string(result.score) + "\n";
   for (bool warnings : {false, true}) {
     std::string lines;
     int count = 0;
@@ -124,10 +127,15 @@ std::string resultText(const CheckResult& result) {
                   count) +
         lines;
   }
+  if (!header.empty()) text += "\nHeader:\n";
+  for (const HeaderNote& note : header) {
+    text += "  " + note.tag + ": " + note.reason + "\n";
+  }
   return text;
 }
 
-std::string resultJson(const CheckResult& result) {
+std::string resultJson(const CheckResult& result,
+                       const std::vector<HeaderNote>& header) {
   const Entry& e = result.entry;
   std::string json =
       "{\"call\": " + jsonString(e.call) + ", \"part\": \"" + partWord(e.part) +
@@ -146,6 +154,13 @@ std::string resultJson(const CheckResult& result) {
       result.qsos, result.points, result.multipliers,
       static_cast<long long>(result.score));
   json += ", \"flagged\": " + qsoList(result, false);
-  json += ", \"warnings\": " + qsoList(result, true) + "}\n";
-  return json;
+  json += ", \"warnings\": " + qsoList(result, true) + ", \"header\": [";
+  for (size_t i = 0; i < header.size(); ++i) {
+    const HeaderNote& note = header[i];
+    if (i > 0) json += ", ";
+    json += "{\"tag\": " + jsonString(note.tag) +
+            ", \"reason\": " + jsonString(note.reason) +
+            ", \"text\": " + jsonString(note.text) + "}";
+  }
+  return json + "]}\n";
 }

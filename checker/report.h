@@ -3,18 +3,25 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "checker/entry_header.h"
 #include "checker/rules.h"
 
 /// The own call, part, year, station kind and period; the table of the six
 /// bands with totals and score; then every flagged QSO and every warning
-/// with its line in the file, call and reason.
-std::string resultText(const CheckResult& result);
+/// with its line in the file, call and reason; then under "Header:" each of
+/// header, the notes on the written entry's header, as "TAG: REASON" (no
+/// heading when there is none).
+std::string resultText(const CheckResult& result,
+                       const std::vector<HeaderNote>& header);
 
 /// One JSON object, ended by a line feed: call, part, year, station, the
 /// bands from 160 to 10 m, the totals and score, the flagged QSOs and the
-/// warnings in log order.
-std::string resultJson(const CheckResult& result);
+/// warnings in log order, and "header": the notes of header as objects
+/// {"tag", "reason", "text"}.
+std::string resultJson(const CheckResult& result,
+                       const std::vector<HeaderNote>& header);
 
 /// A JSON string literal of text: quotes, backslashes and control
 /// characters escaped; bytes that are no UTF-8 become U+FFFD.

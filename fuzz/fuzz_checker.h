@@ -139,8 +139,10 @@ inline void checkWholeLog(const ContestLog& log) {
   if (log.ownCall.empty()) over.call = "DL0FUZ";
   CheckResult first = checked(log, over);
   checkFigures(first, log);
-  checkJson(resultJson(first));
-  resultText(first);
+  std::vector<HeaderNote> notes =
+      headerNotes(log, cabrilloHeader(log, first, {}, "fdcheck"));
+  checkJson(resultJson(first, notes));
+  resultText(first, notes);
   FUZZ_REQUIRE(entrySheets(first, fuzz::checkerCountries()).size() == 7);
 
   std::string cabrillo = cabrilloText(log, first, {}, "fdcheck");

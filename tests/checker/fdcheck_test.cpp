@@ -31,6 +31,16 @@ std::string bandsJson(const char* b160, const char* b80, const char* b40,
 constexpr const char* kNone =
     "{\"qsos\": 0, \"points\": 0, \"multipliers\": 0}";
 
+/// The notes on the entry's class when the log and the command line give
+/// neither tag.
+constexpr const char* kNoClassJson =
+    "{\"tag\": \"CATEGORY-OPERATOR\", \"reason\": \"missing\", \"text\": "
+    "\"The entry does not say who operated; give --operator SINGLE-OP, "
+    "MULTI-OP or CHECKLOG, or a CATEGORY-OPERATOR line in the --header "
+    "file.\"}, {\"tag\": \"CATEGORY-POWER\", \"reason\": \"missing\", "
+    "\"text\": \"The entry does not say its power; give --power QRP, LOW or "
+    "HIGH, or a CATEGORY-POWER line in the --header file.\"}";
+
 TEST(Fdcheck, WorkedExamplesAsJson) {
   ContestDir dir;
   ProgramRun portable =
@@ -47,7 +57,9 @@ TEST(Fdcheck, WorkedExamplesAsJson) {
                     kNone) +
           ", \"qsos\": 6, \"points\": 19, \"multipliers\": 3, "
           "\"score\": 57, \"flagged\": [{\"qso\": 3, \"call\": "
-          "\"DL1ABC\", \"reason\": \"duplicate\"}], \"warnings\": []}\n");
+          "\"DL1ABC\", \"reason\": \"duplicate\"}], \"warnings\": [], "
+          "\"header\": [" +
+          kNoClassJson + "]}\n");
 
   ProgramRun fixed =
       fdcheck({"--json", "--cty=" + kCty, checkerFixture("worked-fixed.log")});
@@ -62,7 +74,9 @@ TEST(Fdcheck, WorkedExamplesAsJson) {
                     kNone) +
           ", \"qsos\": 6, \"points\": 10, \"multipliers\": 3, "
           "\"score\": 30, \"flagged\": [{\"qso\": 3, \"call\": "
-          "\"DL1ABC\", \"reason\": \"duplicate\"}], \"warnings\": []}\n");
+          "\"DL1ABC\", \"reason\": \"duplicate\"}], \"warnings\": [], "
+          "\"header\": [" +
+          kNoClassJson + "]}\n");
 }
 
 TEST(Fdcheck, TextResultWithFlagsAndWarnings) {
@@ -97,7 +111,11 @@ TEST(Fdcheck, TextResultWithFlagsAndWarnings) {
             "  line 6: (no call): malformed\n"
             "\n"
             "Warnings (1):\n"
-            "  line 5: K1ABC: exchange\n");
+            "  line 5: K1ABC: exchange\n"
+            "\n"
+            "Header:\n"
+            "  CATEGORY-OPERATOR: missing\n"
+            "  CATEGORY-POWER: missing\n");
 }
 
 TEST(Fdcheck, ExitStatusesAndMessages) {
@@ -198,6 +216,20 @@ TEST(Fdcheck, ExitStatusesAndMessages) {
       {{"--header", "h.txt", log},
        2,
        "fdcheck: --header goes with --cabrillo (see 'fdcheck --help')\n"},
+      {{"--power", "low", log},
+       2,
+       "fdcheck: --power goes with --cabrillo (see 'fdcheck --help')\n"},
+      {{"--operator", "SINGLE-OP", log},
+       2,
+       "fdcheck: --operator goes with --cabrillo (see 'fdcheck --help')\n"},
+      {{"--cabrillo", "out.cbr", "--operator", "SOLO", log},
+       2,
+       "fdcheck: --operator takes SINGLE-OP, MULTI-OP or CHECKLOG, not 'SOLO' "
+       "(see 'fdcheck --help')\n"},
+      {{"--cabrillo", "out.cbr", "--power=", log},
+       2,
+       "fdcheck: --power takes QRP, LOW or HIGH, not '' (see 'fdcheck "
+       "--help')\n"},
   };
   for (const auto& c : cases) {
     ProgramRun r = fdcheck(c.args);
@@ -482,6 +514,104 @@ TEST(Fdcheck, CabrilloOutputReadsBackToTheSameScore) {
   EXPECT_EQ(abbreviated.status, 0) << abbreviated.err;
   EXPECT_EQ(abbreviated.out, first.out);
   expectFileHolds("again.cbr", entry);
+}
+
+// The class tags of the written entry: an option over a line of the
+// --header file, that over the log's own line, each where the log had it.
+TEST(Fdcheck, TheEntrysClassOverTheLogsTags) {
+  ContestDir dir;
+  writeFile("log.cbr",
+            "START-OF-LOG: 3.0\n"
+            "CONTEST: fd cw\n"
+            "CALLSIGN: DK1ABC/P\n"
+            "CATEGORY-OPERATOR: MULTI-OP\n"
+            "CATEGORY-POWER: HIGH\n"
+            "QSO:  7010 CW 2026-06-06 1500 DK1ABC/P 599 1 DL1ABC 599 1\n"
+            "END-OF-LOG:\n");
+  writeFile("club.txt", "CATEGORY-POWER: LOW\nCATEGORY-OPERATOR: SINGLE-OP\n");
+  const std::string head =
+      "START-OF-LOG: 3.0\r\n"
+      "CONTEST: fd cw\r\n"
+      "CALLSIGN: DK1ABC/P\r\n"
+      "CATEGORY-MODE: CW\r\n"
+      "CATEGORY-STATION: PORTABLE\r\n";
+  const struct {
+    std::vector<std::string> options;
+    const char* classLines;
+  } cases[] = {
+      {{}, "CATEGORY-OPERATOR: MULTI-OP\r\nCATEGORY-POWER: HIGH\r\n"},
+      {{"--header", "club.txt"},
+       "CATEGORY-OPERATOR: SINGLE-OP\r\nCATEGORY-POWER: LOW\r\n"},
+      {{"--header", "club.txt", "--power", "qrp"},
+       "CATEGORY-OPERATOR: SINGLE-OP\r\nCATEGORY-POWER: QRP\r\n"},
+      {{"--operator=checklog", "--header", "club.txt", "--power", "High"},
+       "CATEGORY-OPERATOR: CHECKLOG\r\nCATEGORY-POWER: HIGH\r\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--json", "--cty", kCty, "--cabrillo",
+                                     "entry.cbr"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back("log.cbr");
+    ProgramRun r = fdcheck(args);
+    std::string what = testing::PrintToString(c.options);
+    ASSERT_EQ(r.status, 0) << what << ": " << r.err;
+    std::string entry = readFile("entry.cbr");
+    EXPECT_EQ(entry.substr(0, entry.find("CLAIMED-SCORE")), head + c.classLines)
+        << what;
+    EXPECT_NE(r.out.find(", \"warnings\": [], \"header\": []}\n"),
+              std::string::npos)
+        << what << ": " << r.out;
+  }
+
+  // Only the options give the class of an ADIF log; the notes follow them.
+  writeFile("log.adi",
+            "<STATION_CALLSIGN:8>DK1ABC/P<CALL:6>DL1ABC<QSO_DATE:8>20260606"
+            "<TIME_ON:4>1510<BAND:3>40m<MODE:2>CW<RST_RCVD:3>599<SRX:2>12"
+            "<EOR>\n");
+  ProgramRun power = fdcheck(
+      {"--cty", kCty, "--cabrillo", "entry.cbr", "--power", "LOW", "log.adi"});
+  ASSERT_EQ(power.status, 0) << power.err;
+  EXPECT_NE(power.out.find("\n\nHeader:\n  CATEGORY-OPERATOR: missing\n"),
+            std::string::npos)
+      << power.out;
+  EXPECT_EQ(power.out.find("CATEGORY-POWER"), std::string::npos) << power.out;
+  std::string entry = readFile("entry.cbr");
+  EXPECT_NE(entry.find("\r\nCATEGORY-POWER: LOW\r\nCLAIMED-SCORE: "),
+            std::string::npos)
+      << entry;
+  EXPECT_EQ(entry.find("CATEGORY-OPERATOR"), std::string::npos) << entry;
+}
+
+// A log of another contest given by mistake is scored, but its CONTEST is
+// named in both reports, and the entry gets the Field Day's own name.
+TEST(Fdcheck, ALogOfAnotherContest) {
+  ContestDir dir;
+  writeFile("wpx.cbr",
+            "START-OF-LOG: 3.0\n"
+            "CONTEST: CQ-WPX-SSB\n"
+            "CALLSIGN: DK1ABC\n"
+            "CATEGORY-OPERATOR: SINGLE-OP\n"
+            "CATEGORY-POWER: LOW\n"
+            "QSO: 14200 PH 2026-09-05 1300 DK1ABC 59 1 DL1ABC 59 1\n"
+            "END-OF-LOG:\n");
+  ProgramRun text =
+      fdcheck({"--cty", kCty, "--cabrillo", "entry.cbr", "wpx.cbr"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out.substr(text.out.find("Score:")),
+            "Score: 0 points x 1 multiplier = 0\n"
+            "\n"
+            "Header:\n"
+            "  CONTEST: other-contest\n");
+  const std::string start =
+      "START-OF-LOG: 3.0\r\nCONTEST: IARU-FD-R1-DARC-SSB\r\n";
+  EXPECT_EQ(readFile("entry.cbr").substr(0, start.size()), start);
+  ProgramRun json = fdcheck({"--json", "--cty", kCty, "wpx.cbr"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out.substr(json.out.find("\"warnings\"")),
+            "\"warnings\": [], \"header\": [{\"tag\": \"CONTEST\", "
+            "\"reason\": \"other-contest\", \"text\": \"The log names the "
+            "contest CQ-WPX-SSB, not the Field Day; check that it is the "
+            "right log.\"}]}\n");
 }
 
 // An output that exists and is no regular file is refused and stays as it

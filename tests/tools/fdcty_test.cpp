@@ -303,6 +303,74 @@ TEST(FdctyProgram, WritesTheFileAndTheSummary) {
   EXPECT_EQ(files, 2);
 }
 
+// Each count of the summary with what it counts in the line below it, for
+// a source of one entity: its prefix, the same prefix again and one exact
+// call. The self-check classes the prefix and its 37 extensions.
+TEST(FdctyProgram, TheSummaryExplainsItsCounts) {
+  ContestDir dir;
+  writeFile("malta.dat",
+            "Malta: 15: 28: EU: 35.9: -14.4: -1.0: 9H:\n    9H,9H,=9H1A;\n");
+  ProgramRun run = runFdcty("malta.dat");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "fdcty: malta.dat -> FD.CTY\n"
+            "entities read: 1\n"
+            "  (countries of the source, its WAE-only ones among them)\n"
+            "lines written: 1\n"
+            "  (each a country with European or with look-alike prefixes)\n"
+            "European entries: 1\n"
+            "  (prefixes on European lines: a call that begins with one is "
+            "European)\n"
+            "look-alike entries: 0\n"
+            "  (prefixes outside Europe that begin like a European one, FR "
+            "like F)\n"
+            "exact calls left out: 1\n"
+            "  (whole calls of the source, \"=\": TAVO takes such a call by "
+            "its prefix)\n"
+            "over-long entries left out: 0\n"
+            "  (prefixes of more than 6 characters, longer than TAVO reads)\n"
+            "European aliases with \"AS\" or \"NA\" left out: 0\n"
+            "  (TAVO reads no European line with \"AS\" or \"NA\" in it)\n"
+            "aliases with \"/\" left out: 0\n"
+            "  (prefixes with \"/\", which have no place in FD.CTY)\n"
+            "repeated aliases (the first one counts): 1\n"
+            "  (prefixes the source lists more than once)\n"
+            "self-check: 38 calls, 0 differences\n"
+            "  (each prefix, and each with one more character, classed both "
+            "ways)\n");
+  EXPECT_EQ(readFile("FD.CTY"), "Malta: 15: 28: EU: 9H;\r\n");
+}
+
+// Without an argument, the package's file or a cty.dat here, fdcty says
+// where to get one. Where the package is installed, its folder is hidden
+// under an empty one in a mount namespace of the test's own.
+TEST(FdctyProgram, NoCountryFileSaysWhereToGetOne) {
+  ContestDir dir;
+  const std::string fdcty = builtProgram("fdcty");
+  ProgramRun run;
+  if (!fileExists("/usr/share/hamradio-files/cty.dat")) {
+    run = runAndCollect(fdcty, {});
+  } else {
+    if (!fileExists("/usr/bin/unshare")) GTEST_SKIP() << "no unshare";
+    run = runAndCollect(
+        "/usr/bin/unshare",
+        {"-rm", "sh", "-c",
+         "mount -t tmpfs none /usr/share/hamradio-files 2>/dev/null || "
+         "exit 77; exec \"$0\"",
+         fdcty});
+    if (run.status == 77 || run.err.rfind("unshare: ", 0) == 0) {
+      GTEST_SKIP() << "no mount namespace of our own: " << run.err;
+    }
+  }
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "fdcty: no cty.dat, neither /usr/share/hamradio-files/cty.dat nor "
+            "one here: install the package hamradio-files, or give the file "
+            "(fdcty CTY.DAT)\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(fileExists("FD.CTY"));
+}
+
 // Bytes of every value from a fixed seed.
 std::string garbage(unsigned seed, size_t length) {
   std::string bytes;

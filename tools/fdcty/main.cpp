@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/command_line.h"
+#include "common/counted.h"
 #include "country/cty_convert.h"
 #include "platform/platform.h"
 
@@ -31,8 +32,14 @@ std::string fileText(const std::vector<std::string>& lines) {
   return text;
 }
 
-void printList(const char* what, const std::vector<std::string>& items) {
-  std::printf("%s: %zu\n", what, items.size());
+/// A count of the summary, and below it in brackets what it counts.
+void printCount(const char* what, size_t count, const char* meaning) {
+  std::printf("%s: %zu\n  (%s)\n", what, count, meaning);
+}
+
+void printList(const char* what, const std::vector<std::string>& items,
+               const char* meaning) {
+  printCount(what, items.size(), meaning);
   for (const std::string& item : items) std::printf("  %s\n", item.c_str());
 }
 
@@ -65,6 +72,12 @@ int main(int argc, char** argv) {
 
   std::string text;
   std::string error;  // "INPUT: reason"
+  if (given == 0 &&
+      platform::entryKind(input) == platform::EntryKind::missing) {
+    return fail(std::string("no cty.dat, neither ") + kPackageFile +
+                " nor one here: install the package hamradio-files, or give "
+                "the file (fdcty CTY.DAT)");
+  }
   if (!platform::readWholeFile(input, text, error)) {
     return fail("cannot read " + error);
   }
@@ -86,21 +99,39 @@ int main(int argc, char** argv) {
   }
 
   std::printf("fdcty: %s -> %s\n", input.c_str(), output.c_str());
-  std::printf("entities read: %zu\n", cty.entities.size());
-  std::printf("lines written: %zu\n", fd.lines.size());
-  std::printf("European entries: %d\n", fd.europeanEntries);
-  std::printf("look-alike entries: %d\n", fd.lookAlikeEntries);
-  std::printf("exact calls left out: %d\n", cty.exactCalls);
-  printList("over-long entries left out", fd.overLong);
+  printCount("entities read", cty.entities.size(),
+             "countries of the source, its WAE-only ones among them");
+  printCount("lines written", fd.lines.size(),
+             "each a country with European or with look-alike prefixes");
+  printCount("European entries", static_cast<size_t>(fd.europeanEntries),
+             "prefixes on European lines: a call that begins with one is "
+             "European");
+  printCount("look-alike entries", static_cast<size_t>(fd.lookAlikeEntries),
+             "prefixes outside Europe that begin like a European one, FR like "
+             "F");
+  printCount("exact calls left out", static_cast<size_t>(cty.exactCalls),
+             "whole calls of the source, \"=\": TAVO takes such a call by its "
+             "prefix");
+  printList("over-long entries left out", fd.overLong,
+            "prefixes of more than 6 characters, longer than TAVO reads");
   printList("European aliases with \"AS\" or \"NA\" left out",
-            fd.notOnEuropeanLine);
-  printList("aliases with \"/\" left out", cty.slashAliases);
+            fd.notOnEuropeanLine,
+            "TAVO reads no European line with \"AS\" or \"NA\" in it");
+  printList("aliases with \"/\" left out", cty.slashAliases,
+            "prefixes with \"/\", which have no place in FD.CTY");
   if (cty.duplicateAliases > 0) {
-    std::printf("repeated aliases (the first one counts): %d\n",
-                cty.duplicateAliases);
+    printCount("repeated aliases (the first one counts)",
+               static_cast<size_t>(cty.duplicateAliases),
+               "prefixes the source lists more than once");
   }
-  std::printf("self-check: %d calls, %zu differences\n", check.callsChecked,
-              check.differences.size());
+  std::printf("self-check: %s, %s\n",
+              counted(check.callsChecked, "call", "calls").c_str(),
+              counted(static_cast<long long>(check.differences.size()),
+                      "difference", "differences")
+                  .c_str());
+  std::printf(
+      "  (each prefix, and each with one more character, classed both "
+      "ways)\n");
   for (const CheckDifference& d : check.differences) {
     std::printf("  %s: cty.dat %s, FD.CTY %s\n", d.call.c_str(),
                 d.ctyEuropean ? "European" : "not European",

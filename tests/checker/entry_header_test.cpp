@@ -1,0 +1,147 @@
+#include "checker/entry_header.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "checker/cabrillo_reader.h"
+#include "checker/cabrillo_writer.h"
+#include "tests/checker/checker_support.h"
+
+namespace {
+
+TEST(EntryHeader, FieldDayNamesInAnyCase) {
+  const struct {
+    const char* contest;
+    FieldDayName says;
+  } cases[] = {
+      {"FD CW", FieldDayName::cw},
+      {"fd ssb", FieldDayName::ssb},
+      {"IARU-FD-R1-DARC-CW", FieldDayName::cw},
+      {"iaru-fd-r1-darc-ssb", FieldDayName::ssb},
+      {"Iaru-R1-Field-Day-CW", FieldDayName::cw},
+      {"IARU-R1-FIELD-DAY-SSB", FieldDayName::ssb},
+      {"FieldDay-Region-1", FieldDayName::anyPart},
+      {"darc-fieldday", FieldDayName::anyPart},
+      {" FD CW\t", FieldDayName::cw},
+      // Other contests, and names that only look like the Field Day's.
+      {"CQ-WPX-CW", FieldDayName::none},
+      {"DARC-WAEDC-SSB", FieldDayName::none},
+      {"ARRL-FD", FieldDayName::none},
+      {"FD", FieldDayName::none},
+      {"FD RTTY", FieldDayName::none},
+      {"IARU-FD-R1-DARC", FieldDayName::none},
+      {"", FieldDayName::none},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fieldDayName(c.contest), c.says) << c.contest;
+  }
+}
+
+ContestLog logWithHeader(const std::string& header) {
+  return readCabrillo("START-OF-LOG: 3.0\n" + header +
+                      "QSO:  7010 CW 2026-06-06 1500 DK1ABC 599 1 DL1ABC 599 "
+                      "2\nEND-OF-LOG:\n");
+}
+
+// The written entry keeps a Field Day name of the log's own that fits the
+// part scored; any other CONTEST gives way to the default name.
+TEST(EntryHeader, TheWrittenContest) {
+  const struct {
+    const char* header;
+    ContestPart part;
+    const char* kept;     // keptContest
+    const char* written;  // the CONTEST line of the written entry
+  } cases[] = {
+      {"CONTEST: fd cw\n", ContestPart::cw, "fd cw", "fd cw"},
+      {"CONTEST: FD SSB\n", ContestPart::ssb, "FD SSB", "FD SSB"},
+      {"CONTEST: FD SSB\n", ContestPart::cw, "", "IARU-FD-R1-DARC-CW"},
+      {"CONTEST: IARU-R1-FIELD-DAY-CW\n", ContestPart::ssb, "",
+       "IARU-FD-R1-DARC-SSB"},
+      {"CONTEST: DARC-FIELDDAY\n", ContestPart::ssb, "DARC-FIELDDAY",
+       "DARC-FIELDDAY"},
+      {"CONTEST: FIELDDAY-REGION-1\n", ContestPart::cw, "FIELDDAY-REGION-1",
+       "FIELDDAY-REGION-1"},
+      {"CONTEST: CQ-WPX-CW\n", ContestPart::cw, "", "IARU-FD-R1-DARC-CW"},
+      {"CONTEST:\n", ContestPart::cw, "", "IARU-FD-R1-DARC-CW"},
+      {"", ContestPart::ssb, "", "IARU-FD-R1-DARC-SSB"},
+      // The first CONTEST line is the log's.
+      {"CONTEST: CQ-WPX-CW\nCONTEST: FD CW\n", ContestPart::cw, "",
+       "IARU-FD-R1-DARC-CW"},
+  };
+  for (const auto& c : cases) {
+    ContestLog log =
+        logWithHeader(std::string("CALLSIGN: DK1ABC\n") + c.header);
+    EXPECT_EQ(keptContest(log, c.part), c.kept) << c.header;
+    EntryOverrides over;
+    over.part = c.part;
+    Entry entry;
+    ASSERT_TRUE(settleEntry(log, over, entry));
+    CheckResult result = checkLog(log, entry, fixtureCountries());
+    std::vector<HeaderTag> written = cabrilloHeader(log, result, {}, "x");
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written[0].tag, "CONTEST");
+    EXPECT_EQ(written[0].value, c.written) << c.header;
+    EXPECT_EQ(
+        std::count_if(written.begin(), written.end(),
+                      [](const HeaderTag& h) { return h.tag == "CONTEST"; }),
+        1)
+        << c.header;
+  }
+}
+
+TEST(EntryHeader, NotesOnTheWrittenHeader) {
+  const HeaderTag op = {"CATEGORY-OPERATOR", "SINGLE-OP"};
+  const HeaderTag power = {"CATEGORY-POWER", "LOW"};
+  const struct {
+    const char* what;
+    const char* logHeader;
+    std::vector<HeaderTag> written;
+    std::vector<std::string> notes;  // "TAG reason"
+  } cases[] = {
+      {"all is well", "CONTEST: FD CW\n", {op, power}, {}},
+      {"no class tag",
+       "",
+       {},
+       {"CATEGORY-OPERATOR missing", "CATEGORY-POWER missing"}},
+      {"no power", "", {op}, {"CATEGORY-POWER missing"}},
+      {"a class tag without a value is none",
+       "",
+       {{"CATEGORY-OPERATOR", ""}, power},
+       {"CATEGORY-OPERATOR missing"}},
+      // A Cabrillo 2 CATEGORY line is no CATEGORY-OPERATOR.
+      {"a version 2 tag",
+       "",
+       {{"CATEGORY", "SINGLE-OP ALL LOW"}, power},
+       {"CATEGORY-OPERATOR missing"}},
+      {"another contest, listed first",
+       "CONTEST: CQ-WPX-CW\n",
+       {},
+       {"CONTEST other-contest", "CATEGORY-OPERATOR missing",
+        "CATEGORY-POWER missing"}},
+      {"another contest, the class given",
+       "CONTEST: DARC-WAEDC-CW\n",
+       {op, power},
+       {"CONTEST other-contest"}},
+      {"a CONTEST that names nothing", "CONTEST:\n", {op, power}, {}},
+      {"the other part of the Field Day", "CONTEST: FD SSB\n", {op, power}, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> notes;
+    for (const HeaderNote& n :
+         headerNotes(logWithHeader(c.logHeader), c.written)) {
+      notes.push_back(n.tag + " " + n.reason);
+      EXPECT_FALSE(n.text.empty()) << c.what;
+      EXPECT_EQ(n.text.back(), '.') << c.what;
+    }
+    EXPECT_EQ(notes, c.notes) << c.what;
+  }
+  std::vector<HeaderNote> wpx =
+      headerNotes(logWithHeader("CONTEST: CQ-WPX-CW\n"), {op, power});
+  ASSERT_EQ(wpx.size(), 1u);
+  EXPECT_EQ(wpx[0].text,
+            "The log names the contest CQ-WPX-CW, not the Field Day; check "
+            "that it is the right log.");
+}
+
+}  // namespace
