@@ -376,7 +376,12 @@ TEST(Fdcheck, PhoneWrittenTheOldWays) {
                                  "\n"
                                  "Flagged QSOs (1):\n"
                                  "  line ") +
-                         l.cwLine + ": DL4ABC: mode\n")
+                         l.cwLine +
+                         ": DL4ABC: mode\n"
+                         "\n"
+                         "Header:\n"
+                         "  CATEGORY-OPERATOR: missing\n"
+                         "  CATEGORY-POWER: missing\n")
         << l.log;
     std::string entry = readFile("entry.cbr");
     const char* lines[] = {
@@ -491,7 +496,11 @@ TEST(Fdcheck, ALogOfMalformedQsosIsScored) {
                          "Total      0       0            0\n"
                          "Score: 0 points x 0 multipliers = 0\n"
                          "\n" +
-                         c.flagged)
+                         c.flagged +
+                         "\n"
+                         "Header:\n"
+                         "  CATEGORY-OPERATOR: missing\n"
+                         "  CATEGORY-POWER: missing\n")
         << c.log;
   }
 }
