@@ -13,11 +13,6 @@
 
 namespace {
 
-/// The band's label on the status screen, in the run's band order.
-constexpr const char* kBandLabels[kBands] = {
-    "10 Meter:", "15 Meter:", "20 Meter:",
-    "40 Meter:", "80 Meter:", "160 Meter:"};
-
 /// Field Day points of a QSO that is no duplicate, by [european][portable];
 /// a duplicate scores "0".
 constexpr const char* kPoints[2][2] = {{"3", "6"}, {"2", "4"}};
@@ -92,9 +87,10 @@ void summarise(RunContext& run, int bandIndex) {
   summary.multText = rightAligned(multipliers, 3);
   summary.pointSum = points;
   summary.pointsText = rightAligned(points, 4);
-  summary.statusLine = kBandLabels[bandIndex] + summary.validText +
-                       kValidWords + summary.pointsText + " Punkte," +
-                       summary.multText + kCountryWords;
+  summary.statusLine = std::string(kBandList[bandIndex].sheet) +
+                       " Meter:" + summary.validText + kValidWords +
+                       summary.pointsText + " Punkte," + summary.multText +
+                       kCountryWords;
 }
 
 }  // namespace
