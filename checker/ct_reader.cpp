@@ -9,7 +9,7 @@
 #include "context/text_file.h"
 #include "converter/ct_record.h"
 #include "converter/res_line.h"
-#include "evaluation/corrections.h"
+#include "evaluation/correction_index.h"
 #include "evaluation/listing_format.h"
 #include "platform/platform.h"
 

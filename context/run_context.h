@@ -4,8 +4,6 @@
 #pragma once
 
 #include <array>
-#include <csignal>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>

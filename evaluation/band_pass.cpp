@@ -7,7 +7,7 @@
 #include "common/conversions.h"
 #include "common/cp437.h"
 #include "country/classifier.h"
-#include "evaluation/corrections.h"
+#include "evaluation/correction_index.h"
 #include "evaluation/listing_format.h"
 #include "screen/screens/screens.h"
 

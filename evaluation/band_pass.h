@@ -10,7 +10,7 @@
 #include "context/run_context.h"
 #include "context/text_file.h"
 #include "country/classifier.h"
-#include "evaluation/corrections.h"
+#include "evaluation/correction_index.h"
 #include "evaluation/listing_format.h"
 #include "screen/runtime/forms.h"
 
