@@ -8,7 +8,7 @@
 #include "common/conversions.h"
 #include "common/cp437.h"
 #include "context/text_file.h"
-#include "reports/sheet_files.h"
+#include "reports/sheet_text.h"
 
 GrandTotal grandTotal(const std::array<BandSummary, kBands>& summaries) {
   GrandTotal total;
