@@ -11,7 +11,6 @@
 #include "context/text_file.h"
 #include "country/classifier.h"
 #include "evaluation/correction_index.h"
-#include "evaluation/listing_format.h"
 #include "screen/runtime/forms.h"
 
 /// A QSO line of one of the six bands.
