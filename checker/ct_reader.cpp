@@ -2,14 +2,13 @@
 
 #include <vector>
 
-#include "checker/rules.h"
 #include "common/bands.h"
 #include "common/conversions.h"
 #include "context/correction_lists.h"
 #include "context/text_file.h"
 #include "converter/ct_record.h"
 #include "converter/res_line.h"
-#include "evaluation/corrections.h"
+#include "evaluation/correction_index.h"
 #include "evaluation/listing_format.h"
 #include "platform/platform.h"
 
@@ -56,9 +55,8 @@ bool isCtListingName(std::string_view name) {
 }
 
 ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
-                         std::string_view mode, int year) {
-  bool phone = mode == "PH";
-  ContestPart part = phone ? ContestPart::ssb : ContestPart::cw;
+                         ContestPart part, int year) {
+  bool phone = part == ContestPart::ssb;
 
   // The binary log through the converter's line format into TAVO's lists.
   CorrectionLists lists;
@@ -80,7 +78,7 @@ ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
   std::vector<std::string_view> lines;
   splitDosLines(listing, lines);
   // Texts that every QSO shares stand in the store once.
-  TextRef modeRef = log.add(mode);
+  TextRef modeRef = log.add(phone ? "PH" : "CW");
   TextRef sentRstRef = log.add(phone ? "59" : "599");
   TextRef ownCallRef;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -179,11 +177,12 @@ bool readCtDirectory(const std::string& dir, int year, ContestLog& log,
     error = dir + "/" + listingName + ": too large for a log (4 GiB or more)";
     return false;
   }
-  std::string mode = base.substr(2, 2);
+  ContestPart part =
+      base.substr(2, 2) == "PH" ? ContestPart::ssb : ContestPart::cw;
   if (year == 0) {
     int yy = (base[4] - '0') * 10 + (base[5] - '0');
     year = yy >= 90 ? 1900 + yy : 2000 + yy;
   }
-  log = readCtContest(listing, binaryLog, mode, year);
+  log = readCtContest(listing, binaryLog, part, year);
   return true;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "checker/log.h"
+#include "checker/rules.h"
 
 /// True when name is FD<mode><yy>.ALL (any case) for mode CW or PH.
 bool isCtListingName(std::string_view name);
@@ -24,6 +25,8 @@ bool isCtListingName(std::string_view name);
 bool readCtDirectory(const std::string& dir, int year, ContestLog& log,
                      std::string& error);
 
-/// The same over the two files' contents; mode "CW" or "PH".
+/// The same over the two files' contents, for the contest part that the
+/// listing's name says (CW or PH); each QSO's mode is logged as "CW" or
+/// "PH".
 ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
-                         std::string_view mode, int year);
+                         ContestPart part, int year);

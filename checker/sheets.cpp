@@ -4,7 +4,6 @@
 
 #include "checker/text.h"
 #include "common/conversions.h"
-#include "context/run_context.h"
 
 namespace {
 

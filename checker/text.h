@@ -1,8 +1,7 @@
-// The readers' text toolbox: ASCII case, trimming, the byte order mark, the
-// lines of a text whatever its line ends, and dates and times of day read
-// into the moment to the minute that a QSO is logged at, frequencies; and
-// the fields
-// that the writers fill to a width.
+// The checker's text toolbox. For the readers: ASCII case, trimming, the
+// byte order mark, the lines of a text whatever its line ends, dates and
+// times of day read into the moment to the minute that a QSO is logged at,
+// and frequencies in MHz. For the writers: fields filled to a width.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 // The six bands of the Field Day, one table for every program: how CT's
 // listing and the converter's lines write each band, the suffix of its log
-// sheet, what the checker's reports call it, and its edges in kHz. A band is
+// sheet, its frequency on the summary sheet, what the checker's reports call
+// it, and its edges in kHz. A band is
 // known everywhere by its index into kBandList, 10 m first (the order of
 // TAVO's run, its sheets and its correction lists); a report that lists the
 // bands lowest first walks the table from its end (bandFromLowest).
@@ -17,18 +18,21 @@ constexpr int kBands = 6;
 struct Band {
   const char* listing;    ///< the listing's band column: "10 " ... "160"
   const char* converter;  ///< the converter line's band field: " 10" ... "160"
-  const char* sheet;      ///< suffix and header of the log sheet: "10" ...
+  const char* sheet;      ///< the band in metres on TAVO's sheets and status
+                          ///< screen, the log sheet's suffix: "10" ...
+  const char* mhz;        ///< the summary sheet's row label: "28" ... "1.8"
   const char* label;      ///< the band in the checker's reports: "10" ...
   int lowKhz;             ///< lower edge, included
   int highKhz;            ///< upper edge, included
 };
 
-constexpr Band kBandList[kBands] = {{"10 ", " 10", "10", "10", 28000, 29700},
-                                    {"15 ", " 15", "15", "15", 21000, 21450},
-                                    {"20 ", " 20", "20", "20", 14000, 14350},
-                                    {"40 ", " 40", "40", "40", 7000, 7200},
-                                    {"80 ", " 80", "80", "80", 3500, 3800},
-                                    {"160", "160", "160", "160", 1800, 2000}};
+constexpr Band kBandList[kBands] = {
+    {"10 ", " 10", "10", "28", "10", 28000, 29700},
+    {"15 ", " 15", "15", "21", "15", 21000, 21450},
+    {"20 ", " 20", "20", "14", "20", 14000, 14350},
+    {"40 ", " 40", "40", "7", "40", 7000, 7200},
+    {"80 ", " 80", "80", "3.5", "80", 3500, 3800},
+    {"160", "160", "160", "1.8", "160", 1800, 2000}};
 
 /// The index of the band k places above the lowest (k 0 to 5), so that
 /// 0 is 160 m and 5 is 10 m.

@@ -4,10 +4,7 @@
 #pragma once
 
 #include <array>
-#include <csignal>
-#include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "common/bands.h"

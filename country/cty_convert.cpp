@@ -5,7 +5,7 @@
 #include "common/cp437.h"
 #include "context/run_context.h"
 #include "country/classifier.h"
-#include "country/country_file.h"
+#include "country/country_line.h"
 
 namespace {
 

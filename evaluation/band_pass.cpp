@@ -7,16 +7,11 @@
 #include "common/conversions.h"
 #include "common/cp437.h"
 #include "country/classifier.h"
-#include "evaluation/corrections.h"
+#include "evaluation/correction_index.h"
 #include "evaluation/listing_format.h"
 #include "screen/screens/screens.h"
 
 namespace {
-
-/// The band's label on the status screen, in the run's band order.
-constexpr const char* kBandLabels[kBands] = {
-    "10 Meter:", "15 Meter:", "20 Meter:",
-    "40 Meter:", "80 Meter:", "160 Meter:"};
 
 /// Field Day points of a QSO that is no duplicate, by [european][portable];
 /// a duplicate scores "0".
@@ -92,9 +87,10 @@ void summarise(RunContext& run, int bandIndex) {
   summary.multText = rightAligned(multipliers, 3);
   summary.pointSum = points;
   summary.pointsText = rightAligned(points, 4);
-  summary.statusLine = kBandLabels[bandIndex] + summary.validText +
-                       kValidWords + summary.pointsText + " Punkte," +
-                       summary.multText + kCountryWords;
+  summary.statusLine = std::string(kBandList[bandIndex].sheet) +
+                       " Meter:" + summary.validText + kValidWords +
+                       summary.pointsText + " Punkte," + summary.multText +
+                       kCountryWords;
 }
 
 }  // namespace

@@ -10,8 +10,7 @@
 #include "context/run_context.h"
 #include "context/text_file.h"
 #include "country/classifier.h"
-#include "evaluation/corrections.h"
-#include "evaluation/listing_format.h"
+#include "evaluation/correction_index.h"
 #include "screen/runtime/forms.h"
 
 /// A QSO line of one of the six bands.

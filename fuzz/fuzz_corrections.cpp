@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "context/run_context.h"
+#include "evaluation/correction_index.h"
 #include "evaluation/corrections.h"
 #include "evaluation/listing_format.h"
 #include "fuzz/fuzz_support.h"

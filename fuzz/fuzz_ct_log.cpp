@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               : input.substr(split + 1);
   bool phone = !rest.empty() && (rest[0] & 1) != 0;
   std::string_view binaryLog = rest.empty() ? rest : rest.substr(1);
-  ContestLog log = readCtContest(listing, binaryLog, phone ? "PH" : "CW", 2026);
+  ContestLog log = readCtContest(
+      listing, binaryLog, phone ? ContestPart::ssb : ContestPart::cw, 2026);
   fuzz::checkReadLog(log);
   fuzz::checkWholeLog(log);
   return 0;

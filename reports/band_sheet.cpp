@@ -10,7 +10,7 @@
 
 #include "common/conversions.h"
 #include "context/text_file.h"
-#include "reports/sheet_files.h"
+#include "reports/sheet_text.h"
 
 namespace {
 
@@ -108,8 +108,7 @@ bool hasMultiplier(const QsoRow& row) {
   return false;
 }
 
-}  // namespace
-
+/// Appends lines 1 to 6 of page pageNumber of band's sheet to sheet.
 void writeSheetHeader(std::string& sheet, const ContestData& contest,
                       std::string_view band, int pageNumber) {
   addLine(
@@ -126,8 +125,6 @@ void writeSheetHeader(std::string& sheet, const ContestData& contest,
           "Pkte");
   addLine(sheet, "");
 }
-
-namespace {
 
 // Appends the pages of the sheet to sheet, calling pageDone(sheet) after
 // each page.

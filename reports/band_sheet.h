@@ -21,10 +21,6 @@
 std::string bandSheetText(const ContestData& contest, const BandTable& table,
                           std::string_view band, BoundedText<8>& rowDate);
 
-/// Appends lines 1 to 6 of page pageNumber of band's sheet to sheet.
-void writeSheetHeader(std::string& sheet, const ContestData& contest,
-                      std::string_view band, int pageNumber);
-
 /// The sheet as bandSheetText composes it, a page at a time: each page is
 /// appended to sheet, then pageDone(sheet) is called, which may write out
 /// and clear what sheet holds.

@@ -6,17 +6,10 @@
 
 #include <array>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "common/bands.h"
 #include "reports/sheet_records.h"
-
-/// Appends text and CR LF to a sheet's bytes.
-inline void addLine(std::string& sheet, std::string_view text) {
-  sheet.append(text);
-  sheet.append("\r\n");
-}
 
 /// One sheet file.
 struct SheetFile {

@@ -5,15 +5,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/bands.h"
 #include "platform/platform.h"
 
 namespace {
 
 constexpr std::string_view kTemporarySuffix = ".tavo-new";
-
-// The extensions of the seven sheets.
-constexpr std::string_view kSheetExtensions[] = {"10", "15",  "20", "40",
-                                                 "80", "160", "SUM"};
 
 // True for the temporary name of a sheet of any contest part and year:
 // "." + "FD" + "CW" or "PH" + two characters + "." + extension + suffix.
@@ -27,8 +24,10 @@ bool isTemporarySheet(std::string_view entry) {
       entry[7] != '.') {
     return false;
   }
-  for (std::string_view extension : kSheetExtensions) {
-    if (entry.substr(8) == extension) return true;
+  std::string_view extension = entry.substr(8);
+  if (extension == "SUM") return true;
+  for (const Band& band : kBandList) {
+    if (extension == band.sheet) return true;
   }
   return false;
 }

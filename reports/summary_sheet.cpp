@@ -8,22 +8,7 @@
 #include "common/conversions.h"
 #include "common/cp437.h"
 #include "context/text_file.h"
-#include "reports/sheet_files.h"
-
-namespace {
-
-/// A band row of the sheet: its label (23 characters) and the index of its
-/// BandSummary; the sheet runs from the lowest band to the highest.
-struct SheetBand {
-  const char* label;
-  int summary;
-};
-constexpr SheetBand kSheetBands[kBands] = {
-    {"                 1.8   ", 5}, {"                 3.5   ", 4},
-    {"                 7     ", 3}, {"                 14    ", 2},
-    {"                 21    ", 1}, {"                 28    ", 0}};
-
-}  // namespace
+#include "reports/sheet_text.h"
 
 GrandTotal grandTotal(const std::array<BandSummary, kBands>& summaries) {
   GrandTotal total;
@@ -52,11 +37,17 @@ std::string summarySheetText(const std::array<BandSummary, kBands>& summaries,
   addLine(sheet, "");
   addLine(sheet, "");
   addLine(sheet, "                        QSOs      Punkte    Multiplikator");
-  for (const SheetBand& sheetBand : kSheetBands) {
-    const BandSummary& band = summaries[static_cast<size_t>(sheetBand.summary)];
+  // The band rows run from the lowest band to the highest, each labelled
+  // with its frequency in MHz in a 23-character column.
+  for (int k = 0; k < kBands; ++k) {
+    int b = bandFromLowest(k);
+    const BandSummary& band = summaries[static_cast<size_t>(b)];
+    std::string label = kBandList[b].mhz;
     addLine(sheet, "");
-    addLine(sheet, sheetBand.label + band.validText + "       " +
-                       band.pointsText + "           " + band.multText);
+    addLine(sheet, blanks(17) + label +
+                       blanks(6 - static_cast<int>(label.size())) +
+                       band.validText + "       " + band.pointsText +
+                       "           " + band.multText);
   }
   addLine(sheet, "");
   addLine(sheet, blanks(58) + "Gesamtpunktzahl");

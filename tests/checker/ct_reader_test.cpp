@@ -54,6 +54,7 @@ void expectQsos(const ContestLog& log, const ExpectedQso (&expected)[6],
     EXPECT_FALSE(q.malformed) << name;
     EXPECT_EQ(q.frequencyHz, e.frequencyKhz * 1000) << name;
     EXPECT_EQ(q.mode, QsoMode::cw) << name;
+    EXPECT_EQ(log.text(q.modeText), "CW") << name;
     EXPECT_EQ(log.text(q.call), e.call) << name;
     EXPECT_EQ(log.text(q.sentCall), "DL0ABC") << name;
     EXPECT_EQ(log.text(q.sentRst), "599") << name;
@@ -95,7 +96,7 @@ TEST(CtReader, ListingTimesOnTheContestDays) {
   ASSERT_TRUE(
       platform::readWholeFile(smallRun() + "/FDCW26.ALL", listing, error));
   std::string noRecords(398, '\0');
-  ContestLog log = readCtContest(listing, noRecords, "CW", 2026);
+  ContestLog log = readCtContest(listing, noRecords, ContestPart::cw, 2026);
   const ExpectedQso expected[6] = {
       {8, 28000, "DL1ABC", "1", "599", "001", {2026, 6, 6, 15, 0}},
       {9, 28000, "W1AW", "2", "599", "002", {2026, 6, 6, 15, 1}},
@@ -114,7 +115,7 @@ TEST(CtReader, ListingTimesOnTheContestDays) {
       listingLine("2500", "599", "1", "10 ") +
       listingLine("1500", "599", "2", "30 ") +
       listingLine("1500", "579", "3", "10 ");
-  ContestLog bad = readCtContest(other, noRecords, "CW", 2026);
+  ContestLog bad = readCtContest(other, noRecords, ContestPart::cw, 2026);
   EXPECT_EQ(bad.ownCall, "DL0ABC/P");
   ASSERT_EQ(bad.qsos.size(), 1u);
   EXPECT_TRUE(bad.qsos[0].malformed);
@@ -127,7 +128,8 @@ TEST(CtReader, CallsOfTwoWords) {
       "\r\n\r\nCALLSIGN: DL0 AB        MODE: CW\r\n\r\n\r\n\r\n\r\n" +
       listingLine("1500", "599", "1", "10 ", "DL1 ABC") +
       listingLine("1501", "599", "2", "10 ");
-  ContestLog log = readCtContest(listing, std::string(398, '\0'), "CW", 2026);
+  ContestLog log =
+      readCtContest(listing, std::string(398, '\0'), ContestPart::cw, 2026);
   EXPECT_EQ(log.ownCall, "");
   ASSERT_EQ(log.qsos.size(), 2u);
   EXPECT_TRUE(log.qsos[0].malformed);
@@ -143,6 +145,7 @@ TEST(CtReader, PhoneListing) {
   ASSERT_EQ(log.qsos.size(), 6u);
   for (const LogQso& q : log.qsos) {
     EXPECT_EQ(q.mode, QsoMode::phone) << q.line;
+    EXPECT_EQ(log.text(q.modeText), "PH") << q.line;
     EXPECT_EQ(log.text(q.sentRst), "59") << q.line;
     EXPECT_EQ(log.text(q.rcvdRst), "59") << q.line;
     EXPECT_EQ(q.time.month, 9) << q.line;

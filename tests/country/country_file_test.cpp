@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "country/country_line.h"
 #include "platform/virtual_control.h"
 #include "tests/support/support.h"
 #include "tests/support/test_run.h"

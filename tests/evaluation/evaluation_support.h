@@ -6,13 +6,14 @@
 // exchange and the multiplier mark in every layout.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "context/run_context.h"
 #include "evaluation/band_pass.h"
-#include "evaluation/corrections.h"
+#include "evaluation/correction_index.h"
 #include "platform/virtual_control.h"
 #include "screen/runtime/forms.h"
 #include "tests/support/support.h"
@@ -60,6 +61,19 @@ inline std::vector<std::string> listingHeader() {
           "  TIME  CALL",
           "",
           ""};
+}
+
+/// A converter output line as BZK prints it: "%s %s %4d %3s %-14s %-3d %-4s
+/// %-6s %9ld %9ld %d %d", date, time, record number, band name, call,
+/// leading word, received number, "______", two longs and two flag bits.
+inline std::string converterLine(int record, const char* band, const char* call,
+                                 const char* received) {
+  char buffer[200];
+  std::snprintf(buffer, sizeof buffer,
+                "%s %s %4d %3s %-14s %-3d %-4s %-6s %9ld %9ld %d %d",
+                "06/06/26", "1512", record, band, call, 599, received, "______",
+                702L, -5L, 0, 0);
+  return buffer;
 }
 
 /// The status text as the status screen shows it: 64 cells of row 21 from

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "country/classifier.h"
-#include "country/country_file.h"
+#include "country/country_line.h"
 #include "country/cty_convert.h"
 #include "tests/support/program.h"
 #include "tests/support/support.h"
