@@ -170,7 +170,7 @@ bool settleEntry(const ContestLog& log, const EntryOverrides& overrides,
   }
   entry.year = overrides.year != 0 ? overrides.year
                : first != nullptr  ? first->time.year
-                                   : platform::systemDate().year;
+                                   : platform::utcDate().year;
   setPeriod(entry);
   return true;
 }

@@ -78,9 +78,12 @@ struct SystemDate {
   int month;  ///< 1 to 12, 0 when the platform has no date
   int year;   ///< full year, such as 2026
 };
+/// Today in local time, as the PC's clock keeps it.
 SystemDate systemDate();
 /// From now on systemDate gives that day instead of the clock's.
 void setSystemDate(SystemDate date);
+/// Today in UTC, by the clock; setSystemDate leaves it as it is.
+SystemDate utcDate();
 
 // ---- Files, directory, environment (platform/posix.cpp) -----------------
 

@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <iterator>
 #include <vector>
 
@@ -319,16 +318,6 @@ bool makeDirectory(const std::string& path, std::string& error) {
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string() : std::string(value);
-}
-
-SystemDate internal::clockDate() {
-  std::time_t now = std::time(nullptr);
-  std::tm local;
-  if (now == static_cast<std::time_t>(-1) ||
-      localtime_r(&now, &local) == nullptr) {
-    return {0, 0, 0};
-  }
-  return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
 }
 
 void internal::startProgram(const std::string& path,
