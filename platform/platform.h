@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,9 +110,28 @@ bool directoryEntries(const std::string& dir, std::vector<std::string>& names);
 /// number of the failure (platform/fatal.h): 5 for an entry that is no
 /// regular file.
 std::FILE* openRegularFile(const std::string& path, int& error);
-/// The size in bytes of the regular file open as file; 0 when it cannot be
-/// told.
-std::size_t openFileSize(std::FILE* file);
+
+/// The bytes of a file read whole.
+struct FileBytes {
+  std::unique_ptr<char[]> data;  ///< the bytes; null before a read
+  std::size_t size = 0;          ///< how many there are
+};
+
+/// Why a whole file could not be read.
+struct ReadFailure {
+  int error = 0;            ///< errno of the failed call; 0 when none failed
+  bool notRegular = false;  ///< the entry is no regular file (nor a link to
+                            ///< one), or its kind could not be told
+  bool opened = false;      ///< it failed after the open: a read or the close
+};
+
+/// Reads the regular file path (or the one a link leads to) whole into
+/// bytes, as openRegularFile opens it: a FIFO or a device is refused without
+/// waiting for it. False, with failure telling why and bytes left as they
+/// were, when it cannot.
+bool readRegularFile(const std::string& path, FileBytes& bytes,
+                     ReadFailure& failure);
+
 /// What the entry is; a link counts as what it points to.
 EntryKind entryKind(const std::string& path);
 /// True when a and b name one existing file (links followed).
@@ -170,9 +190,9 @@ int renameAll(const std::vector<std::string>& from,
 /// for a loop of links).
 std::string writeWholeFile(const std::string& path, std::string_view bytes);
 
-/// Reads the regular file path whole into bytes. False, with error such as
-/// "LOG: No such file or directory", when it cannot; a FIFO or a device is
-/// "PATH: not a file", found without waiting for a writer.
+/// readRegularFile into a string, its failure told as a message: "PATH: "
+/// and the system's text ("LOG: No such file or directory"), or
+/// "PATH: not a file" for an entry that is no regular file.
 bool readWholeFile(const std::string& path, std::string& bytes,
                    std::string& error);
 
