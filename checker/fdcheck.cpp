@@ -1,6 +1,5 @@
 #include "checker/fdcheck.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -187,9 +186,8 @@ int runFdcheck(const std::vector<std::string>& args) {
   if (!writeOutputs(options, log, result, countries, error)) return fail(error);
 
   std::string out = options.json ? resultJson(result) : resultText(result);
-  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() ||
-      std::fflush(stdout) != 0) {
-    return fail(std::string("standard output: ") + std::strerror(errno));
+  if (int failed = writeStandardOutput(out); failed != 0) {
+    return fail(std::string("standard output: ") + std::strerror(failed));
   }
   return 0;
 }

@@ -1,6 +1,6 @@
 // What the platform implementations share: the console's text page with its
 // cursor and attribute (the implementations differ only in how the page
-// reaches the user), directory look-up, files written whole, the
+// reaches the user), directory look-up, files read and written whole, the
 // environment, starting programs, and the chain of end-of-run hooks.
 #include <dirent.h>
 #include <fcntl.h>
