@@ -1,6 +1,5 @@
 #include "checker/fdcheck.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -221,9 +220,8 @@ int runFdcheck(const std::vector<std::string>& args) {
       headerNotes(log, cabrilloHeader(log, result, replace, createdBy()));
   std::string out =
       options.json ? resultJson(result, notes) : resultText(result, notes);
-  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() ||
-      std::fflush(stdout) != 0) {
-    return fail(std::string("standard output: ") + std::strerror(errno));
+  if (int failed = writeStandardOutput(out); failed != 0) {
+    return fail(std::string("standard output: ") + std::strerror(failed));
   }
   return 0;
 }

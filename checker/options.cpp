@@ -8,6 +8,7 @@
 
 #include "checker/text.h"
 #include "common/command_line.h"
+#include "common/conversions.h"
 
 namespace {
 
@@ -75,11 +76,8 @@ const Option* optionOf(int c) {
 }
 
 bool readYear(const std::string& text, int& year) {
-  if (text.size() != 4 ||
-      text.find_first_not_of("0123456789") != std::string::npos) {
-    return false;
-  }
-  year = std::stoi(text);
+  if (text.size() != 4 || !allDigits(text)) return false;
+  year = digitsAt(text, 0, 4);
   return year >= 1900;
 }
 

@@ -6,6 +6,7 @@
 
 #include "checker/text.h"
 #include "common/calendar.h"
+#include "common/conversions.h"
 #include "platform/platform.h"
 
 namespace {
@@ -35,10 +36,6 @@ constexpr FlagName kFlagNames[] = {
 
 int64_t minutesOf(const QsoTime& t) {
   return daysFromCivil(t.year, t.month, t.day) * 1440 + t.hour * 60 + t.minute;
-}
-
-bool allDigits(std::string_view s) {
-  return s.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 const LogQso* firstWellFormed(const ContestLog& log) {
@@ -173,7 +170,7 @@ bool settleEntry(const ContestLog& log, const EntryOverrides& overrides,
   }
   entry.year = overrides.year != 0 ? overrides.year
                : first != nullptr  ? first->time.year
-                                   : platform::systemDate().year;
+                                   : platform::utcDate().year;
   setPeriod(entry);
   return true;
 }

@@ -54,8 +54,8 @@ QsoTime contestSaturday(ContestPart part, int year);
 ///    MM or AM), else fixed.
 ///  - part: the override, else SSB when the first QSO that is not malformed
 ///    is a phone QSO, else CW (also for a log without such a QSO).
-///  - year: the override, else the year of that first QSO, else the year of
-///    the system date.
+///  - year: the override, else the year of that first QSO, else this year
+///    in UTC, the time the QSOs are logged in.
 bool settleEntry(const ContestLog& log, const EntryOverrides& overrides,
                  Entry& entry);
 

@@ -3,28 +3,14 @@
 #include <algorithm>
 
 #include "common/calendar.h"
+#include "common/conversions.h"
 
 namespace {
-
-/// The value of count digits of text from pos, or -1 when one is no digit.
-int digitsAt(std::string_view text, size_t pos, size_t count) {
-  if (pos + count > text.size()) return -1;
-  int value = 0;
-  for (size_t i = pos; i < pos + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') return -1;
-    value = value * 10 + (text[i] - '0');
-  }
-  return value;
-}
 
 /// The first c at or after from in text, or text.size().
 size_t firstAt(std::string_view text, char c, size_t from) {
   size_t at = text.find(c, from);
   return at == std::string_view::npos ? text.size() : at;
-}
-
-bool allDigits(std::string_view s) {
-  return s.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 }  // namespace

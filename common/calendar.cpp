@@ -1,18 +1,6 @@
 #include "common/calendar.h"
 
-namespace {
-
-/// The value of count digits of text from pos, or -1 when one is no digit.
-int digitsAt(std::string_view text, size_t pos, size_t count) {
-  int value = 0;
-  for (size_t i = pos; i < pos + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') return -1;
-    value = value * 10 + (text[i] - '0');
-  }
-  return value;
-}
-
-}  // namespace
+#include "common/conversions.h"
 
 int64_t daysFromCivil(int year, int month, int day) {
   // Years counted from March, so that the leap day is the last of a year;

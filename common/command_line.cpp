@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,13 +22,19 @@ int reportUsageError(const char* program, const std::string& message) {
   return kUsageStatus;
 }
 
+int writeStandardOutput(std::string_view text) {
+  errno = 0;
+  bool written =
+      std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  if (written && std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  int error = errno != 0 ? errno : EIO;
+  std::clearerr(stdout);
+  return error;
+}
+
 int printText(const char* program, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::clearerr(stdout);
-    return fail(program, "cannot write standard output");
-  }
-  return 0;
+  if (writeStandardOutput(text) == 0) return 0;
+  return fail(program, "cannot write standard output");
 }
 
 void usageError(const char* program, const std::string& message) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 /// The exit status of a failed input or output.
 constexpr int kFailureStatus = 1;
@@ -20,10 +21,13 @@ int fail(const char* program, const std::string& message);
 /// gives kUsageStatus.
 int reportUsageError(const char* program, const std::string& message);
 
-/// Writes text on standard output; gives 0, or kFailureStatus after "PROGRAM:
-/// cannot write standard output" on standard error when standard output
-/// cannot take it (its error mark is then cleared, so that a later write is
-/// judged on its own).
+/// Writes text on standard output and flushes it. Gives 0, or the errno
+/// value of the failure when standard output cannot take it (its error mark
+/// is then cleared, so that a later write is judged on its own).
+int writeStandardOutput(std::string_view text);
+
+/// writeStandardOutput; gives 0, or kFailureStatus after "PROGRAM: cannot
+/// write standard output" on standard error when it fails.
 int printText(const char* program, const std::string& text);
 
 /// Ends the program with reportUsageError's message and status.

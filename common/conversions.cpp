@@ -10,6 +10,20 @@ std::string rightAligned(int64_t v, int width) {
   return digits;
 }
 
+int digitsAt(std::string_view text, size_t pos, size_t count) {
+  if (pos > text.size() || count > text.size() - pos) return -1;
+  int value = 0;
+  for (size_t i = pos; i < pos + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+bool allDigits(std::string_view text) {
+  return text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::string twoDigits(int64_t v) {
   std::string s = numberToText(v % 100);
   return s.size() < 2 ? "0" + s : s;

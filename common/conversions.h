@@ -1,6 +1,7 @@
 // Number to text and text to number, as every part of the system uses them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,3 +22,10 @@ std::string twoDigits(int64_t v);
 /// decimal digits, or "$" and hexadecimal digits. Anything else (a trailing
 /// blank included), no digits at all, or a value beyond 32 bits gives 0.
 int32_t textToNumber(std::string_view s);
+
+/// The value of the count decimal digits of text from pos; -1 when one of
+/// them is no digit or text ends before them.
+int digitsAt(std::string_view text, size_t pos, size_t count);
+
+/// True when every character of text is a decimal digit (also for "").
+bool allDigits(std::string_view text);

@@ -132,31 +132,17 @@ void closeInput(TextInput& in) {
 
 void readAllLines(TextLines& text, std::string_view name,
                   bool removeOnFailure) {
-  TextInput in;
-  openInput(in, name);
-  in.removeOnFailure = removeOnFailure;
-  // Read in one piece as long as the file is as large as it said; the
-  // bytes are not set beforehand, the read fills them.
-  std::size_t size = platform::openFileSize(in.file);
-  std::size_t room = size > 0 ? size + 1 : kChunk;
-  text.bytes.reset(new char[room]);
-  text.size = 0;
-  for (;;) {
-    if (text.size == room) {
-      std::unique_ptr<char[]> more(new char[2 * room]);
-      std::memcpy(more.get(), text.bytes.get(), text.size);
-      text.bytes = std::move(more);
-      room *= 2;
-    }
-    std::size_t n =
-        std::fread(text.bytes.get() + text.size, 1, room - text.size, in.file);
-    text.size += n;
-    if (n == 0) {
-      if (std::ferror(in.file)) failInput(in);
-      break;
-    }
+  std::string path = platform::findEntry(name);
+  platform::FileBytes file;
+  platform::ReadFailure failure;
+  if (!platform::readRegularFile(path, file, failure)) {
+    if (failure.notRegular) fatalIoError(kFileAccessDenied, name);
+    if (!failure.opened) fatalIoError(openErrorCode(failure.error, path), name);
+    if (removeOnFailure) platform::removeFile(path);
+    fatalIoError(kDiskReadError, name);
   }
-  closeInput(in);
+  text.bytes = std::move(file.data);
+  text.size = file.size;
   splitDosLines(std::string_view(text.bytes.get(), text.size), text.lines);
 }
 

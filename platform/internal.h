@@ -25,8 +25,6 @@ int exitHookCount();
 /// to the null device, standard input inherited, and waits for its end.
 void startProgram(const std::string& path,
                   const std::vector<std::string>& args);
-/// Today by the clock, in local time; all 0 when the clock gives none.
-SystemDate clockDate();
 /// From now on every signal that ends the process and that was at its default
 /// at program start runs the hook chain (once) and then ends the process as
 /// that signal does. SIGPIPE is ignored instead, so that a write to a closed
@@ -39,6 +37,12 @@ void endOnBrokenPipe();
 /// A page as 25 rows of UTF-8 text: 0 and 255 as plain blanks, the blanks at
 /// the end of each row dropped.
 std::vector<std::string> pageLines(const uint8_t* page);
+
+// ---- In platform/host.cpp (the terminal and the batch platform) -----------
+
+/// Sleeps ms milliseconds (nothing for 0 or less), a signal's interruption
+/// included.
+void sleepMs(int ms);
 
 // ---- In each implementation ------------------------------------------------
 

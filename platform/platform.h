@@ -1,12 +1,17 @@
 // The PC platform the system was made for, as free functions. Three
 // implementations exist and the linker picks one: platform/terminal.cpp (a
 // real terminal through curses, or plain text when standard input or output
-// is no terminal), platform/batch.cpp (no console at all, for the tools
-// that only read and write files) and platform/virtual.cpp (for tests,
-// controlled through platform/virtual_control.h). The console's text page with
-// its cursor and attribute, files, directories, the environment, the start of a
-// program and the exit-hook chain are shared by all (platform/posix.cpp), and
-// so is the fatal stop of a failed file or device operation (platform/fatal.h).
+// is no terminal or the terminal cannot place its cursor), platform/batch.cpp
+// (no console shown, for the tools that only read and write files) and
+// platform/virtual.cpp (for tests, controlled through
+// platform/virtual_control.h). The console's text page with its cursor and
+// attribute, files, directories, the environment, the start of a program and
+// the exit-hook chain are shared by all (platform/posix.cpp), and so is the
+// fatal stop of a failed file or device operation (platform/fatal.h). The
+// terminal and the batch platform, both of a real process, also share the
+// answers of the PC hardware, the clock's dates and the pauses
+// (platform/host.cpp) and the catching of the ending signals; the virtual
+// platform takes these from its test.
 //
 // Columns and rows count from 1. Anything outside the 80 by 25 text page is
 // clipped: nothing outside the page is ever touched.
@@ -15,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,9 +84,12 @@ struct SystemDate {
   int month;  ///< 1 to 12, 0 when the platform has no date
   int year;   ///< full year, such as 2026
 };
+/// Today in local time, as the PC's clock keeps it.
 SystemDate systemDate();
 /// From now on systemDate gives that day instead of the clock's.
 void setSystemDate(SystemDate date);
+/// Today in UTC, by the clock; setSystemDate leaves it as it is.
+SystemDate utcDate();
 
 // ---- Files, directory, environment (platform/posix.cpp) -----------------
 
@@ -106,9 +115,28 @@ bool directoryEntries(const std::string& dir, std::vector<std::string>& names);
 /// number of the failure (platform/fatal.h): 5 for an entry that is no
 /// regular file.
 std::FILE* openRegularFile(const std::string& path, int& error);
-/// The size in bytes of the regular file open as file; 0 when it cannot be
-/// told.
-std::size_t openFileSize(std::FILE* file);
+
+/// The bytes of a file read whole.
+struct FileBytes {
+  std::unique_ptr<char[]> data;  ///< the bytes; null before a read
+  std::size_t size = 0;          ///< how many there are
+};
+
+/// Why a whole file could not be read.
+struct ReadFailure {
+  int error = 0;            ///< errno of the failed call; 0 when none failed
+  bool notRegular = false;  ///< the entry is no regular file (nor a link to
+                            ///< one), or its kind could not be told
+  bool opened = false;      ///< it failed after the open: a read or the close
+};
+
+/// Reads the regular file path (or the one a link leads to) whole into
+/// bytes, as openRegularFile opens it: a FIFO or a device is refused without
+/// waiting for it. False, with failure telling why and bytes left as they
+/// were, when it cannot.
+bool readRegularFile(const std::string& path, FileBytes& bytes,
+                     ReadFailure& failure);
+
 /// What the entry is; a link counts as what it points to.
 EntryKind entryKind(const std::string& path);
 /// True when a and b name one existing file (links followed).
@@ -167,9 +195,9 @@ int renameAll(const std::vector<std::string>& from,
 /// for a loop of links).
 std::string writeWholeFile(const std::string& path, std::string_view bytes);
 
-/// Reads the regular file path whole into bytes. False, with error such as
-/// "LOG: No such file or directory", when it cannot; a FIFO or a device is
-/// "PATH: not a file", found without waiting for a writer.
+/// readRegularFile into a string, its failure told as a message: "PATH: "
+/// and the system's text ("LOG: No such file or directory"), or
+/// "PATH: not a file" for an entry that is no regular file.
 bool readWholeFile(const std::string& path, std::string& bytes,
                    std::string& error);
 
@@ -179,7 +207,7 @@ bool readWholeFile(const std::string& path, std::string& bytes,
 /// standard output and error to the null device, in the current directory,
 /// and waits for it to end. How it ended is not reported. Each implementation
 /// defines it (the terminal brings the screen up to date first, the virtual
-/// platform records the call); both start the program through
+/// platform records the call); all three start the program through
 /// platform/posix.cpp.
 void runProgram(const std::string& path, const std::vector<std::string>& args);
 /// Ends the program that runProgram started, while it runs (it gets SIGKILL
@@ -192,15 +220,18 @@ void endRunningProgram();
 // then the terminal is given back as the program found it. It runs
 //  - at endProcess, that is at every orderly end;
 //  - before the message of a failed file or device operation;
-//  - with the real console (platform/terminal.cpp), in full-screen and in
-//    plain mode alike, when a signal arrives that ends the process and that
-//    was not ignored at program start: SIGHUP, SIGINT, SIGQUIT, SIGTERM,
-//    SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,
-//    SIGPWR, SIGSTKFLT and the real-time signals, and SIGPIPE in full-screen
-//    mode. The process then ends as that signal ends it. In plain mode a
+//  - with the terminal (platform/terminal.cpp, full-screen and plain mode
+//    alike) and the batch platform (platform/batch.cpp), from the first hook
+//    on (the terminal also from the console's first use), when a signal
+//    arrives that ends the process and that was at its default at program
+//    start: SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+//    SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT and the
+//    real-time signals, and SIGPIPE in full-screen mode. The process then
+//    ends as that signal ends it. In plain mode and on the batch platform a
 //    SIGPIPE is ignored, so a write to a closed pipe fails as a write (the
 //    console's is run-time error 160). Signals of a fault of the program
-//    itself (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT) are not caught.
+//    itself (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS) are
+//    not caught. The virtual platform leaves every signal at its default.
 // A hook may thus run inside a signal handler, at any point of the run: it
 // does only what is safe there (unlink, kill, waitpid, close, write and the
 // like on data it owns), takes no lock and never waits for input. While the
@@ -209,15 +240,15 @@ void endRunningProgram();
 using ExitHook = void (*)(void* data);
 /// Puts a hook at the head of the chain of end-of-run hooks; at the end of
 /// the process the chain runs from its head, each hook then handing over to
-/// the one it displaced. With the real console, the first hook also sets up
-/// the catching of the ending signals.
+/// the one it displaced. On the terminal and the batch platform, the first
+/// hook also sets up the catching of the ending signals.
 void addExitHook(ExitHook hook, void* data);
 /// Takes the hook added last with that data off the chain, for data that
 /// ends before the process does; nothing when it is not there.
 void removeExitHook(ExitHook hook, void* data);
 /// Runs the hook chain once, from the head (later calls do nothing), then
-/// restores the terminal. Called by endProcess, before fatal messages and on
-/// the ending signals.
+/// gives the terminal back where the platform took it. Called by endProcess,
+/// before fatal messages and on the ending signals.
 void runExitHooks();
 /// Runs the hook chain (if not run yet) and ends the process.
 [[noreturn]] void endProcess(int exitCode);

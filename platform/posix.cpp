@@ -1,6 +1,6 @@
 // What the platform implementations share: the console's text page with its
 // cursor and attribute (the implementations differ only in how the page
-// reaches the user), directory look-up, files written whole, the
+// reaches the user), directory look-up, files read and written whole, the
 // environment, starting programs, and the chain of end-of-run hooks.
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "common/cp437.h"
@@ -240,13 +240,10 @@ std::vector<std::string> internal::pageLines(const uint8_t* page) {
 std::vector<std::string> caseVariants(const std::string& dir,
                                       std::string_view name) {
   std::vector<std::string> found;
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return found;
-  while (dirent* entry = readdir(d)) {
-    if (sameIgnoringCase(entry->d_name, name))
-      found.emplace_back(entry->d_name);
-  }
-  closedir(d);
+  if (!directoryEntries(dir, found)) return found;
+  std::erase_if(found, [name](const std::string& entry) {
+    return !sameIgnoringCase(entry, name);
+  });
   std::sort(found.begin(), found.end());
   return found;
 }
@@ -282,12 +279,6 @@ std::FILE* openRegularFile(const std::string& path, int& error) {
   return file;
 }
 
-std::size_t openFileSize(std::FILE* file) {
-  struct stat st;
-  if (fstat(fileno(file), &st) != 0 || st.st_size <= 0) return 0;
-  return static_cast<std::size_t>(st.st_size);
-}
-
 std::string findEntry(std::string_view name) {
   std::vector<std::string> found = caseVariants(".", name);
   for (const std::string& entry : found) {
@@ -319,16 +310,6 @@ bool makeDirectory(const std::string& path, std::string& error) {
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string() : std::string(value);
-}
-
-SystemDate internal::clockDate() {
-  std::time_t now = std::time(nullptr);
-  std::tm local;
-  if (now == static_cast<std::time_t>(-1) ||
-      localtime_r(&now, &local) == nullptr) {
-    return {0, 0, 0};
-  }
-  return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
 }
 
 void internal::startProgram(const std::string& path,
@@ -494,35 +475,67 @@ std::string writeWholeFile(const std::string& path, std::string_view bytes) {
   return std::strerror(failed);
 }
 
-bool readWholeFile(const std::string& path, std::string& bytes,
-                   std::string& error) {
-  // Without O_NONBLOCK, opening a FIFO would wait for a writer.
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+bool readRegularFile(const std::string& path, FileBytes& bytes,
+                     ReadFailure& failure) {
+  failure = ReadFailure{};
+  // O_NONBLOCK: a FIFO with no writer would otherwise hold the open.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    error = path + ": " + std::strerror(errno);
+    failure.error = errno;
     return false;
   }
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = path + ": not a file";
+  int statError = fstat(fd, &st) != 0 ? errno : 0;
+  if (statError != 0 || !S_ISREG(st.st_mode)) {
+    failure.error = statError;
+    failure.notRegular = true;
     close(fd);
     return false;
   }
-  bytes.clear();
-  bytes.reserve(static_cast<size_t>(st.st_size));
-  char buffer[1 << 16];
+  // One read takes the file whole as long as it is as large as it says (the
+  // byte to spare finds the end); one that grows meanwhile, or that says 0
+  // as the files of /proc do, is read on into twice the room. The room is
+  // not set beforehand: the reads fill it.
+  std::size_t room =
+      st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16;
+  std::unique_ptr<char[]> data(new char[room]);
+  std::size_t size = 0;
   for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (size == room) {
+      std::unique_ptr<char[]> more(new char[2 * room]);
+      std::memcpy(more.get(), data.get(), size);
+      data = std::move(more);
+      room *= 2;
+    }
+    ssize_t n = read(fd, data.get() + size, room - size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      error = path + ": " + std::strerror(errno);
+      failure = {errno, false, true};
       close(fd);
       return false;
     }
     if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
+    size += static_cast<std::size_t>(n);
   }
-  close(fd);
+  if (close(fd) != 0) {
+    failure = {errno, false, true};
+    return false;
+  }
+  bytes.data = std::move(data);
+  bytes.size = size;
+  return true;
+}
+
+bool readWholeFile(const std::string& path, std::string& bytes,
+                   std::string& error) {
+  FileBytes file;
+  ReadFailure failure;
+  if (!readRegularFile(path, file, failure)) {
+    error = path + ": " +
+            (failure.notRegular ? "not a file" : std::strerror(failure.error));
+    return false;
+  }
+  bytes.assign(file.data.get(), file.size);
   return true;
 }
 

@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <cwchar>
 #include <deque>
 #include <string>
@@ -77,9 +76,6 @@ struct Terminal {
   bool keyTerminal = false;     ///< plain mode, standard input a terminal
   termios savedTermios = {};    ///< its settings while no key is read
   bool termiosChanged = false;  ///< they are changed now
-  int cgaReads = 0;             ///< status port reads so far
-  bool dateSet = false;         ///< the date below stands for the clock's
-  SystemDate date = {0, 0, 0};  ///< the day set by setSystemDate
 };
 
 Terminal term;
@@ -661,21 +657,8 @@ uint8_t readKey() {
 
 void delayMs(int ms) {
   draw();
-  if (ms <= 0) return;
-  timespec left = {ms / 1000, (ms % 1000) * 1000000L};
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
+  internal::sleepMs(ms);
 }
-
-uint8_t videoMode() { return 3; }
-bool snowCheck() { return false; }
-
-// There is no CGA; the port alternates between display time and a vertical
-// retrace so that a loop waiting for either edge still ends.
-uint8_t readCgaStatus() { return (term.cgaReads++ & 1) ? 9 : 0; }
-
-void disableInterrupts() {}
-void enableInterrupts() {}
 
 void printerWrite(std::string_view bytes) {
   const char* device =
@@ -693,15 +676,6 @@ void printerWrite(std::string_view bytes) {
     done += static_cast<size_t>(n);
   }
   if (close(fd) != 0) fatalIoError(kDeviceWriteFault, "LPT1");
-}
-
-SystemDate systemDate() {
-  return term.dateSet ? term.date : internal::clockDate();
-}
-
-void setSystemDate(SystemDate date) {
-  term.date = date;
-  term.dateSet = true;
 }
 
 void runProgram(const std::string& path, const std::vector<std::string>& args) {

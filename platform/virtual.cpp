@@ -25,6 +25,7 @@ struct VirtualState {
   std::vector<virt::KeyWait> waits;  ///< one per key asked for
   int keysRead = 0;                  ///< bytes delivered by readKey
   SystemDate date = {15, 6, 2026};   ///< what systemDate gives
+  SystemDate utc = {15, 6, 2026};    ///< what utcDate gives
   bool cga = false;                  ///< a CGA is simulated
   uint8_t videoMode = 3;             ///< the BIOS video-mode byte
   int cgaReads = 0;                  ///< status port reads
@@ -75,6 +76,7 @@ void printerWrite(std::string_view bytes) { state.printer += bytes; }
 
 SystemDate systemDate() { return state.date; }
 void setSystemDate(SystemDate date) { state.date = date; }
+SystemDate utcDate() { return state.utc; }
 
 void runProgram(const std::string& path, const std::vector<std::string>& args) {
   std::vector<std::string> call{path};
@@ -99,7 +101,12 @@ void setKeys(const std::vector<uint8_t>& keys) {
   state.nextKey = 0;
 }
 
-void setDate(SystemDate date) { state.date = date; }
+void setDate(SystemDate date) {
+  state.date = date;
+  state.utc = date;
+}
+
+void setUtcDate(SystemDate date) { state.utc = date; }
 void setCga(bool on) { state.cga = on; }
 void setVideoMode(uint8_t mode) { state.videoMode = mode; }
 

@@ -25,7 +25,11 @@ void reset();
 
 /// Keys that readKey delivers, in order; when they run out, readKey gives 13.
 void setKeys(const std::vector<uint8_t>& keys);
+/// The day that systemDate and utcDate give from now on.
 void setDate(SystemDate date);
+/// The day that utcDate gives from now on, where UTC is at another day than
+/// the local time.
+void setUtcDate(SystemDate date);
 /// Simulates a CGA: snowCheck becomes true and the status port cycles
 /// through display and retrace phases as it is read.
 void setCga(bool on);

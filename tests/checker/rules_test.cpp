@@ -370,10 +370,11 @@ TEST(Rules, SettlingTheEntry) {
   EXPECT_FALSE(settleEntry(noCall, {}, e));
 }
 
-// A log without a QSO that could be read is checked for the year of the
-// system date.
-TEST(Rules, YearOfTheSystemDateWithoutQsos) {
-  platform::virt::setDate({31, 12, 2031});
+// A log without a QSO that could be read is checked for this year in UTC,
+// also where the local time has reached the next year.
+TEST(Rules, YearOfTodayInUtcWithoutQsos) {
+  platform::virt::setDate({1, 1, 2032});
+  platform::virt::setUtcDate({31, 12, 2031});
   ContestLog log = readCabrillo(
       "START-OF-LOG: 3.0\nCALLSIGN: DK1ABC\n"
       "QSO: 7010 CW 2026-13-01 1500 DK1ABC 599 001 DL1ABC 599 001\n");

@@ -1,7 +1,11 @@
 // fdcheck as a function in one process: each run gives its exit status
 // back, whatever the path, and leaves nothing that the next run would see.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -110,6 +114,45 @@ TEST(RunFdcheck, SheetsTwiceInOneProcess) {
   InProcessRun run = runHere({"--cty", kCty, "--sheets", "no/such/dir", log});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "fdcheck: no/such/dir: No such file or directory\n");
+}
+
+// A standard output that takes nothing fails the run with status 1: the
+// result's failure names the system's reason, that of --help and --version
+// says it plainly. The next run is judged on its own.
+TEST(RunFdcheck, AStandardOutputThatTakesNothingFailsTheRun) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const std::string log = checkerFixture("worked-portable.log");
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } runs[] = {
+      {{"--cty", kCty, log},
+       "fdcheck: standard output: No space left on device\n"},
+      {{"--cty", kCty, "--json", log},
+       "fdcheck: standard output: No space left on device\n"},
+      {{"--version"}, "fdcheck: cannot write standard output\n"},
+      {{"--help"}, "fdcheck: cannot write standard output\n"},
+  };
+  for (const auto& r : runs) {
+    std::fflush(stdout);
+    int saved = dup(STDOUT_FILENO);
+    int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    dup2(full, STDOUT_FILENO);
+    close(full);
+    testing::internal::CaptureStderr();
+    int status = runFdcheck(r.args);
+    std::string err = testing::internal::GetCapturedStderr();
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    EXPECT_EQ(status, 1) << r.args.back();
+    EXPECT_EQ(err, r.err) << r.args.back();
+  }
+  // Whatever the failed writes left in the buffer goes out here.
+  std::fflush(stdout);
+  InProcessRun run = runHere({"--cty", kCty, log});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
 }
 
 }  // namespace

@@ -51,3 +51,29 @@ TEST(Conversions, TwoDigitsAsDatesPrintThem) {
                {2026, "26"}, {2000, "00"}, {1905, "05"}};
   for (const auto& c : cases) EXPECT_EQ(twoDigits(c.value), c.text) << c.value;
 }
+
+TEST(Conversions, DigitsAtReadsAFixedRunOfDigitsOrGivesMinusOne) {
+  const struct {
+    const char* text;
+    size_t pos;
+    size_t count;
+    int value;
+  } cases[] = {
+      {"20260627", 0, 4, 2026}, {"20260627", 4, 2, 6}, {"20260627", 6, 2, 27},
+      {"0000", 0, 4, 0},        {"12a4", 0, 4, -1},    {"12 4", 2, 2, -1},
+      {"123", 1, 3, -1},        {"123", 4, 1, -1},     {"123", 3, 0, 0},
+      {"-12", 0, 3, -1},        {"+12", 0, 3, -1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(digitsAt(c.text, c.pos, c.count), c.value)
+        << '"' << c.text << "\" " << c.pos << ' ' << c.count;
+  }
+}
+
+TEST(Conversions, AllDigitsHoldsForDigitsOnly) {
+  EXPECT_TRUE(allDigits("0123456789"));
+  EXPECT_TRUE(allDigits(""));
+  EXPECT_FALSE(allDigits("59 "));
+  EXPECT_FALSE(allDigits("-1"));
+  EXPECT_FALSE(allDigits("1e3"));
+}

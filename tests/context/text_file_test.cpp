@@ -187,6 +187,13 @@ TEST(TextFileDeath, FailedOperationsEndTheRunWithTheirNumber) {
       },
       testing::ExitedWithCode(2),
       "TAVO: run-time error 2 \\(file not found\\) on FDCW26.RES");
+  EXPECT_EXIT(
+      {
+        TextLines text;
+        readAllLines(text, "NO/FDCW26.ALL");
+      },
+      testing::ExitedWithCode(3),
+      "TAVO: run-time error 3 \\(path not found\\) on NO/FDCW26.ALL");
   std::filesystem::create_directory("FD.CTY");
   EXPECT_EXIT(
       {
@@ -195,6 +202,13 @@ TEST(TextFileDeath, FailedOperationsEndTheRunWithTheirNumber) {
       },
       testing::ExitedWithCode(5),
       "run-time error 5 \\(file access denied\\) on FD.CTY");
+  EXPECT_EXIT(
+      {
+        TextLines text;
+        readAllLines(text, "fd.cty");
+      },
+      testing::ExitedWithCode(5),
+      "run-time error 5 \\(file access denied\\) on fd.cty");
   EXPECT_EXIT(
       {
         TextOutput out;
@@ -217,25 +231,33 @@ TEST(TextFileDeath, FailedOperationsEndTheRunWithTheirNumber) {
   }
 }
 
-// Reading /proc/self/mem from its start fails with an I/O error.
+// Reading /proc/self/mem from its start fails with an I/O error, line by line
+// and read whole alike.
 TEST(TextFileDeath, AFailedReadRemovesOnlyATemporaryFile) {
   if (!std::filesystem::is_regular_file("/proc/self/mem")) {
     GTEST_SKIP() << "no /proc/self/mem";
   }
   ContestDir dir;
-  for (bool temporary : {false, true}) {
-    std::filesystem::create_symlink("/proc/self/mem", "FDCW26.RES");
-    EXPECT_EXIT(
-        {
-          TextInput in;
-          openInput(in, "FDCW26.RES");
-          in.removeOnFailure = temporary;
-          readLine(in);
-        },
-        testing::ExitedWithCode(100),
-        "TAVO: run-time error 100 \\(disk read error\\) on FDCW26.RES");
-    EXPECT_EQ(std::filesystem::is_symlink("FDCW26.RES"), !temporary)
-        << temporary;
-    std::filesystem::remove("FDCW26.RES");
+  for (bool whole : {false, true}) {
+    for (bool temporary : {false, true}) {
+      std::filesystem::create_symlink("/proc/self/mem", "FDCW26.RES");
+      EXPECT_EXIT(
+          {
+            if (whole) {
+              TextLines text;
+              readAllLines(text, "fdcw26.res", temporary);
+            } else {
+              TextInput in;
+              openInput(in, "fdcw26.res");
+              in.removeOnFailure = temporary;
+              readLine(in);
+            }
+          },
+          testing::ExitedWithCode(100),
+          "TAVO: run-time error 100 \\(disk read error\\) on fdcw26.res");
+      EXPECT_EQ(std::filesystem::is_symlink("FDCW26.RES"), !temporary)
+          << whole << temporary;
+      std::filesystem::remove("FDCW26.RES");
+    }
   }
 }

@@ -112,7 +112,6 @@ TEST_F(PosixPlatform, OpenRegularFileRefusesAllElseAtOnce) {
     std::FILE* file = platform::openRegularFile(c.path, error);
     if (c.error == 0) {
       ASSERT_NE(file, nullptr) << c.path;
-      EXPECT_EQ(platform::openFileSize(file), 12u) << c.path;
       char text[16] = {};
       EXPECT_EQ(std::fread(text, 1, sizeof text, file), 12u) << c.path;
       std::fclose(file);
@@ -120,6 +119,70 @@ TEST_F(PosixPlatform, OpenRegularFileRefusesAllElseAtOnce) {
       EXPECT_EQ(file, nullptr) << c.path;
       EXPECT_EQ(error, c.error) << c.path;
     }
+  }
+}
+
+// Also where the file says nothing of its size (/proc) or is larger than a
+// read takes at once; the failures come as values, a FIFO at once.
+TEST_F(PosixPlatform, ReadRegularFileReadsWholeOrTellsWhy) {
+  ContestDir dir;
+  std::string large(200000, 'x');
+  large[199999] = 'y';
+  writeFile("FILE", "twelve bytes");
+  writeFile("EMPTY", "");
+  writeFile("LARGE", large);
+  std::filesystem::create_symlink("FILE", "LINK");
+  std::filesystem::create_directory("DIR");
+  ASSERT_EQ(mkfifo("FIFO", 0600), 0);
+  struct Case {
+    const char* path;
+    const char* bytes;  // null: the read fails
+    int error;
+    bool notRegular;
+    bool opened;
+    const char* message;  // readWholeFile's
+  } cases[] = {
+      {"FILE", "twelve bytes", 0, false, false, ""},
+      {"LINK", "twelve bytes", 0, false, false, ""},
+      {"EMPTY", "", 0, false, false, ""},
+      {"MISSING", nullptr, ENOENT, false, false,
+       "MISSING: No such file or directory"},
+      {"FILE/X", nullptr, ENOTDIR, false, false, "FILE/X: Not a directory"},
+      {"DIR", nullptr, 0, true, false, "DIR: not a file"},
+      {"FIFO", nullptr, 0, true, false, "FIFO: not a file"},
+      {"/dev/null", nullptr, 0, true, false, "/dev/null: not a file"},
+  };
+  for (const Case& c : cases) {
+    platform::FileBytes bytes;
+    platform::ReadFailure failure{-1, true, true};
+    bool read = platform::readRegularFile(c.path, bytes, failure);
+    EXPECT_EQ(read, c.bytes != nullptr) << c.path;
+    EXPECT_EQ(failure.error, c.error) << c.path;
+    EXPECT_EQ(failure.notRegular, c.notRegular) << c.path;
+    EXPECT_EQ(failure.opened, c.opened) << c.path;
+    if (c.bytes != nullptr) {
+      EXPECT_EQ(std::string(bytes.data.get(), bytes.size), c.bytes) << c.path;
+    }
+    std::string text = "before", error;
+    EXPECT_EQ(platform::readWholeFile(c.path, text, error), read) << c.path;
+    EXPECT_EQ(error, c.message) << c.path;
+    EXPECT_EQ(text, c.bytes != nullptr ? c.bytes : "before") << c.path;
+  }
+
+  platform::FileBytes bytes;
+  platform::ReadFailure failure;
+  ASSERT_TRUE(platform::readRegularFile("LARGE", bytes, failure));
+  EXPECT_EQ(std::string(bytes.data.get(), bytes.size), large);
+  if (std::filesystem::exists("/proc/self/status")) {
+    ASSERT_TRUE(platform::readRegularFile("/proc/self/status", bytes, failure));
+    EXPECT_EQ(std::string(bytes.data.get(), 5), "Name:");
+  }
+  // Reading /proc/self/mem from its start fails after the open.
+  if (std::filesystem::is_regular_file("/proc/self/mem")) {
+    EXPECT_FALSE(platform::readRegularFile("/proc/self/mem", bytes, failure));
+    EXPECT_EQ(failure.error, EIO);
+    EXPECT_FALSE(failure.notRegular);
+    EXPECT_TRUE(failure.opened);
   }
 }
 

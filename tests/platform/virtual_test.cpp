@@ -40,6 +40,7 @@ TEST_F(VirtualPlatform, ResetGivesTheStartState) {
   virt::setVideoMode(7);
   virt::setCga(true);
   virt::setDate({1, 9, 1999});
+  virt::setUtcDate({2, 9, 1999});
   virt::setKeys({'x'});
   platform::delayMs(5);
   platform::printerWrite("P");
@@ -62,6 +63,7 @@ TEST_F(VirtualPlatform, ResetGivesTheStartState) {
   EXPECT_EQ(date.day, 15);
   EXPECT_EQ(date.month, 6);
   EXPECT_EQ(date.year, 2026);
+  EXPECT_EQ(platform::utcDate().day, 15);
   EXPECT_TRUE(virt::pauses().empty());
   EXPECT_EQ(virt::printerOutput(), "");
   EXPECT_EQ(virt::bells(), 0);
@@ -225,6 +227,18 @@ TEST_F(VirtualPlatform, TheSimulatedCgaLetsBothRetraceWaitsEnd) {
     ASSERT_LT(reads, 12) << "word " << word;
   }
   EXPECT_GT(virt::cgaStatusReads(), 400);
+}
+
+TEST_F(VirtualPlatform, TheUtcDateFollowsSetDateAndStandsApartOtherwise) {
+  auto dayOf = [](platform::SystemDate d) {
+    return std::vector<int>{d.day, d.month, d.year};
+  };
+  virt::setDate({31, 12, 2031});
+  EXPECT_EQ(dayOf(platform::utcDate()), (std::vector<int>{31, 12, 2031}));
+  virt::setUtcDate({1, 1, 2032});
+  platform::setSystemDate({30, 12, 2031});
+  EXPECT_EQ(dayOf(platform::systemDate()), (std::vector<int>{30, 12, 2031}));
+  EXPECT_EQ(dayOf(platform::utcDate()), (std::vector<int>{1, 1, 2032}));
 }
 
 TEST_F(VirtualPlatform, RecordsPausesPrinterDateAndVideoState) {
