@@ -11,8 +11,10 @@
 #include "common/calendar.h"
 #include "common/command_line.h"
 #include "context/run_context.h"
+#include "platform/fatal.h"
 #include "platform/platform.h"
 #include "run/driver.h"
+#include "run/stops.h"
 #include "screen/runtime/forms.h"
 
 namespace {
@@ -106,5 +108,11 @@ int main(int argc, char** argv) {
   // The run's data and the screen-form runtime live until the process ends.
   auto run = std::make_unique<RunContext>();
   auto forms = std::make_unique<FormRuntime>();
-  platform::endProcess(runTavo(*run, *forms));
+  int status = runTavo(*run, *forms);
+  // A stop says why, once the terminal is given back.
+  if (status != kRunComplete) {
+    refuseRun(status,
+              platform::localeText(stopMessage(*run, installedConverter())));
+  }
+  platform::endProcess(status);
 }
