@@ -136,11 +136,7 @@ void checkListingMode(RunContext& run, FormRuntime& forms) {
   }
   if (!(listingMode == run.contest.mode)) {
     run.modeMismatch = true;
-    // Copies: the box hands its field texts back, and the stop's message
-    // names both modes as they were.
-    BoundedText<4> partMode = run.contest.mode;
-    BoundedText<4> shownMode = listingMode;
-    showModeMismatch(forms, partMode, shownMode);
+    showModeMismatch(forms, run.contest.mode, listingMode);
   }
 }
 

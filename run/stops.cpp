@@ -11,7 +11,7 @@
 namespace {
 
 // A field text without the blanks and filler characters around it, as
-// UTF-8.
+// UTF-8 (a box hands its field texts back so).
 std::string shown(std::string_view bytes) {
   size_t first = bytes.find_first_not_of(" \xFF");
   if (first == std::string_view::npos) return "";
@@ -29,43 +29,44 @@ std::string listed(const std::vector<std::string>& names) {
   return text;
 }
 
-// What to do about one missing input file.
-std::string remedy(const std::string& name, std::string_view extension,
+// What to copy into the directory for a missing input file; "" for the
+// country file, which fdcty makes.
+std::string copyIn(const std::string& name,
                    const std::string& installedConverter) {
-  if (extension == ".ALL") {
-    return "bitte die WAE-Ergebnis-Datei von CT als " + name +
-           " in dieses Directory kopieren";
+  std::string_view extension;
+  if (name.size() >= 4) {
+    extension = std::string_view(name).substr(name.size() - 4);
   }
-  if (extension == ".BIN") {
-    return "bitte die WAE-.BIN-Datei von CT als " + name +
-           " in dieses Directory kopieren";
-  }
+  if (extension == ".ALL") return "die WAE-Ergebnis-Datei von CT als " + name;
+  if (extension == ".BIN") return "die WAE-.BIN-Datei von CT als " + name;
   if (name == "BZK.EXE") {
-    if (installedConverter.empty()) {
-      return "bitte die mitgelieferte Version von BZK.EXE in dieses "
-             "Directory kopieren";
-    }
-    return "bitte " + installedConverter + " in dieses Directory kopieren";
+    return installedConverter.empty() ? "die mitgelieferte Version von BZK.EXE"
+                                      : installedConverter;
   }
-  return "fdcty macht " + name + " aus cty.dat";
+  return "";
 }
 
-// The files missing and, in the same order, what to do about each.
+// The files missing, in the order of the checks, then what to copy in and,
+// for the country file, that fdcty makes it.
 std::string filesMissing(const RunContext& run,
                          const std::string& installedConverter) {
   const std::vector<std::string>& names = run.missingFiles;
-  std::string text =
-      names.size() == 1
-          ? "Die Datei " + names[0] + " ist in diesem Directory nicht vorhanden"
-          : "Die Dateien " + listed(names) +
-                " sind in diesem Directory nicht vorhanden";
+  std::string text = names.size() == 1
+                         ? "Die Datei " + names[0] + " fehlt"
+                         : "Die Dateien " + listed(names) + " fehlen";
+  text += " in diesem Directory";
+  std::vector<std::string> copies;
+  std::string made;
   for (const std::string& name : names) {
-    std::string_view extension;
-    if (name.size() >= 4)
-      extension = std::string_view(name).substr(name.size() - 4);
-    text += "; " + remedy(name, extension, installedConverter);
+    std::string copy = copyIn(name, installedConverter);
+    if (copy.empty()) {
+      made = "; fdcty macht " + name + " aus cty.dat";
+    } else {
+      copies.push_back(copy);
+    }
   }
-  return text;
+  if (!copies.empty()) text += "; bitte hierher kopieren: " + listed(copies);
+  return text + made;
 }
 
 // The part the date selects, the mode the listing has, and the date that
@@ -80,7 +81,7 @@ std::string otherMode(const RunContext& run) {
   if (listing != "CW" && listing != "PH") {
     return text + "kein " + part + "-Log (" +
            (listing.empty() ? "ohne MODE" : "MODE: " + listing) +
-           "); einen anderen Tag gibt --date=JJJJ-MM-TT";
+           "); --date=JJJJ-MM-TT wählt einen anderen Teil";
   }
   int month = listing == "PH" ? 9 : 6;
   std::string day = std::to_string(c.fullYear);
