@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,123 @@ TEST_F(TavoCommandLine, DirectoryAndDateGiveTheWholeRunThere) {
       expectSameFile((contest / sheet).string(),
                      (contest / "expected" / sheet).string());
       EXPECT_FALSE(fs::exists(fs::path(dir.path) / sheet)) << sheet;
+    }
+  }
+}
+
+// A listing of the CW part of 2026 with the header line given and no QSO,
+// beside a binary log, a converter and a country file: the run goes as far
+// as the mode check.
+void writeHeaderOnlyContest(const std::string& header) {
+  writeFile("FDCW26.ALL", dosLines({"", "", header, "", "", "", ""}));
+  writeFile("FDCW26.BIN", "");
+  writeFile("BZK.EXE", "");
+  writeFile("FD.CTY", "");
+}
+
+// Each stop at a message box, through the real tavo in plain mode: the
+// screens it waited on are in the transcript as before, the exit code is the
+// stop's, and one line on standard error says what stopped it and what to
+// do, its umlauts as the locale shows them. No sheet is written.
+TEST(TavoStops, EachStopHasItsExitCodeAndItsLine) {
+  if (!fs::exists(builtProgram("tavo"))) GTEST_SKIP() << "tavo is not built";
+  const std::string noDate = "FAKETIME=@1969-12-31 23:59:59";  // time() -1
+  const struct {
+    const char* name;
+    std::function<void()> prepare;
+    std::vector<std::string> environment;  // beside LC_ALL
+    const char* locale;
+    int status;
+    int screens;      // key waits, 25 lines each
+    const char* box;  // a text of the last box
+    std::string err;
+  } cases[] = {
+      {"no system date",
+       [] {},
+       {"LD_PRELOAD=" + fakeTimeLibrary(), noDate, "TZ=UTC"},
+       "C.UTF-8",
+       10,
+       1,
+       "Das System-Datum ist nicht vorhanden.",
+       "TAVO: Das System-Datum ist nicht vorhanden; bitte die Uhr des "
+       "Systems stellen oder den Tag mit --date=JJJJ-MM-TT angeben\n"},
+      {"every input missing",
+       [] {},
+       {},
+       "C.UTF-8",
+       11,
+       4,
+       "FD.CTY .",
+       allInputsMissingLine()},
+      {"the country file missing",
+       [] {
+         writeHeaderOnlyContest("MODE: CW");
+         fs::remove("FD.CTY");
+       },
+       {},
+       "C.UTF-8",
+       11,
+       1,
+       "CQWW.CTY (VENK)",
+       "TAVO: Die Datei FD.CTY fehlt in diesem Directory; fdcty macht FD.CTY "
+       "aus cty.dat\n"},
+      {"a phone listing in June",
+       [] { writeHeaderOnlyContest("CALLSIGN: DL0ABC    MODE: SSB"); },
+       {},
+       "C.UTF-8",
+       12,
+       1,
+       "Es liegt aber ein PH-Log",
+       "TAVO: Das Datum wählt den CW-Teil 2026, FDCW26.ALL ist aber ein "
+       "PH-Log; den PH-Teil wählt --date=2026-09-05, seine Dateien heißen "
+       "FDPH26.ALL und FDPH26.BIN\n"},
+      {"the same in the C locale",
+       [] { writeHeaderOnlyContest("CALLSIGN: DL0ABC    MODE: SSB"); },
+       {},
+       "C",
+       12,
+       1,
+       "Es liegt aber ein PH-Log",
+       "TAVO: Das Datum wahlt den CW-Teil 2026, FDCW26.ALL ist aber ein "
+       "PH-Log; den PH-Teil wahlt --date=2026-09-05, seine Dateien heissen "
+       "FDPH26.ALL und FDPH26.BIN\n"},
+      {"a faulty listing",
+       [] {
+         copyFixture("small_run");
+         copyConverter();
+         std::string listing = readFile("FDCW26.ALL");
+         listing +=
+             " 0300 ZZ9ZZ      599   42   599 018   NOT EUROPE              "
+             "            40 \r\n";
+         writeFile("FDCW26.ALL", listing);
+       },
+       {},
+       "C.UTF-8",
+       13,
+       1,
+       "bei QSO-Nr. 42",
+       "TAVO: Die Datei FDCW26.ALL ist fehlerhaft: \"NOT EUROPE\" bei QSO-Nr. "
+       "42; der Prefix fehlt wohl in den CTY-Files von CT, bitte dort "
+       "nachtragen und die Liste neu ausgeben\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.status == 10 && fakeTimeLibrary().empty()) continue;
+    if (c.status == 13 && !fs::exists(builtProgram("BZK.EXE"))) continue;
+    ContestDir dir;
+    c.prepare();
+    std::vector<std::string> environment = c.environment;
+    environment.push_back(std::string("LC_ALL=") + c.locale);
+    std::vector<std::string> args;
+    if (c.status != 10) args.push_back("--date=2026-06-10");
+    ProgramRun run =
+        runAndCollect(builtProgram("tavo"), args, dir.path, environment);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(lines(run.out), 25 * c.screens) << run.out;
+    EXPECT_NE(run.out.find(c.box), std::string::npos) << run.out;
+    for (const char* ext : {"10", "15", "20", "40", "80", "160", "SUM"}) {
+      EXPECT_FALSE(fs::exists(std::string("FDCW26.") + ext)) << ext;
     }
   }
 }
