@@ -303,6 +303,55 @@ TEST_F(TavoCommandLine, AClosedStandardOutputIsError160) {
                   "TAVO: run-time error 160 (device write fault) on CON\n");
 }
 
+// Help everywhere: -h is --help for every program but BZK.EXE, which takes
+// only the long options (any other argument beginning with "-" is refused
+// in one line); each prints on standard output with status 0 at once,
+// BZK.EXE without its closing pause.
+TEST(HelpEverywhere, EveryProgramTakesHelpAndVersion) {
+  const struct {
+    const char* program;
+    const char* usage;  // the first line of the help
+  } programs[] = {
+      {"tavo", "Usage: tavo [OPTION]... [DIR]\n"},
+      {"BZK.EXE", "Usage: BZK.EXE BASE\n"},
+      {"fdcty", "Usage: fdcty [OPTION]... [CTY.DAT [FD.CTY]]\n"},
+      {"fdcheck", "Usage: fdcheck [OPTIONS] LOG\n"},
+      {"formdemo", "Usage: formdemo [OPTION]... [TEXT]...\n"},
+  };
+  for (const auto& p : programs) {
+    if (!fs::exists(builtProgram(p.program))) {
+      ADD_FAILURE() << p.program << " is not built";
+      continue;
+    }
+    bool converter = std::string(p.program) == "BZK.EXE";
+    const struct {
+      const char* arg;
+      int status;
+      std::string out;  // the beginning of standard output
+    } cases[] = {
+        {"--help", 0, p.usage},
+        {"-h", converter ? 1 : 0,
+         converter ? "unknown option -h; BZK.EXE takes a base name, see "
+                     "'BZK.EXE --help'\n"
+                   : p.usage},
+        {"--version", 0,
+         std::string(p.program) +
+             " 3.3\nPart of TAVO, the Field Day post-processor.\n"},
+    };
+    for (const auto& c : cases) {
+      std::string name = std::string(p.program) + " " + c.arg;
+      ContestDir dir;
+      ProgramRun run = runAndCollect(builtProgram(p.program), {c.arg}, dir.path,
+                                     {"BZK_NO_WAIT"});
+      EXPECT_EQ(run.status, c.status) << name << ": " << run.err;
+      EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << name << ": " << run.out;
+      EXPECT_EQ(run.err, "") << name;
+      EXPECT_LT(run.seconds, 1.0) << name;
+      EXPECT_TRUE(fs::is_empty(dir.path)) << name;
+    }
+  }
+}
+
 // The tools' command lines follow the same pattern: --help and --version
 // on standard output with status 0, a usage error in one line with status 2
 // before anything is shown or written.
