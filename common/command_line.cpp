@@ -75,11 +75,12 @@ int readPlainArguments(const PlainArguments& plain, int argc, char** argv) {
   };
   opterr = 0;
   // A leading ':' tells a missing argument from an unknown option; '+'
-  // stops at the first argument, so later ones are kept as they stand.
-  const char* shortOptions = plain.optionsFirst ? "+:" : ":";
+  // stops at the first argument, so later ones are kept as they stand. -h
+  // is --help.
+  const char* shortOptions = plain.optionsFirst ? "+:h" : ":h";
   int c;
   while ((c = getopt_long(argc, argv, shortOptions, kOptions, nullptr)) != -1) {
-    if (c == kHelpOption) printAndExit(plain.program, plain.help);
+    if (c == kHelpOption || c == 'h') printAndExit(plain.program, plain.help);
     if (c == kVersionOption) {
       printAndExit(plain.program, versionText(plain.program));
     }

@@ -55,7 +55,7 @@ struct PlainArguments {
   bool optionsFirst;    ///< options only before the first argument
 };
 
-/// Reads --help and --version (and ends the program for them), ends with a
-/// usage error on any other option or on more than `most` arguments;
+/// Reads --help (or -h) and --version (and ends the program for them), ends
+/// with a usage error on any other option or on more than `most` arguments;
 /// gives the index in argv of the first argument.
 int readPlainArguments(const PlainArguments& plain, int argc, char** argv);

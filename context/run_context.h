@@ -23,6 +23,9 @@ struct RunContext {
   bool dateMissing = false;    ///< the system date counts as missing
   bool modeMismatch = false;   ///< listing mode is not the mode of the date
   bool listingFaulty = false;  ///< a QSO is marked "NOT EUROPE"
+  /// The input files the presence checks missed, in the order of the checks.
+  std::vector<std::string> missingFiles;
+  BoundedText<4> faultyQsoNumber;  ///< QSO number of the first such mark
 
   /// FD<mode><yy>.ALL, named by the set-up; the pre-check and every band
   /// pass read the listing under this name.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -117,6 +118,32 @@ std::string chooseName(const std::string& formed) {
   return std::string();
 }
 
+constexpr const char* kHelp =
+    "Usage: BZK.EXE BASE\n"
+    "Convert CT's binary log BASE.bin into the text file BASE.res, one\n"
+    "fixed-column line per QSO, for tavo. BASE is the name without its\n"
+    "extension, such as FDCW26.\n"
+    "\n"
+    "  --help     display this help and exit\n"
+    "  --version  output version information and exit\n"
+    "\n"
+    "Exit status: 0 after a complete conversion, 1 after any failure.\n"
+    "See BZK.EXE(1).\n";
+
+// Whether a name ends in .bin, in any case: the binary log given whole
+// instead of its base name.
+bool hasBinExtension(std::string_view name) {
+  if (name.size() < 5) return false;
+  std::string_view end = name.substr(name.size() - 4);
+  const char* bin = ".bin";
+  for (std::size_t i = 0; i < 4; ++i) {
+    char c = end[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != bin[i]) return false;
+  }
+  return true;
+}
+
 void printCount(const char* format, int64_t recordNumber) {
   std::printf(format, static_cast<long long>(recordNumber));
 }
@@ -213,6 +240,30 @@ int convertLog(const char* baseName) {
 int runBzk(int argc, char** argv) {
   if (argc < 2) {
     std::printf("no file specified\n");
+    return 1;
+  }
+  // No base name starts with "-": such an argument is an option, answered
+  // at once, without the pause of a failed conversion.
+  std::string_view first = argv[1];
+  if (first == "--help") {
+    std::printf("%s", kHelp);
+    return 0;
+  }
+  if (first == "--version") {
+    std::printf("BZK.EXE %s\nPart of TAVO, the Field Day post-processor.\n",
+                TAVO_VERSION);
+    return 0;
+  }
+  if (!first.empty() && first[0] == '-') {
+    std::printf(
+        "unknown option %s; BZK.EXE takes a base name, see "
+        "'BZK.EXE --help'\n",
+        argv[1]);
+    return 1;
+  }
+  if (hasBinExtension(first)) {
+    std::printf("give the base name without .bin: BZK.EXE %.*s\n",
+                static_cast<int>(first.size() - 4), argv[1]);
     return 1;
   }
   return convertLog(argv[1]);

@@ -24,6 +24,7 @@ void precheck(RunContext& run, FormRuntime& forms, ForEachLine forEachLine) {
     }
   });
   closeInput(run.listingFile);
+  run.faultyQsoNumber = qsoNumber;
 
   run.statusText.clear();
   showStatus(forms, run, contest.firstDay, false);

@@ -148,6 +148,16 @@ bool makeDirectory(const std::string& path, std::string& error);
 /// The value of an environment variable, empty when unset.
 std::string environment(const char* name);
 
+/// The directory that holds the running program's own file (links
+/// resolved), without a slash at its end; "" where the system cannot tell.
+std::string programDirectory();
+
+/// A UTF-8 text as the user's locale (LANG, LC_ALL, LC_CTYPE) shows it: in
+/// the locale's character set, a letter that the set lacks without its
+/// accent or dots (ä as a, ß as ss) and any other such character as "?".
+/// Bytes that are no UTF-8 stay as they are.
+std::string localeText(std::string_view utf8);
+
 /// Removes a file; a failure is not reported.
 void removeFile(const std::string& path);
 

@@ -12,10 +12,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -310,6 +313,62 @@ bool makeDirectory(const std::string& path, std::string& error) {
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string() : std::string(value);
+}
+
+std::string programDirectory() {
+  std::string path(PATH_MAX, '\0');
+  ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+  if (n <= 0 || static_cast<size_t>(n) >= path.size()) return "";
+  path.resize(static_cast<size_t>(n));
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string localeText(std::string_view utf8) {
+  struct LookAlike {
+    char32_t letter;
+    const char* shown;
+  };
+  static constexpr LookAlike kLookAlikes[] = {
+      {U'ä', "a"}, {U'ö', "o"}, {U'ü', "u"},  {U'Ä', "A"},
+      {U'Ö', "O"}, {U'Ü', "U"}, {U'ß', "ss"}, {U'é', "e"},
+  };
+  std::string saved = std::setlocale(LC_CTYPE, nullptr);
+  std::setlocale(LC_CTYPE, "");
+  std::string shown;
+  std::mbstate_t state{};
+  for (size_t i = 0; i < utf8.size();) {
+    auto lead = static_cast<unsigned char>(utf8[i]);
+    size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    bool valid = (lead < 0x80 || length > 1) && i + length <= utf8.size();
+    for (size_t k = 1; valid && k < length; ++k) {
+      auto next = static_cast<unsigned char>(utf8[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      c = (c << 6) | (next & 0x3F);
+    }
+    if (!valid || c < 0x80) {
+      shown += utf8[i];
+      ++i;
+      continue;
+    }
+    char bytes[MB_LEN_MAX];
+    size_t n = std::wcrtomb(bytes, static_cast<wchar_t>(c), &state);
+    if (n != static_cast<size_t>(-1)) {
+      shown.append(bytes, n);
+    } else {
+      state = std::mbstate_t{};
+      const char* alike = "?";
+      for (const LookAlike& l : kLookAlikes) {
+        if (l.letter == c) alike = l.shown;
+      }
+      shown += alike;
+    }
+    i += length;
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return shown;
 }
 
 void internal::startProgram(const std::string& path,

@@ -38,8 +38,9 @@ bool isPresent(const std::string& name) {
 }
 
 // A failing presence check: its box, then one key.
-void reportMissing(RunContext& run) {
+void reportMissing(RunContext& run, const std::string& name) {
   run.filesPresent = false;
+  run.missingFiles.push_back(name);
   waitForKey();
 }
 
@@ -78,18 +79,18 @@ void setUpContestDate(RunContext& run, FormRuntime& forms) {
 void checkListingPresent(RunContext& run, FormRuntime& forms) {
   resetFields(forms);
   run.listingFileName = contestFileName(run.contest, ".ALL");
-  if (!isPresent(run.listingFileName.str())) {
+  if (std::string name = run.listingFileName.str(); !isPresent(name)) {
     showListingMissing(forms, run.listingFileName);
-    reportMissing(run);
+    reportMissing(run, name);
   }
 }
 
 void checkBinPresent(RunContext& run, FormRuntime& forms) {
   resetFields(forms);
   BoundedText<30> name = contestFileName(run.contest, ".BIN");
-  if (!isPresent(name.str())) {
+  if (std::string missing = name.str(); !isPresent(missing)) {
     showBinMissing(forms, name);
-    reportMissing(run);
+    reportMissing(run, missing);
   }
 }
 
@@ -97,7 +98,7 @@ void checkConverterPresent(RunContext& run, FormRuntime& forms) {
   resetFields(forms);
   if (!isPresent("BZK.EXE")) {
     showConverterMissing(forms);
-    reportMissing(run);
+    reportMissing(run, "BZK.EXE");
   }
 }
 
@@ -106,7 +107,7 @@ void checkCountryFilePresent(RunContext& run, FormRuntime& forms) {
   run.countryFileName = "FD.CTY";
   if (!isPresent(run.countryFileName.str())) {
     showCountryFileMissing(forms);
-    reportMissing(run);
+    reportMissing(run, run.countryFileName.str());
   }
 }
 

@@ -9,6 +9,7 @@
 #include "reports/sheet_set.h"
 #include "run/contest_setup.h"
 #include "run/sheet_steps.h"
+#include "run/stops.h"
 #include "screen/screens/screens.h"
 
 namespace {
@@ -77,5 +78,5 @@ int runTavo(RunContext& run, FormRuntime& forms) {
   }
   if (run.filesPresent) waitForKey();
   restoreScreen();
-  return 0;
+  return runStatus(run);
 }

@@ -6,8 +6,9 @@
 #include "screen/runtime/forms.h"
 
 /// Runs TAVO's whole sequence, its screens through forms, and gives the exit
-/// code (0 at every orderly end). A failed file or device operation ends the
-/// process inside.
+/// code: 0 for a complete run, that of the stop (run/stops.h) for a run
+/// that stopped at a message box. A failed file or device operation and the
+/// refusals end the process inside.
 int runTavo(RunContext& run, FormRuntime& forms);
 
 /// A step that fills the correction lists of a run.

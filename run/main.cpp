@@ -11,8 +11,10 @@
 #include "common/calendar.h"
 #include "common/command_line.h"
 #include "context/run_context.h"
+#include "platform/fatal.h"
 #include "platform/platform.h"
 #include "run/driver.h"
+#include "run/stops.h"
 #include "screen/runtime/forms.h"
 
 namespace {
@@ -27,17 +29,18 @@ constexpr const char* kHelp =
     "\n"
     "  -C, --directory=DIR    work on the contest files of DIR\n"
     "      --date=YYYY-MM-DD  work as if the system date were that day\n"
-    "      --help             display this help and exit\n"
+    "  -h, --help             display this help and exit\n"
     "      --version          output version information and exit\n"
     "\n"
     "The date decides the part and the year: August to October is the phone\n"
     "part (PH), every other month the CW part. With standard input or output\n"
     "not a terminal, each screen that waits for a key is printed as text.\n"
     "\n"
-    "Exit status: 0 after every orderly end, 2 for a usage error, 20 when\n"
-    "another run works in the directory, 21 when an input exists in more\n"
-    "than one case variant, N after run-time error N (2, 3, 4, 5, 100, 101,\n"
-    "160). See tavo(1).\n";
+    "Exit status: 0 after a complete run, 2 for a usage error, 10 without a\n"
+    "system date, 11 when an input file is missing, 12 for a listing of the\n"
+    "other part, 13 for a faulty listing, 20 when another run works in the\n"
+    "directory, 21 when an input exists in more than one case variant, N\n"
+    "after run-time error N (2, 3, 4, 5, 100, 101, 160). See tavo(1).\n";
 
 // A date of the form YYYY-MM-DD that is a real day of the Gregorian
 // calendar, from year 1 on.
@@ -65,7 +68,7 @@ int main(int argc, char** argv) {
   platform::SystemDate date = {0, 0, 0};
   opterr = 0;
   int c;
-  while ((c = getopt_long(argc, argv, ":C:", kOptions, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, ":hC:", kOptions, nullptr)) != -1) {
     switch (c) {
       case 'C':
         if (haveDirectory) usageError(kProgram, "more than one directory");
@@ -79,6 +82,7 @@ int main(int argc, char** argv) {
         }
         haveDate = true;
         break;
+      case 'h':
       case kHelpOption:
         printAndExit(kProgram, kHelp);
       case kVersionOption:
@@ -106,5 +110,11 @@ int main(int argc, char** argv) {
   // The run's data and the screen-form runtime live until the process ends.
   auto run = std::make_unique<RunContext>();
   auto forms = std::make_unique<FormRuntime>();
-  platform::endProcess(runTavo(*run, *forms));
+  int status = runTavo(*run, *forms);
+  // A stop says why, once the terminal is given back.
+  if (status != kRunComplete) {
+    refuseRun(status,
+              platform::localeText(stopMessage(*run, installedConverter())));
+  }
+  platform::endProcess(status);
 }

@@ -392,6 +392,37 @@ TEST_F(BzkRun, NoArgumentDoesNotWait) {
   EXPECT_TRUE(entries().empty());
 }
 
+// An argument that is no base name is answered at once, without the wait
+// and without touching a file: an option, or the binary log's own name
+// with its extension, even where that file is there.
+TEST_F(BzkRun, ArgumentsThatAreNoBaseNameDoNotWait) {
+  writeFile(dir_ / "FDCW26.BIN", exampleLog(1));
+  const struct {
+    std::vector<std::string> args;
+    const char* out;
+  } cases[] = {
+      {{"-x"},
+       "unknown option -x; BZK.EXE takes a base name, see 'BZK.EXE --help'\n"},
+      {{"--verbose", "FDCW26"},
+       "unknown option --verbose; BZK.EXE takes a base name, see 'BZK.EXE "
+       "--help'\n"},
+      {{"-"},
+       "unknown option -; BZK.EXE takes a base name, see 'BZK.EXE --help'\n"},
+      {{"FDCW26.BIN"}, "give the base name without .bin: BZK.EXE FDCW26\n"},
+      {{"logs/fdcw26.Bin"},
+       "give the base name without .bin: BZK.EXE logs/fdcw26\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    ProgramRun r = runProgram(dir_, c.args, /*noWait=*/false);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_LT(r.seconds, 1.0);
+    EXPECT_EQ(entries(), (std::set<std::string>{"FDCW26.BIN"}));
+  }
+}
+
 TEST_F(BzkRun, MissingInputCreatesNoOutput) {
   ProgramRun r = runProgram(dir_, {"FDCW26"});
   EXPECT_EQ(r.status, 1);

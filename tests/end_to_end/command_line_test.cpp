@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,7 +112,7 @@ TEST_F(TavoCommandLine, TheDateGivenActsAsTheSystemDate) {
   for (const auto& c : cases) {
     std::string name = testing::PrintToString(c.args);
     ProgramRun run = tavo(c.args);
-    EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+    EXPECT_EQ(run.status, 11) << name << ": " << run.err;  // files missing
     EXPECT_NE(run.out.find("│             " + std::string(c.listing)),
               std::string::npos)
         << name << ":\n"
@@ -156,6 +157,123 @@ TEST_F(TavoCommandLine, DirectoryAndDateGiveTheWholeRunThere) {
   }
 }
 
+// A listing of the CW part of 2026 with the header line given and no QSO,
+// beside a binary log, a converter and a country file: the run goes as far
+// as the mode check.
+void writeHeaderOnlyContest(const std::string& header) {
+  writeFile("FDCW26.ALL", dosLines({"", "", header, "", "", "", ""}));
+  writeFile("FDCW26.BIN", "");
+  writeFile("BZK.EXE", "");
+  writeFile("FD.CTY", "");
+}
+
+// Each stop at a message box, through the real tavo in plain mode: the
+// screens it waited on are in the transcript as before, the exit code is the
+// stop's, and one line on standard error says what stopped it and what to
+// do, its umlauts as the locale shows them. No sheet is written.
+TEST(TavoStops, EachStopHasItsExitCodeAndItsLine) {
+  if (!fs::exists(builtProgram("tavo"))) GTEST_SKIP() << "tavo is not built";
+  const std::string noDate = "FAKETIME=@1969-12-31 23:59:59";  // time() -1
+  const struct {
+    const char* name;
+    std::function<void()> prepare;
+    std::vector<std::string> environment;  // beside LC_ALL
+    const char* locale;
+    int status;
+    int screens;      // key waits, 25 lines each
+    const char* box;  // a text of the last box
+    std::string err;
+  } cases[] = {
+      {"no system date",
+       [] {},
+       {"LD_PRELOAD=" + fakeTimeLibrary(), noDate, "TZ=UTC"},
+       "C.UTF-8",
+       10,
+       1,
+       "Das System-Datum ist nicht vorhanden.",
+       "TAVO: Das System-Datum ist nicht vorhanden; bitte die Uhr des "
+       "Systems stellen oder den Tag mit --date=JJJJ-MM-TT angeben\n"},
+      {"every input missing",
+       [] {},
+       {},
+       "C.UTF-8",
+       11,
+       4,
+       "FD.CTY .",
+       allInputsMissingLine()},
+      {"the country file missing",
+       [] {
+         writeHeaderOnlyContest("MODE: CW");
+         fs::remove("FD.CTY");
+       },
+       {},
+       "C.UTF-8",
+       11,
+       1,
+       "CQWW.CTY (VENK)",
+       "TAVO: Die Datei FD.CTY fehlt in diesem Directory; fdcty macht FD.CTY "
+       "aus cty.dat\n"},
+      {"a phone listing in June",
+       [] { writeHeaderOnlyContest("CALLSIGN: DL0ABC    MODE: SSB"); },
+       {},
+       "C.UTF-8",
+       12,
+       1,
+       "Es liegt aber ein PH-Log",
+       "TAVO: Das Datum wählt den CW-Teil 2026, FDCW26.ALL ist aber ein "
+       "PH-Log; den PH-Teil wählt --date=2026-09-05, seine Dateien heißen "
+       "FDPH26.ALL und FDPH26.BIN\n"},
+      {"the same in the C locale",
+       [] { writeHeaderOnlyContest("CALLSIGN: DL0ABC    MODE: SSB"); },
+       {},
+       "C",
+       12,
+       1,
+       "Es liegt aber ein PH-Log",
+       "TAVO: Das Datum wahlt den CW-Teil 2026, FDCW26.ALL ist aber ein "
+       "PH-Log; den PH-Teil wahlt --date=2026-09-05, seine Dateien heissen "
+       "FDPH26.ALL und FDPH26.BIN\n"},
+      {"a faulty listing",
+       [] {
+         copyFixture("small_run");
+         copyConverter();
+         std::string listing = readFile("FDCW26.ALL");
+         listing +=
+             " 0300 ZZ9ZZ      599   42   599 018   NOT EUROPE              "
+             "            40 \r\n";
+         writeFile("FDCW26.ALL", listing);
+       },
+       {},
+       "C.UTF-8",
+       13,
+       1,
+       "bei QSO-Nr. 42",
+       "TAVO: Die Datei FDCW26.ALL ist fehlerhaft: \"NOT EUROPE\" bei QSO-Nr. "
+       "42; der Prefix fehlt wohl in den CTY-Files von CT, bitte dort "
+       "nachtragen und die Liste neu ausgeben\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.status == 10 && fakeTimeLibrary().empty()) continue;
+    if (c.status == 13 && !fs::exists(builtProgram("BZK.EXE"))) continue;
+    ContestDir dir;
+    c.prepare();
+    std::vector<std::string> environment = c.environment;
+    environment.push_back(std::string("LC_ALL=") + c.locale);
+    std::vector<std::string> args;
+    if (c.status != 10) args.push_back("--date=2026-06-10");
+    ProgramRun run =
+        runAndCollect(builtProgram("tavo"), args, dir.path, environment);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(lines(run.out), 25 * c.screens) << run.out;
+    EXPECT_NE(run.out.find(c.box), std::string::npos) << run.out;
+    for (const char* ext : {"10", "15", "20", "40", "80", "160", "SUM"}) {
+      EXPECT_FALSE(fs::exists(std::string("FDCW26.") + ext)) << ext;
+    }
+  }
+}
+
 // A closed standard output is a failed console write: run-time error 160
 // on CON, not a silent end by SIGPIPE.
 TEST_F(TavoCommandLine, AClosedStandardOutputIsError160) {
@@ -183,6 +301,55 @@ TEST_F(TavoCommandLine, AClosedStandardOutputIsError160) {
   EXPECT_EQ(WEXITSTATUS(status), 160);
   expectFileHolds(dir.path + "/err",
                   "TAVO: run-time error 160 (device write fault) on CON\n");
+}
+
+// Help everywhere: -h is --help for every program but BZK.EXE, which takes
+// only the long options (any other argument beginning with "-" is refused
+// in one line); each prints on standard output with status 0 at once,
+// BZK.EXE without its closing pause.
+TEST(HelpEverywhere, EveryProgramTakesHelpAndVersion) {
+  const struct {
+    const char* program;
+    const char* usage;  // the first line of the help
+  } programs[] = {
+      {"tavo", "Usage: tavo [OPTION]... [DIR]\n"},
+      {"BZK.EXE", "Usage: BZK.EXE BASE\n"},
+      {"fdcty", "Usage: fdcty [OPTION]... [CTY.DAT [FD.CTY]]\n"},
+      {"fdcheck", "Usage: fdcheck [OPTIONS] LOG\n"},
+      {"formdemo", "Usage: formdemo [OPTION]... [TEXT]...\n"},
+  };
+  for (const auto& p : programs) {
+    if (!fs::exists(builtProgram(p.program))) {
+      ADD_FAILURE() << p.program << " is not built";
+      continue;
+    }
+    bool converter = std::string(p.program) == "BZK.EXE";
+    const struct {
+      const char* arg;
+      int status;
+      std::string out;  // the beginning of standard output
+    } cases[] = {
+        {"--help", 0, p.usage},
+        {"-h", converter ? 1 : 0,
+         converter ? "unknown option -h; BZK.EXE takes a base name, see "
+                     "'BZK.EXE --help'\n"
+                   : p.usage},
+        {"--version", 0,
+         std::string(p.program) +
+             " 3.3\nPart of TAVO, the Field Day post-processor.\n"},
+    };
+    for (const auto& c : cases) {
+      std::string name = std::string(p.program) + " " + c.arg;
+      ContestDir dir;
+      ProgramRun run = runAndCollect(builtProgram(p.program), {c.arg}, dir.path,
+                                     {"BZK_NO_WAIT"});
+      EXPECT_EQ(run.status, c.status) << name << ": " << run.err;
+      EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << name << ": " << run.out;
+      EXPECT_EQ(run.err, "") << name;
+      EXPECT_LT(run.seconds, 1.0) << name;
+      EXPECT_TRUE(fs::is_empty(dir.path)) << name;
+    }
+  }
 }
 
 // The tools' command lines follow the same pattern: --help and --version

@@ -131,7 +131,7 @@ std::string backgrounds(const std::string& row) {
 
 // In an empty directory tavo shows the title and the box of the missing
 // listing, then the boxes of the other three missing files, one key each,
-// and ends with exit code 0.
+// and ends with exit code 11 and the line that names all four.
 TEST(TavoInTmux, EmptyDirectoryShowsTheMissingFilesAndEndsAfterFourKeys) {
   std::string why = whyNoTmuxRun({"tavo"}, true);
   if (!why.empty()) GTEST_SKIP() << why;
@@ -194,7 +194,13 @@ TEST(TavoInTmux, EmptyDirectoryShowsTheMissingFilesAndEndsAfterFourKeys) {
   session.keys("Enter");
   ASSERT_TRUE(session.waitFor({"FD.CTY .", "CQWW.CTY"})) << session.text();
   session.keys("Enter");
-  EXPECT_EQ(session.exitCode(), 0) << session.text();
+  EXPECT_EQ(session.exitCode(), 11) << session.text();
+  // The stop's line, after the screen is given back.
+  std::string message = allInputsMissingLine();
+  message.pop_back();
+  std::string shown;
+  for (const std::string& row : session.lines()) shown += row;
+  EXPECT_EQ(shown.rfind(message, 0), 0u) << session.text();
 }
 
 // Over the bundled CW sample log tavo runs to its closing line, writes the

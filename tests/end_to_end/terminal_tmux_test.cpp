@@ -92,7 +92,9 @@ void answerTheFourBoxes(const Pane& pane) {
 
 // The end of a run clears the screen and puts the cursor in the top left
 // corner, also on terminals without an alternate screen, where the closing
-// screen would otherwise stay under the shell's prompt.
+// screen would otherwise stay under the shell's prompt. The line of the
+// stop (the four files missing) then stands at the top of the blank screen,
+// the cursor on the row below it.
 TEST(TerminalEnd, TheRunLeavesABlankScreenWithTheCursorHome) {
   std::string why = whyNoTmuxRun({"tavo"});
   if (!why.empty()) GTEST_SKIP() << why;
@@ -118,11 +120,23 @@ TEST(TerminalEnd, TheRunLeavesABlankScreenWithTheCursorHome) {
       pane.tmux("set-option -w -t t alternate-screen off");
     writeFile("go", "");
     answerTheFourBoxes(pane);
-    EXPECT_EQ(waitForFile(dir.path + "/rc"), "0\n") << name;
-    for (const std::string& line : pane.lines()) {
-      EXPECT_EQ(line, "") << name << "\n" << pane.text();
+    EXPECT_EQ(waitForFile(dir.path + "/rc"), "11\n") << name;
+    std::string message = allInputsMissingLine();
+    message.pop_back();
+    size_t messageRows = (message.size() + 79) / 80;  // all ASCII
+    std::vector<std::string> lines = pane.lines();
+    std::string top;
+    for (size_t row = 0; row < lines.size(); ++row) {
+      if (row < messageRows) {
+        top += lines[row];
+      } else {
+        EXPECT_EQ(lines[row], "") << name << "\n" << pane.text();
+      }
     }
-    EXPECT_EQ(pane.shows("#{cursor_x},#{cursor_y}"), "0,0") << name;
+    EXPECT_EQ(top, message) << name << "\n" << pane.text();
+    EXPECT_EQ(pane.shows("#{cursor_x},#{cursor_y}"),
+              "0," + std::to_string(messageRows))
+        << name;
   }
 }
 
@@ -282,7 +296,7 @@ TEST(TerminalPlain, ADumbTerminalGetsTheTranscriptAndSingleKeys) {
     pane.keys(s.key);
     std::this_thread::sleep_for(100ms);
   }
-  EXPECT_EQ(waitForFile(dir.path + "/rc"), "0\n") << pane.text();
+  EXPECT_EQ(waitForFile(dir.path + "/rc"), "11\n") << pane.text();
   waitForFile(dir.path + "/after");
   expectSameFile(dir.path + "/after", dir.path + "/before");
 }
@@ -310,8 +324,8 @@ TEST(TerminalKeys, AnyKeyPressEndsAKeyWait) {
                                          << pane.text();
       pane.keys(w.key);
     }
-    EXPECT_EQ(waitForFile(dir.path + "/rc"), "0\n") << term << "\n"
-                                                    << pane.text();
+    EXPECT_EQ(waitForFile(dir.path + "/rc"), "11\n") << term << "\n"
+                                                     << pane.text();
   }
 }
 

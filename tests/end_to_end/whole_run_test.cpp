@@ -110,8 +110,9 @@ TEST_F(WholeRun, ListingMarkedNotEuropeStopsBeforeAnySheet) {
       " 0301 ZZ8ZZ      599    8   599 019   NOT EUROPE                        "
       "  40 \r\n";
   writeFile("FDCW26.ALL", listing);
-  EXPECT_EQ(runTavo(run, forms), 0);
+  EXPECT_EQ(runTavo(run, forms), 13);
   EXPECT_TRUE(run.listingFaulty);
+  EXPECT_EQ(run.faultyQsoNumber, "   7");  // the first marked line's
   for (const char* sheet : kSheets) EXPECT_FALSE(fileExists(sheet)) << sheet;
   EXPECT_FALSE(fileExists("FDCW26.RES"));
 

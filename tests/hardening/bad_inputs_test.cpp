@@ -456,8 +456,9 @@ struct StopCase {
   bool modeMismatch;
 };
 
-// Orderly stops: a box, exit code 0, no sheet and no converter output; the
-// converter is not started.
+// Orderly stops: a box, the stop's exit code (11 for a missing input, 12
+// for a listing without the date's mode), no sheet and no converter output;
+// the converter is not started.
 TEST_F(BadInputs, RunsThatStopWithABox) {
   auto replaceByDirectory = [](const char* name) {
     return [name] {
@@ -485,7 +486,7 @@ TEST_F(BadInputs, RunsThatStopWithABox) {
     SCOPED_TRACE(c.name);
     freshContest();
     c.prepare();
-    EXPECT_EQ(runTavo(*run, *forms), 0);
+    EXPECT_EQ(runTavo(*run, *forms), c.filesPresent ? 12 : 11);
     EXPECT_EQ(run->filesPresent, c.filesPresent);
     EXPECT_EQ(run->modeMismatch, c.modeMismatch);
     EXPECT_TRUE(virt::programsRun().empty());

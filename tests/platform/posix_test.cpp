@@ -489,3 +489,39 @@ TEST_F(PosixPlatform, AWriteToAClosedPipeFailsInsteadOfEndingTheProcess) {
 }
 
 }  // namespace
+
+// Texts for standard error: as they are where the locale is UTF-8, else
+// each letter the locale lacks without its dots or accent.
+TEST(LocaleText, FollowsTheLocalesCharacterSet) {
+  const char* saved = std::getenv("LC_ALL");
+  std::string before = saved == nullptr ? "" : saved;
+  const struct {
+    const char* locale;
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"C.UTF-8", "Das Datum wählt, heißen, Ü", "Das Datum wählt, heißen, Ü"},
+      {"C", "Das Datum wählt, heißen, Ü", "Das Datum wahlt, heissen, U"},
+      {"C", "€ 5", "? 5"},
+      {"C",
+       "a\xFF\xC3"
+       "b",
+       "a\xFF\xC3"
+       "b"},  // no UTF-8: left as it is
+      {"C.UTF-8",
+       "a\xFF\xC3"
+       "b",
+       "a\xFF\xC3"
+       "b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + ": " + c.text);
+    setenv("LC_ALL", c.locale, 1);
+    EXPECT_EQ(platform::localeText(c.text), c.shown);
+  }
+  if (saved == nullptr) {
+    unsetenv("LC_ALL");
+  } else {
+    setenv("LC_ALL", before.c_str(), 1);
+  }
+}

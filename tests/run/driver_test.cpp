@@ -41,7 +41,9 @@ class Driver : public testing::Test {
 TEST_F(Driver, MissingFilesEachWaitThemselvesAndNoFinalKey) {
   writeFile("FDCW26.BIN", "");
   writeFile("BZK.EXE", "");
-  EXPECT_EQ(runTavo(run, forms), 0);
+  EXPECT_EQ(runTavo(run, forms), 11);
+  EXPECT_EQ(run.missingFiles,
+            (std::vector<std::string>{"FDCW26.ALL", "FD.CTY"}));
   const auto& waits = virt::keyWaits();
   ASSERT_EQ(waits.size(), 2u);
   EXPECT_TRUE(shows(waits[0], 14, "FDCW26.ALL"));
@@ -61,7 +63,10 @@ TEST_F(Driver, MissingFilesEachWaitThemselvesAndNoFinalKey) {
 }
 
 TEST_F(Driver, EveryFileMissingGivesFourBoxes) {
-  EXPECT_EQ(runTavo(run, forms), 0);
+  EXPECT_EQ(runTavo(run, forms), 11);
+  EXPECT_EQ(run.missingFiles,
+            (std::vector<std::string>{"FDCW26.ALL", "FDCW26.BIN", "BZK.EXE",
+                                      "FD.CTY"}));
   const auto& waits = virt::keyWaits();
   ASSERT_EQ(waits.size(), 4u);
   EXPECT_TRUE(shows(waits[0], 17, "\"Contestname\".ALL um in   FDCW26.ALL"));
@@ -74,14 +79,16 @@ TEST_F(Driver, DirectoryIsNoCountryFile) {
   writeAllInputs();
   std::filesystem::remove("FD.CTY");
   std::filesystem::create_directory("FD.CTY");
-  EXPECT_EQ(runTavo(run, forms), 0);
+  EXPECT_EQ(runTavo(run, forms), 11);
+  EXPECT_EQ(run.missingFiles, std::vector<std::string>{"FD.CTY"});
   ASSERT_EQ(virt::keyWaits().size(), 1u);
   EXPECT_TRUE(shows(virt::keyWaits()[0], 19, "FD.CTY ."));
 }
 
 TEST_F(Driver, DateMissingSkipsTheChecksAndWaitsOnce) {
   virt::setDate({0, 0, 0});
-  EXPECT_EQ(runTavo(run, forms), 0);
+  EXPECT_EQ(runTavo(run, forms), 10);
+  EXPECT_TRUE(run.missingFiles.empty());
   ASSERT_EQ(virt::keyWaits().size(), 1u);
   EXPECT_TRUE(
       shows(virt::keyWaits()[0], 14, "Das System-Datum ist nicht vorhanden."));
@@ -91,7 +98,7 @@ TEST_F(Driver, WrongModeShowsBothModesAndWaitsOnce) {
   writeAllInputs();
   writeFile("FDCW26.ALL", dosLines({"", "", "CALLSIGN: DL0ABC    MODE:RTTY", "",
                                     "", "", ""}));
-  EXPECT_EQ(runTavo(run, forms), 0);
+  EXPECT_EQ(runTavo(run, forms), 12);
   ASSERT_EQ(virt::keyWaits().size(), 1u);
   EXPECT_TRUE(shows(virt::keyWaits()[0], 14, "wird das CW-Log"));
   EXPECT_TRUE(shows(virt::keyWaits()[0], 15, "ein RT-Log"));
@@ -103,7 +110,7 @@ TEST_F(Driver, CaseVariantsOfTheInputsArePresent) {
   std::filesystem::rename("FD.CTY", "fd.cty");
   std::filesystem::rename("BZK.EXE", "bzk.exe");
   writeFile("fdcw26.all", dosLines({"", "", "MODE:PH", "", "", "", ""}));
-  EXPECT_EQ(runTavo(run, forms), 0);
+  EXPECT_EQ(runTavo(run, forms), 12);
   EXPECT_TRUE(run.filesPresent);
   // It went on to the header of the lower-case listing and stopped there.
   ASSERT_EQ(virt::keyWaits().size(), 1u);

@@ -115,6 +115,18 @@ void copyConverter() {
                 fs::copy_options::overwrite_existing);
 }
 
+std::string allInputsMissingLine() {
+  std::string converter = builtProgram("BZK.EXE");
+  std::string copy = fs::is_regular_file(converter)
+                         ? fs::canonical(converter).string()
+                         : "die mitgelieferte Version von BZK.EXE";
+  return "TAVO: Die Dateien FDCW26.ALL, FDCW26.BIN, BZK.EXE und FD.CTY fehlen "
+         "in diesem Directory; bitte hierher kopieren: die WAE-Ergebnis-Datei "
+         "von CT als FDCW26.ALL, die WAE-.BIN-Datei von CT als FDCW26.BIN "
+         "und " +
+         copy + "; fdcty macht FD.CTY aus cty.dat\n";
+}
+
 std::string fakeTimeLibrary() {
   glob_t found;
   std::string path;

@@ -49,6 +49,11 @@ void copySampleContest();
 void copyConverter();
 /// Absolute path of a file in the build directory.
 std::string builtProgram(const std::string& name);
+/// The line the built tavo leaves on standard error after a CW run of 2026
+/// in an empty directory, where all four input files are missing: the
+/// BZK.EXE beside it (it stands in the build directory when built) is named
+/// to copy in.
+std::string allInputsMissingLine();
 /// The library that faketime preloads, to be set as LD_PRELOAD with
 /// FAKETIME; empty when faketime is not installed.
 std::string fakeTimeLibrary();

@@ -52,7 +52,7 @@ constexpr const char* kHelp =
     "every prefix of the source is checked against the new file; a summary\n"
     "goes to standard output.\n"
     "\n"
-    "      --help     display this help and exit\n"
+    "  -h, --help     display this help and exit\n"
     "      --version  output version information and exit\n"
     "\n"
     "Exit status: 0 when the file was written, 1 when it could not be, 2 for\n"

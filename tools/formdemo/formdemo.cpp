@@ -53,7 +53,7 @@ constexpr const char* kHelp =
     "initial texts. When the form ends, the fields' texts, the field in work\n"
     "and the key that ended the form are printed.\n"
     "\n"
-    "      --help     display this help and exit\n"
+    "  -h, --help     display this help and exit\n"
     "      --version  output version information and exit\n";
 
 }  // namespace
