@@ -139,13 +139,5 @@ ContestLog readCabrillo(std::string text) {
     return true;
   });
   log.ownCall = callsign;
-  if (log.ownCall.empty()) {
-    for (const LogQso& qso : log.qsos) {
-      if (!qso.malformed) {
-        log.ownCall = log.text(qso.sentCall);
-        break;
-      }
-    }
-  }
   return log;
 }
