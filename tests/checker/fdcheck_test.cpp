@@ -59,7 +59,7 @@ TEST(Fdcheck, WorkedExamplesAsJson) {
           "\"score\": 57, \"flagged\": [{\"qso\": 3, \"call\": "
           "\"DL1ABC\", \"reason\": \"duplicate\"}], \"warnings\": [], "
           "\"header\": [" +
-          kNoClassJson + "]}\n");
+          kNoClassJson + "], \"log\": []}\n");
 
   ProgramRun fixed =
       fdcheck({"--json", "--cty=" + kCty, checkerFixture("worked-fixed.log")});
@@ -76,7 +76,7 @@ TEST(Fdcheck, WorkedExamplesAsJson) {
           "\"score\": 30, \"flagged\": [{\"qso\": 3, \"call\": "
           "\"DL1ABC\", \"reason\": \"duplicate\"}], \"warnings\": [], "
           "\"header\": [" +
-          kNoClassJson + "]}\n");
+          kNoClassJson + "], \"log\": []}\n");
 }
 
 TEST(Fdcheck, TextResultWithFlagsAndWarnings) {
@@ -115,7 +115,11 @@ TEST(Fdcheck, TextResultWithFlagsAndWarnings) {
             "\n"
             "Header:\n"
             "  CATEGORY-OPERATOR: missing\n"
-            "  CATEGORY-POWER: missing\n");
+            "  CATEGORY-POWER: missing\n"
+            "\n"
+            "Log:\n"
+            "  dropped: A written Cabrillo entry leaves out 1 malformed QSO, "
+            "which the flagged list names.\n");
 }
 
 TEST(Fdcheck, ExitStatusesAndMessages) {
@@ -464,14 +468,17 @@ TEST(Fdcheck, ALogOfMalformedQsosIsScored) {
     const char* call;
     const char* station;
     const char* flagged;
+    const char* dropped;
   } cases[] = {
       {"bad.cbr", "DK1ABC", "fixed",
        "Flagged QSOs (2):\n"
        "  line 3: (no call): malformed\n"
-       "  line 4: DL1ABC: malformed\n"},
+       "  line 4: DL1ABC: malformed\n",
+       "2 malformed QSOs"},
       {"bad.adi", "DK1ABC/P", "portable",
        "Flagged QSOs (1):\n"
-       "  line 2: DL1ABC: malformed\n"},
+       "  line 2: DL1ABC: malformed\n",
+       "1 malformed QSO"},
   };
   for (const auto& c : cases) {
     ProgramRun r =
@@ -500,7 +507,11 @@ TEST(Fdcheck, ALogOfMalformedQsosIsScored) {
                          "\n"
                          "Header:\n"
                          "  CATEGORY-OPERATOR: missing\n"
-                         "  CATEGORY-POWER: missing\n")
+                         "  CATEGORY-POWER: missing\n"
+                         "\n"
+                         "Log:\n"
+                         "  dropped: A written Cabrillo entry leaves out " +
+                         c.dropped + ", which the flagged list names.\n")
         << c.log;
   }
 }
@@ -567,7 +578,7 @@ TEST(Fdcheck, TheEntrysClassOverTheLogsTags) {
     std::string entry = readFile("entry.cbr");
     EXPECT_EQ(entry.substr(0, entry.find("CLAIMED-SCORE")), head + c.classLines)
         << what;
-    EXPECT_NE(r.out.find(", \"warnings\": [], \"header\": []}\n"),
+    EXPECT_NE(r.out.find(", \"warnings\": [], \"header\": [], \"log\": []}\n"),
               std::string::npos)
         << what << ": " << r.out;
   }
@@ -620,7 +631,7 @@ TEST(Fdcheck, ALogOfAnotherContest) {
             "\"warnings\": [], \"header\": [{\"tag\": \"CONTEST\", "
             "\"reason\": \"other-contest\", \"text\": \"The log names the "
             "contest CQ-WPX-SSB, not the Field Day; check that it is the "
-            "right log.\"}]}\n");
+            "right log.\"}], \"log\": []}\n");
 }
 
 // An output that exists and is no regular file is refused and stays as it
