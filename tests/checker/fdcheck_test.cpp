@@ -864,6 +864,51 @@ TEST(Fdcheck, SheetsOfTheSmallRun) {
                 "40\f"}));
 }
 
+// Doubts about the whole log leave the score and exit status alone and are
+// listed last, under "Log:" and as "log"; a missing binary log is still an
+// input that is missing.
+TEST(Fdcheck, DoubtsAboutTheWholeLog) {
+  ContestDir dir;
+  const std::string smallRun =
+      std::string(TAVO_SOURCE_DIR) + "/tests/fixtures/small_run/";
+  std::filesystem::create_directory("ct");
+  writeFile("ct/FDCW26.ALL", readFile(smallRun + "FDCW26.ALL"));
+  writeFile("ct/FDCW26.BIN", readFile(smallRun + "FDCW26.BIN").substr(0, 472));
+  ProgramRun ct = fdcheck({"--cty", kCty, "ct"});
+  EXPECT_EQ(ct.status, 0) << ct.err;
+  EXPECT_EQ(ct.out.substr(ct.out.find("\nLog:")),
+            "\nLog:\n"
+            "  binary-log: The binary log holds 2 QSO records for the "
+            "listing's 6 QSOs: it may be cut short or another contest's.\n");
+
+  writeFile("late.cbr",
+            "START-OF-LOG: 3.0\n"
+            "CALLSIGN: DK1ABC\n"
+            "CATEGORY-OPERATOR: SINGLE-OP\n"
+            "CATEGORY-POWER: LOW\n"
+            "QSO: 7010 CW 2026-06-06 1500 DK1ABC 599 1 DL1ABC 599 1\n"
+            "QSO: 7010 CW 2026-06-06 1501 DK1ABC 599 2\n"
+            "QSO: 7010 CW 2026-06-06 1502 DK1ABC 599 3 DL2ABC 599 3\n"
+            "END-OF-LOG:\n");
+  ProgramRun json = fdcheck({"--json", "--cty", kCty, "--year", "2025",
+                             "--cabrillo", "entry.cbr", "late.cbr"});
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out.substr(json.out.find("\"header\"")),
+            "\"header\": [], \"log\": [{\"reason\": \"period\", \"text\": "
+            "\"Of 2 well-formed QSOs, 2 lie outside the contest period "
+            "2025-06-07 15:00 to 2025-06-08 14:59 UTC: check the part and "
+            "year (--part, --year) and the log's clock.\"}, {\"reason\": "
+            "\"dropped\", \"text\": \"A written Cabrillo entry leaves out 1 "
+            "malformed QSO, which the flagged list names.\", \"count\": "
+            "1}]}\n");
+
+  std::filesystem::remove("ct/FDCW26.BIN");
+  ProgramRun missing = fdcheck({"--cty", kCty, "ct"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "fdcheck: ct/FDCW26.BIN: No such file or directory\n");
+  EXPECT_EQ(missing.out, "");
+}
+
 // The sheets go into a directory only under TAVO's lock on it: while another
 // run holds it, fdcheck neither sweeps nor writes, and says why in one line.
 // Without it the temporary sheets of a killed run go.
