@@ -103,8 +103,8 @@ TEST(Rules, ChecksInTheirOrder) {
       {qsoLine("7010", "CW", "2026-06-06", "1500", "XX1ABC"),
        Flag::unknownCountry, "unknown prefix"},
   };
-  // The first QSO fixes part and year; the case follows, then the same
-  // call again, which must pass as the first of its kind.
+  // Two CW QSOs of 2026 around the case settle part and year; the last has
+  // the case's call, which must pass as the first of its kind.
   for (const auto& c : cases) {
     std::string text = "START-OF-LOG: 3.0\nCALLSIGN: DK1ABC/P\n" +
                        qsoLine("3550", "CW", "2026-06-06", "1500", "K1XYZ") +
