@@ -123,7 +123,12 @@ ContestLog readCabrillo(std::string text) {
     std::string tag = upperCase(trimmed(line.substr(0, colon)));
     std::string_view value = trimmed(line.substr(colon + 1));
     if (tag == "END-OF-LOG") return false;
-    if (tag == "START-OF-LOG" || tag == "X-QSO") return true;
+    if (tag == "START-OF-LOG") return true;
+    if (tag == "X-QSO") {
+      log.unclaimed.push_back(
+          {log.refOf(line), static_cast<uint32_t>(log.qsos.size())});
+      return true;
+    }
     if (tag == "QSO") {
       log.qsos.push_back(readQso(log, value, number));
       return true;
@@ -139,13 +144,5 @@ ContestLog readCabrillo(std::string text) {
     return true;
   });
   log.ownCall = callsign;
-  if (log.ownCall.empty()) {
-    for (const LogQso& qso : log.qsos) {
-      if (!qso.malformed) {
-        log.ownCall = log.text(qso.sentCall);
-        break;
-      }
-    }
-  }
   return log;
 }

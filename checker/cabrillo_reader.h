@@ -14,9 +14,9 @@
 /// "START-OF-LOG:" in any case.
 bool isCabrillo(std::string_view text);
 
-/// Reads a Cabrillo log. The own call is CALLSIGN, else the sent call of the
-/// first well-formed QSO; CATEGORY-STATION PORTABLE or FIXED gives the
-/// station kind. A QSO line of fewer than ten fields, or with a date or
-/// time that does not read, is a malformed QSO. X-QSO lines are skipped.
-/// The text becomes the log's store (smaller than kMaxLogBytes).
+/// Reads a Cabrillo log. The own call is CALLSIGN (empty without one);
+/// CATEGORY-STATION PORTABLE or FIXED gives the station kind. A QSO line of
+/// fewer than ten fields, or with a date or time that does not read, is a
+/// malformed QSO. X-QSO lines are skipped. The text becomes the log's store
+/// (smaller than kMaxLogBytes).
 ContestLog readCabrillo(std::string text);

@@ -178,9 +178,19 @@ std::string cabrilloText(const ContestLog& log, const CheckResult& result,
   for (const HeaderTag& h : cabrilloHeader(log, result, replace, createdBy)) {
     text += h.tag + ":" + (h.value.empty() ? "" : " " + h.value) + "\r\n";
   }
-  for (const LogQso& qso : log.qsos) {
+  auto unclaimed = log.unclaimed.begin();
+  auto unclaimedUpTo = [&](size_t qsos) {
+    for (; unclaimed != log.unclaimed.end() && unclaimed->before <= qsos;
+         ++unclaimed) {
+      text += std::string(log.text(unclaimed->line)) + "\r\n";
+    }
+  };
+  for (size_t i = 0; i < log.qsos.size(); ++i) {
+    unclaimedUpTo(i);
+    const LogQso& qso = log.qsos[i];
     if (qso.malformed) continue;
     text += cabrilloQsoLine(log, qso, result.entry.call) + "\r\n";
   }
+  unclaimedUpTo(log.qsos.size());
   return text + "END-OF-LOG:\r\n";
 }

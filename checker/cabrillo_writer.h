@@ -29,7 +29,9 @@ std::vector<HeaderTag> cabrilloHeader(const ContestLog& log,
                                       std::string_view createdBy);
 
 /// The Cabrillo text, lines ended by CR LF: START-OF-LOG 3.0, the lines of
-/// cabrilloHeader, the QSOs, END-OF-LOG.
+/// cabrilloHeader, the well-formed QSOs and among them the log's X-QSO
+/// lines as they stand, each where it stood among the QSO lines, and
+/// END-OF-LOG.
 std::string cabrilloText(const ContestLog& log, const CheckResult& result,
                          const std::vector<HeaderTag>& replace,
                          std::string_view createdBy);

@@ -4,6 +4,7 @@
 
 #include "common/bands.h"
 #include "common/conversions.h"
+#include "common/counted.h"
 #include "context/correction_lists.h"
 #include "context/text_file.h"
 #include "converter/ct_record.h"
@@ -40,6 +41,50 @@ bool listingTime(std::string_view hhmm, ContestPart part, int year,
   time.day = static_cast<int8_t>(saturday.day +
                                  (time.hour >= kSaturdayFromHour ? 0 : 1));
   return true;
+}
+
+/// Notes on a binary log that does not match the listing of log: one
+/// without a record, one with fewer records than the listing has QSOs, one
+/// whose dated records are mostly of the other part's month.
+void noteBinaryLog(const std::vector<int32_t>& timeStamps, ContestPart part,
+                   ContestLog& log) {
+  constexpr const char* kReason = "binary-log";
+  if (timeStamps.empty()) {
+    log.notes.push_back(
+        {kReason,
+         "The binary log holds no QSO record: calls longer than 10 "
+         "characters and four-digit serials stay as the listing cuts them, "
+         "and the times are the listing's."});
+    return;
+  }
+  if (timeStamps.size() < log.qsos.size()) {
+    log.notes.push_back(
+        {kReason,
+         "The binary log holds " +
+             counted(static_cast<long long>(timeStamps.size()), "QSO record",
+                     "QSO records") +
+             " for the listing's " +
+             counted(static_cast<long long>(log.qsos.size()), "QSO", "QSOs") +
+             ": it may be cut short or another contest's."});
+  }
+  ContestPart other =
+      part == ContestPart::cw ? ContestPart::ssb : ContestPart::cw;
+  int otherMonth = contestSaturday(other, 2000).month;
+  size_t dated = 0, ofOther = 0;
+  for (int32_t stamp : timeStamps) {
+    if (stamp == 0) continue;
+    ++dated;
+    ofOther += breakDownSeconds(stamp).month == otherMonth;
+  }
+  if (2 * ofOther > dated) {
+    log.notes.push_back({kReason, std::string("Most dated records of the "
+                                              "binary log fall in the month "
+                                              "of the ") +
+                                      partWord(other) + " part, not the " +
+                                      partWord(part) +
+                                      " part: it may be the other part's "
+                                      "binary log."});
+  }
 }
 
 }  // namespace
@@ -125,6 +170,7 @@ ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
     }
     if (!isOneField(call)) qso.malformed = true;
   }
+  noteBinaryLog(timeStamps, part, log);
   return log;
 }
 

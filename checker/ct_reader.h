@@ -27,6 +27,9 @@ bool readCtDirectory(const std::string& dir, int year, ContestLog& log,
 
 /// The same over the two files' contents, for the contest part that the
 /// listing's name says (CW or PH); each QSO's mode is logged as "CW" or
-/// "PH".
+/// "PH". A binary log that does not match the listing is a note of reason
+/// "binary-log" in the log: one without a complete record, one with fewer
+/// records than the listing has QSOs, and one whose records with a time
+/// stamp mostly lie in the month of the other part.
 ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
                          ContestPart part, int year);

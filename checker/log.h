@@ -52,6 +52,21 @@ struct HeaderTag {
   std::string value;  ///< without the blanks around it
 };
 
+/// A doubt about the log as a whole: it changes no score, but the entrant
+/// should look into it before the upload.
+struct LogNote {
+  const char* reason;  ///< "binary-log", "period" or "dropped"
+  std::string text;    ///< one English sentence or two saying what is wrong
+  int count = -1;      ///< what "dropped" counts; -1 for the other reasons
+};
+
+/// An X-QSO line of a Cabrillo log: the log's own record of a QSO it does
+/// not claim, which the written entry keeps as it stands.
+struct UnclaimedQso {
+  TextRef line;         ///< the whole line without the blanks around it
+  uint32_t before = 0;  ///< how many QSO lines stand before it
+};
+
 /// The most bytes a log's text store holds; a log file must be smaller.
 constexpr size_t kMaxLogBytes = UINT32_MAX;
 
@@ -63,6 +78,10 @@ struct ContestLog {
   std::string ownCall;  ///< in upper case; empty when the log names none
   StationKind stationKind = StationKind::unstated;  ///< as the log says
   std::vector<LogQso> qsos;                         ///< in log order
+  std::vector<UnclaimedQso> unclaimed;  ///< X-QSO lines, in log order
+  /// What the reader doubts of the log (a CT binary log that does not match
+  /// its listing).
+  std::vector<LogNote> notes;
   /// The bytes the QSOs' texts stand in: the file's own bytes where the
   /// reader found them there, and texts the reader made added at the end.
   std::string store;

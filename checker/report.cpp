@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "checker/log_notes.h"
 #include "common/bands.h"
 #include "common/counted.h"
 
@@ -131,6 +132,11 @@ std::string resultText(const CheckResult& result,
   for (const HeaderNote& note : header) {
     text += "  " + note.tag + ": " + note.reason + "\n";
   }
+  std::vector<LogNote> notes = logNotes(result);
+  if (!notes.empty()) text += "\nLog:\n";
+  for (const LogNote& note : notes) {
+    text += std::string("  ") + note.reason + ": " + note.text + "\n";
+  }
   return text;
 }
 
@@ -161,6 +167,16 @@ std::string resultJson(const CheckResult& result,
     json += "{\"tag\": " + jsonString(note.tag) +
             ", \"reason\": " + jsonString(note.reason) +
             ", \"text\": " + jsonString(note.text) + "}";
+  }
+  json += "], \"log\": [";
+  std::vector<LogNote> notes = logNotes(result);
+  for (size_t i = 0; i < notes.size(); ++i) {
+    const LogNote& note = notes[i];
+    if (i > 0) json += ", ";
+    json += "{\"reason\": " + jsonString(note.reason) +
+            ", \"text\": " + jsonString(note.text);
+    if (note.count >= 0) json += ", \"count\": " + std::to_string(note.count);
+    json += "}";
   }
   return json + "]}\n";
 }

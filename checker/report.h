@@ -11,15 +11,17 @@
 /// The own call, part, year, station kind and period; the table of the six
 /// bands with totals and score; then every flagged QSO and every warning
 /// with its line in the file, call and reason; then under "Header:" each of
-/// header, the notes on the written entry's header, as "TAG: REASON" (no
-/// heading when there is none).
+/// header, the notes on the written entry's header, as "TAG: REASON", and
+/// under "Log:" each note on the log as a whole (logNotes) as "REASON:
+/// TEXT" (no heading where there is no note).
 std::string resultText(const CheckResult& result,
                        const std::vector<HeaderNote>& header);
 
 /// One JSON object, ended by a line feed: call, part, year, station, the
 /// bands from 160 to 10 m, the totals and score, the flagged QSOs and the
-/// warnings in log order, and "header": the notes of header as objects
-/// {"tag", "reason", "text"}.
+/// warnings in log order, "header": the notes of header as objects
+/// {"tag", "reason", "text"}, and "log": the notes on the log as a whole
+/// (logNotes) as objects {"reason", "text"}, "dropped" with its "count".
 std::string resultJson(const CheckResult& result,
                        const std::vector<HeaderNote>& header);
 

@@ -1,9 +1,11 @@
 #include "checker/rules.h"
 
 #include <functional>
+#include <map>
 #include <string_view>
 #include <vector>
 
+#include "checker/entry_header.h"
 #include "checker/text.h"
 #include "common/calendar.h"
 #include "common/conversions.h"
@@ -43,6 +45,59 @@ const LogQso* firstWellFormed(const ContestLog& log) {
     if (!qso.malformed) return &qso;
   }
   return nullptr;
+}
+
+/// The value of the log's first header line of tag, or nullptr.
+const std::string* firstTag(const ContestLog& log, std::string_view tag) {
+  for (const HeaderTag& h : log.header) {
+    if (h.tag == tag) return &h.value;
+  }
+  return nullptr;
+}
+
+/// The part the log's header names: a Field Day CONTEST of one part, else
+/// CATEGORY-MODE.
+std::optional<ContestPart> headerPart(const ContestLog& log) {
+  if (const std::string* contest = firstTag(log, "CONTEST")) {
+    FieldDayName says = fieldDayName(*contest);
+    if (says == FieldDayName::cw) return ContestPart::cw;
+    if (says == FieldDayName::ssb) return ContestPart::ssb;
+  }
+  if (const std::string* mode = firstTag(log, "CATEGORY-MODE")) {
+    std::string word = upperCase(trimmed(*mode));
+    if (word == "CW") return ContestPart::cw;
+    if (word == "SSB" || word == "PH") return ContestPart::ssb;
+  }
+  return std::nullopt;
+}
+
+/// The part of the mode most well-formed QSOs have; CW for a tie.
+ContestPart mostQsosPart(const ContestLog& log) {
+  size_t cw = 0, phone = 0;
+  for (const LogQso& qso : log.qsos) {
+    if (qso.malformed) continue;
+    cw += qso.mode == QsoMode::cw;
+    phone += qso.mode == QsoMode::phone;
+  }
+  return phone > cw ? ContestPart::ssb : ContestPart::cw;
+}
+
+/// The year most well-formed QSOs have, the earlier of two as common; none
+/// for a log without a well-formed QSO.
+std::optional<int> mostQsosYear(const ContestLog& log) {
+  std::map<int, size_t> years;
+  for (const LogQso& qso : log.qsos) {
+    if (!qso.malformed) ++years[qso.time.year];
+  }
+  std::optional<int> year;
+  size_t most = 0;
+  for (const auto& [y, count] : years) {  // ascending: a tie keeps the first
+    if (count > most) {
+      year = y;
+      most = count;
+    }
+  }
+  return year;
 }
 
 const PartRule& ruleOf(ContestPart part) {
@@ -151,7 +206,13 @@ const char* flagName(Flag flag) {
 
 bool settleEntry(const ContestLog& log, const EntryOverrides& overrides,
                  Entry& entry) {
-  entry.call = upperCase(overrides.call.empty() ? log.ownCall : overrides.call);
+  std::string_view call = overrides.call;
+  if (call.empty()) call = log.ownCall;
+  if (call.empty()) {
+    const LogQso* first = firstWellFormed(log);
+    if (first != nullptr) call = log.text(first->sentCall);
+  }
+  entry.call = upperCase(call);
   if (entry.call.empty()) return false;
 
   StationKind station = overrides.station != StationKind::unstated
@@ -161,16 +222,11 @@ bool settleEntry(const ContestLog& log, const EntryOverrides& overrides,
                        ? isPortableCall(entry.call)
                        : station == StationKind::portable;
 
-  const LogQso* first = firstWellFormed(log);
-  if (overrides.part) {
-    entry.part = *overrides.part;
-  } else {
-    bool phone = first != nullptr && first->mode == QsoMode::phone;
-    entry.part = phone ? ContestPart::ssb : ContestPart::cw;
-  }
-  entry.year = overrides.year != 0 ? overrides.year
-               : first != nullptr  ? first->time.year
-                                   : platform::utcDate().year;
+  entry.part = overrides.part ? *overrides.part
+                              : headerPart(log).value_or(mostQsosPart(log));
+  entry.year = overrides.year != 0
+                   ? overrides.year
+                   : mostQsosYear(log).value_or(platform::utcDate().year);
   setPeriod(entry);
   return true;
 }

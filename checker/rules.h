@@ -47,15 +47,22 @@ struct Entry {
 QsoTime contestSaturday(ContestPart part, int year);
 
 /// Settles the entry from the overrides, each of them over what the log
-/// says, and sets its contest period. False when neither names an own call.
-///  - call: the override, else the log's own call; in upper case.
+/// says, and sets its contest period. What the log says as a whole comes
+/// before what most of its QSOs say, and that before any single QSO, so
+/// that one QSO with a wrong clock or mode cannot decide the entry. False
+/// when nothing names an own call.
+///  - call: the override, else the log's own call, else the sent call of
+///    the first QSO that is not malformed; in upper case.
 ///  - station: the override, else the log's station kind, else portable
 ///    when the call is (isPortableCall: a "/"-part after the first is P, M,
 ///    MM or AM), else fixed.
-///  - part: the override, else SSB when the first QSO that is not malformed
-///    is a phone QSO, else CW (also for a log without such a QSO).
-///  - year: the override, else the year of that first QSO, else this year
-///    in UTC, the time the QSOs are logged in.
+///  - part: the override, else the part that the log's first CONTEST line
+///    names (fieldDayName), else its first CATEGORY-MODE (CW for CW, SSB
+///    for SSB or PH; MIXED or another says nothing), else SSB when more
+///    well-formed QSOs are phone than CW, else CW.
+///  - year: the override, else the year that most well-formed QSOs have
+///    (of two as common the earlier), else this year in UTC, the time the
+///    QSOs are logged in.
 bool settleEntry(const ContestLog& log, const EntryOverrides& overrides,
                  Entry& entry);
 

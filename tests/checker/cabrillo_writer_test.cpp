@@ -148,6 +148,46 @@ TEST(CabrilloWriter, HeaderTags) {
             "END-OF-LOG:\r\n");
 }
 
+// The log's X-QSO lines are its own record of QSOs it does not claim: the
+// entry keeps each as it stands, where it stood among the QSO lines, also
+// beside a malformed QSO that the entry leaves out.
+TEST(CabrilloWriter, XQsoLinesStayWhereTheyStood) {
+  ContestLog log = readCabrillo(
+      "START-OF-LOG: 3.0\n"
+      "CALLSIGN: DK1ABC\n"
+      "CATEGORY-OPERATOR: SINGLE-OP\n"
+      "X-QSO:  7010 CW 2026-06-06 1459 dk1abc 599 0 DL9ABC 599 0\n"
+      "QSO:  7010 CW 2026-06-06 1500 DK1ABC 599 1 DL1ABC/P 599 2\n"
+      "QSO:  7010 CW 2026-06-0 1501 DK1ABC 599 2 DL2ABC 599 2\n"
+      "  x-qso:\t7010 CW 2026-06-06 1502 DK1ABC 599 3 DL3ABC 599 3  \r\n"
+      "X-QSO: 7010 CW 2026-06-06 1503 DK1ABC 599 4 DL4ABC 599 4\n"
+      "QSO:  7010 CW 2026-06-06 1504 DK1ABC 599 5 DL5ABC/P 599 5\n"
+      "X-QSO: last\n"
+      "END-OF-LOG:\n"
+      "X-QSO: after the end\n");
+  Entry entry;
+  ASSERT_TRUE(settleEntry(log, {}, entry));
+  CheckResult result = checkLog(log, entry, fixtureCountries());
+  EXPECT_EQ(cabrilloText(log, result, {}, "fdcheck 9"),
+            "START-OF-LOG: 3.0\r\n"
+            "CONTEST: IARU-FD-R1-DARC-CW\r\n"
+            "CALLSIGN: DK1ABC\r\n"
+            "CATEGORY-MODE: CW\r\n"
+            "CATEGORY-STATION: FIXED\r\n"
+            "CATEGORY-OPERATOR: SINGLE-OP\r\n"
+            "CLAIMED-SCORE: 8\r\n"
+            "CREATED-BY: fdcheck 9\r\n"
+            "X-QSO:  7010 CW 2026-06-06 1459 dk1abc 599 0 DL9ABC 599 0\r\n"
+            "QSO:  7010 CW 2026-06-06 1500 DK1ABC        599 001    DL1ABC/P "
+            "     599 002\r\n"
+            "x-qso:\t7010 CW 2026-06-06 1502 DK1ABC 599 3 DL3ABC 599 3\r\n"
+            "X-QSO: 7010 CW 2026-06-06 1503 DK1ABC 599 4 DL4ABC 599 4\r\n"
+            "QSO:  7010 CW 2026-06-06 1504 DK1ABC        599 005    DL5ABC/P "
+            "     599 005\r\n"
+            "X-QSO: last\r\n"
+            "END-OF-LOG:\r\n");
+}
+
 TEST(CabrilloWriter, BadHeaderFiles) {
   const struct {
     const char* text;

@@ -123,6 +123,88 @@ TEST(CtReader, ListingTimesOnTheContestDays) {
 
 // A call of two words in the listing is no call: the QSO is malformed, and
 // a header call of two words names no own call.
+// A binary log that does not match its listing is read as it is, with a
+// note: one without a record, one with fewer records than the listing has
+// QSOs, one whose dated records are mostly of the other part's month.
+TEST(CtReader, BinaryLogsThatDoNotMatchTheListing) {
+  std::string listing, bin, error;
+  ASSERT_TRUE(
+      platform::readWholeFile(smallRun() + "/FDCW26.ALL", listing, error));
+  ASSERT_TRUE(platform::readWholeFile(smallRun() + "/FDCW26.BIN", bin, error));
+  ASSERT_EQ(bin.size(), 398u + 6 * 37);
+  // The small run's binary log (dated in June) with its first records
+  // dated by stamps instead (0: no time).
+  auto dated = [&bin](const std::vector<uint32_t>& stamps) {
+    std::string b = bin;
+    for (size_t r = 0; r < stamps.size(); ++r) {
+      for (size_t i = 0; i < 4; ++i) {
+        b[398 + 37 * r + 10 + i] = static_cast<char>(stamps[r] >> (8 * i));
+      }
+    }
+    return b;
+  };
+  constexpr uint32_t kSep = 1788613200;  // 2026-09-05 13:00
+  const std::string noRecord =
+      "The binary log holds no QSO record: calls longer than 10 characters "
+      "and four-digit serials stay as the listing cuts them, and the times "
+      "are the listing's.";
+  const std::string ofSsb =
+      "Most dated records of the binary log fall in the month of the SSB "
+      "part, not the CW part: it may be the other part's binary log.";
+  const struct {
+    const char* what;
+    std::string bin;
+    ContestPart part;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"its own", bin, ContestPart::cw, {}},
+      {"an empty file", "", ContestPart::cw, {noRecord}},
+      {"a header alone", std::string(398, '\0'), ContestPart::cw, {noRecord}},
+      {"a record cut short",
+       bin.substr(0, 398 + 36),
+       ContestPart::cw,
+       {noRecord}},
+      {"three records",
+       bin.substr(0, 398 + 3 * 37),
+       ContestPart::cw,
+       {"The binary log holds 3 QSO records for the listing's 6 QSOs: it may "
+        "be cut short or another contest's."}},
+      {"one record",
+       bin.substr(0, 398 + 37),
+       ContestPart::cw,
+       {"The binary log holds 1 QSO record for the listing's 6 QSOs: it may "
+        "be cut short or another contest's."}},
+      {"four of six in September",
+       dated({kSep, kSep, kSep, kSep}),
+       ContestPart::cw,
+       {ofSsb}},
+      {"three of six in September",
+       dated({kSep, kSep, kSep}),
+       ContestPart::cw,
+       {}},
+      {"two of the three dated in September",
+       dated({0, 0, 0, kSep, kSep}),
+       ContestPart::cw,
+       {ofSsb}},
+      {"none dated", dated({0, 0, 0, 0, 0, 0}), ContestPart::cw, {}},
+      {"a CW binary log for the SSB part",
+       bin,
+       ContestPart::ssb,
+       {"Most dated records of the binary log fall in the month of the CW "
+        "part, not the SSB part: it may be the other part's binary log."}},
+  };
+  for (const auto& c : cases) {
+    ContestLog log = readCtContest(listing, c.bin, c.part, 2026);
+    EXPECT_EQ(log.qsos.size(), 6u) << c.what;
+    ASSERT_EQ(log.notes.size(), c.notes.size()) << c.what;
+    for (size_t i = 0; i < c.notes.size(); ++i) {
+      EXPECT_STREQ(log.notes[i].reason, "binary-log") << c.what;
+      EXPECT_EQ(log.notes[i].text, c.notes[i]) << c.what;
+      EXPECT_EQ(log.notes[i].count, -1) << c.what;
+    }
+  }
+}
+
 TEST(CtReader, CallsOfTwoWords) {
   std::string listing =
       "\r\n\r\nCALLSIGN: DL0 AB        MODE: CW\r\n\r\n\r\n\r\n\r\n" +

@@ -59,7 +59,7 @@ TEST(Fdcheck, WorkedExamplesAsJson) {
           "\"score\": 57, \"flagged\": [{\"qso\": 3, \"call\": "
           "\"DL1ABC\", \"reason\": \"duplicate\"}], \"warnings\": [], "
           "\"header\": [" +
-          kNoClassJson + "]}\n");
+          kNoClassJson + "], \"log\": []}\n");
 
   ProgramRun fixed =
       fdcheck({"--json", "--cty=" + kCty, checkerFixture("worked-fixed.log")});
@@ -76,7 +76,7 @@ TEST(Fdcheck, WorkedExamplesAsJson) {
           "\"score\": 30, \"flagged\": [{\"qso\": 3, \"call\": "
           "\"DL1ABC\", \"reason\": \"duplicate\"}], \"warnings\": [], "
           "\"header\": [" +
-          kNoClassJson + "]}\n");
+          kNoClassJson + "], \"log\": []}\n");
 }
 
 TEST(Fdcheck, TextResultWithFlagsAndWarnings) {
@@ -115,7 +115,11 @@ TEST(Fdcheck, TextResultWithFlagsAndWarnings) {
             "\n"
             "Header:\n"
             "  CATEGORY-OPERATOR: missing\n"
-            "  CATEGORY-POWER: missing\n");
+            "  CATEGORY-POWER: missing\n"
+            "\n"
+            "Log:\n"
+            "  dropped: A written Cabrillo entry leaves out 1 malformed QSO, "
+            "which the flagged list names.\n");
 }
 
 TEST(Fdcheck, ExitStatusesAndMessages) {
@@ -464,14 +468,17 @@ TEST(Fdcheck, ALogOfMalformedQsosIsScored) {
     const char* call;
     const char* station;
     const char* flagged;
+    const char* dropped;
   } cases[] = {
       {"bad.cbr", "DK1ABC", "fixed",
        "Flagged QSOs (2):\n"
        "  line 3: (no call): malformed\n"
-       "  line 4: DL1ABC: malformed\n"},
+       "  line 4: DL1ABC: malformed\n",
+       "2 malformed QSOs"},
       {"bad.adi", "DK1ABC/P", "portable",
        "Flagged QSOs (1):\n"
-       "  line 2: DL1ABC: malformed\n"},
+       "  line 2: DL1ABC: malformed\n",
+       "1 malformed QSO"},
   };
   for (const auto& c : cases) {
     ProgramRun r =
@@ -500,7 +507,11 @@ TEST(Fdcheck, ALogOfMalformedQsosIsScored) {
                          "\n"
                          "Header:\n"
                          "  CATEGORY-OPERATOR: missing\n"
-                         "  CATEGORY-POWER: missing\n")
+                         "  CATEGORY-POWER: missing\n"
+                         "\n"
+                         "Log:\n"
+                         "  dropped: A written Cabrillo entry leaves out " +
+                         c.dropped + ", which the flagged list names.\n")
         << c.log;
   }
 }
@@ -567,7 +578,7 @@ TEST(Fdcheck, TheEntrysClassOverTheLogsTags) {
     std::string entry = readFile("entry.cbr");
     EXPECT_EQ(entry.substr(0, entry.find("CLAIMED-SCORE")), head + c.classLines)
         << what;
-    EXPECT_NE(r.out.find(", \"warnings\": [], \"header\": []}\n"),
+    EXPECT_NE(r.out.find(", \"warnings\": [], \"header\": [], \"log\": []}\n"),
               std::string::npos)
         << what << ": " << r.out;
   }
@@ -620,7 +631,7 @@ TEST(Fdcheck, ALogOfAnotherContest) {
             "\"warnings\": [], \"header\": [{\"tag\": \"CONTEST\", "
             "\"reason\": \"other-contest\", \"text\": \"The log names the "
             "contest CQ-WPX-SSB, not the Field Day; check that it is the "
-            "right log.\"}]}\n");
+            "right log.\"}], \"log\": []}\n");
 }
 
 // An output that exists and is no regular file is refused and stays as it
@@ -851,6 +862,51 @@ TEST(Fdcheck, SheetsOfTheSmallRun) {
                 "",
                 "              Summe     5       8     X      5    =    "
                 "40\f"}));
+}
+
+// Doubts about the whole log leave the score and exit status alone and are
+// listed last, under "Log:" and as "log"; a missing binary log is still an
+// input that is missing.
+TEST(Fdcheck, DoubtsAboutTheWholeLog) {
+  ContestDir dir;
+  const std::string smallRun =
+      std::string(TAVO_SOURCE_DIR) + "/tests/fixtures/small_run/";
+  std::filesystem::create_directory("ct");
+  writeFile("ct/FDCW26.ALL", readFile(smallRun + "FDCW26.ALL"));
+  writeFile("ct/FDCW26.BIN", readFile(smallRun + "FDCW26.BIN").substr(0, 472));
+  ProgramRun ct = fdcheck({"--cty", kCty, "ct"});
+  EXPECT_EQ(ct.status, 0) << ct.err;
+  EXPECT_EQ(ct.out.substr(ct.out.find("\nLog:")),
+            "\nLog:\n"
+            "  binary-log: The binary log holds 2 QSO records for the "
+            "listing's 6 QSOs: it may be cut short or another contest's.\n");
+
+  writeFile("late.cbr",
+            "START-OF-LOG: 3.0\n"
+            "CALLSIGN: DK1ABC\n"
+            "CATEGORY-OPERATOR: SINGLE-OP\n"
+            "CATEGORY-POWER: LOW\n"
+            "QSO: 7010 CW 2026-06-06 1500 DK1ABC 599 1 DL1ABC 599 1\n"
+            "QSO: 7010 CW 2026-06-06 1501 DK1ABC 599 2\n"
+            "QSO: 7010 CW 2026-06-06 1502 DK1ABC 599 3 DL2ABC 599 3\n"
+            "END-OF-LOG:\n");
+  ProgramRun json = fdcheck({"--json", "--cty", kCty, "--year", "2025",
+                             "--cabrillo", "entry.cbr", "late.cbr"});
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out.substr(json.out.find("\"header\"")),
+            "\"header\": [], \"log\": [{\"reason\": \"period\", \"text\": "
+            "\"Of 2 well-formed QSOs, 2 lie outside the contest period "
+            "2025-06-07 15:00 to 2025-06-08 14:59 UTC: check the part and "
+            "year (--part, --year) and the log's clock.\"}, {\"reason\": "
+            "\"dropped\", \"text\": \"A written Cabrillo entry leaves out 1 "
+            "malformed QSO, which the flagged list names.\", \"count\": "
+            "1}]}\n");
+
+  std::filesystem::remove("ct/FDCW26.BIN");
+  ProgramRun missing = fdcheck({"--cty", kCty, "ct"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "fdcheck: ct/FDCW26.BIN: No such file or directory\n");
+  EXPECT_EQ(missing.out, "");
 }
 
 // The sheets go into a directory only under TAVO's lock on it: while another

@@ -153,15 +153,6 @@ TEST(CabrilloReader, LinesEndAtCrLfLfOrALoneCr) {
   EXPECT_EQ(log.text(log.qsos[0].call), "DL1");
 }
 
-TEST(CabrilloReader, OwnCallFromTheFirstWellFormedQso) {
-  ContestLog log = readCabrillo(
-      "START-OF-LOG: 3.0\n"
-      "QSO: 7010 CW 2026-06-06 1500 DK0BAD 599 1 B 599\n"
-      "QSO: 7010 CW 2026-06-06 1500 dk1abc 599 1 B 599 1\n");
-  EXPECT_EQ(log.ownCall, "DK1ABC");
-  EXPECT_EQ(log.stationKind, StationKind::unstated);
-}
-
 // Both formats name a mode by the same words.
 TEST(LogModes, WordsOfEachMode) {
   const struct {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "checker/adif_reader.h"
 #include "checker/cabrillo_reader.h"
 #include "platform/virtual_control.h"
 #include "tests/checker/checker_support.h"
@@ -102,8 +103,8 @@ TEST(Rules, ChecksInTheirOrder) {
       {qsoLine("7010", "CW", "2026-06-06", "1500", "XX1ABC"),
        Flag::unknownCountry, "unknown prefix"},
   };
-  // The first QSO fixes part and year; the case follows, then the same
-  // call again, which must pass as the first of its kind.
+  // Two CW QSOs of 2026 around the case settle part and year; the last has
+  // the case's call, which must pass as the first of its kind.
   for (const auto& c : cases) {
     std::string text = "START-OF-LOG: 3.0\nCALLSIGN: DK1ABC/P\n" +
                        qsoLine("3550", "CW", "2026-06-06", "1500", "K1XYZ") +
@@ -368,6 +369,146 @@ TEST(Rules, SettlingTheEntry) {
   ContestLog noCall = readCabrillo("START-OF-LOG: 3.0\nEND-OF-LOG:\n");
   Entry e;
   EXPECT_FALSE(settleEntry(noCall, {}, e));
+}
+
+// What the log says as a whole, and then what most of its QSOs say, settles
+// the entry: no single QSO with a wrong clock or mode does.
+TEST(Rules, SettlingByTheWholeLog) {
+  const struct {
+    const char* what;
+    const char* header;
+    std::vector<const char*> qsos;  // frequency, mode, date and time
+    EntryOverrides over;
+    ContestPart part;
+    int year;
+  } cases[] = {
+      {"one early QSO with a wrong clock",
+       "",
+       {"7010 CW 2000-01-01 0000", "7010 CW 2026-06-06 1500",
+        "7010 CW 2026-06-06 1501"},
+       {},
+       ContestPart::cw,
+       2026},
+      {"years as common: the earlier",
+       "",
+       {"7010 CW 2026-06-06 1500", "7010 CW 2025-06-07 1500"},
+       {},
+       ContestPart::cw,
+       2025},
+      {"a CW contest whose first QSO is phone",
+       "CONTEST: IARU-FD-R1-DARC-CW\n",
+       {"3700 PH 2026-06-06 1500", "3700 PH 2026-06-06 1501"},
+       {},
+       ContestPart::cw,
+       2026},
+      {"the contest over the category mode",
+       "CONTEST: fd ssb\nCATEGORY-MODE: CW\n",
+       {"7010 CW 2026-09-05 1300"},
+       {},
+       ContestPart::ssb,
+       2026},
+      {"a contest of no part: the category mode",
+       "CONTEST: DARC-FIELDDAY\nCATEGORY-MODE: ssb\n",
+       {"7010 CW 2026-09-05 1300"},
+       {},
+       ContestPart::ssb,
+       2026},
+      {"another contest: the category mode",
+       "CONTEST: CQ-WW-SSB\nCATEGORY-MODE: CW\n",
+       {"3700 PH 2026-06-06 1500"},
+       {},
+       ContestPart::cw,
+       2026},
+      {"category mode PH",
+       "CATEGORY-MODE: PH\n",
+       {"7010 CW 2026-09-05 1300"},
+       {},
+       ContestPart::ssb,
+       2026},
+      {"category mode MIXED: most QSOs",
+       "CATEGORY-MODE: MIXED\n",
+       {"7010 CW 2026-09-05 1300", "3700 SSB 2026-09-05 1301",
+        "3700 USB 2026-09-05 1302"},
+       {},
+       ContestPart::ssb,
+       2026},
+      {"as many phone as CW QSOs: CW",
+       "",
+       {"3700 PH 2026-06-06 1500", "7010 CW 2026-06-06 1501"},
+       {},
+       ContestPart::cw,
+       2026},
+      {"QSOs of other modes count for neither",
+       "",
+       {"7010 FM 2026-09-05 1300", "7010 FM 2026-09-05 1301",
+        "3700 PH 2026-09-05 1302"},
+       {},
+       ContestPart::ssb,
+       2026},
+      {"malformed QSOs count for nothing",
+       "",
+       {"3700 PH 2025-09-06 130", "3700 PH 2025-09-06 130",
+        "7010 CW 2026-06-06 1500"},
+       {},
+       ContestPart::cw,
+       2026},
+      {"the command line over the header",
+       "CONTEST: FD CW\n",
+       {"7010 CW 2026-06-06 1500"},
+       {"", StationKind::unstated, ContestPart::ssb, 2024},
+       ContestPart::ssb,
+       2024},
+  };
+  for (const auto& c : cases) {
+    std::string text =
+        std::string("START-OF-LOG: 3.0\nCALLSIGN: DK1ABC\n") + c.header;
+    for (const char* qso : c.qsos) {
+      text += std::string("QSO: ") + qso + " DK1ABC 599 001 DL1ABC 599 001\n";
+    }
+    ContestLog log = readCabrillo(text);
+    Entry e;
+    ASSERT_TRUE(settleEntry(log, c.over, e)) << c.what;
+    EXPECT_EQ(e.part, c.part) << c.what;
+    EXPECT_EQ(e.year, c.year) << c.what;
+  }
+}
+
+// The own call: the log's (CALLSIGN, the first ADIF record's sent call),
+// else the sent call of the first QSO that is well-formed.
+TEST(Rules, OwnCallOfTheLog) {
+  const struct {
+    ContestLog log;
+    const char* call;  // "" for none
+  } cases[] = {
+      {readCabrillo("START-OF-LOG: 3.0\n"
+                    "QSO: 7010 CW 2026-06-06 1500 DK0BAD 599 1 B 599\n"
+                    "QSO: 7010 CW 2026-06-06 1500 dk1abc 599 1 B 599 1\n"),
+       "DK1ABC"},
+      {readCabrillo("START-OF-LOG: 3.0\nCALLSIGN: dl0xx\n"
+                    "QSO: 7010 CW 2026-06-06 1500 dk1abc 599 1 B 599 1\n"),
+       "DL0XX"},
+      // The first record's sent call, malformed as the record is.
+      {readAdif("<STATION_CALLSIGN:5>DL0XX<EOR>"
+                "<CALL:5>K1ABC<QSO_DATE:8>20260606<TIME_ON:4>1500<BAND:3>40M"
+                "<OPERATOR:6>dk2abc<EOR>"),
+       "DL0XX"},
+      // A first record without a sent call: the first well-formed QSO's.
+      {readAdif("<CALL:5>K1ABC<EOR>"
+                "<CALL:5>K1ABC<QSO_DATE:8>20260606<TIME_ON:4>1500<BAND:3>40M"
+                "<OPERATOR:6>dk2abc<EOR>"),
+       "DK2ABC"},
+      {readAdif("<CALL:5>K1ABC<QSO_DATE:8>20260606<TIME_ON:4>1500<BAND:3>40M"
+                "<EOR><CALL:5>K1ABC<QSO_DATE:8>20260606<TIME_ON:4>1501"
+                "<BAND:3>40M<OPERATOR:6>dk2abc<EOR>"),
+       ""},
+  };
+  for (const auto& c : cases) {
+    Entry e;
+    EXPECT_EQ(settleEntry(c.log, {}, e), *c.call != '\0') << c.call;
+    if (*c.call != '\0') {
+      EXPECT_EQ(e.call, c.call);
+    }
+  }
 }
 
 // A log without a QSO that could be read is checked for this year in UTC,

@@ -1,0 +1,47 @@
+#include "checker/log_notes.h"
+
+#include <cstdio>
+#include <string>
+
+#include "common/counted.h"
+
+namespace {
+
+std::string timeText(const QsoTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month,
+                t.day, t.hour, t.minute);
+  return text;
+}
+
+}  // namespace
+
+std::vector<LogNote> logNotes(const CheckResult& result) {
+  std::vector<LogNote> notes = result.log->notes;
+  long long wellFormed = 0, outside = 0, malformed = 0;
+  for (const CheckedQso& q : result.checked) {
+    malformed += q.flag == Flag::malformed;
+    wellFormed += q.flag != Flag::malformed;
+    outside += q.flag == Flag::outsidePeriod;
+  }
+  if (2 * outside > wellFormed) {
+    const Entry& e = result.entry;
+    notes.push_back(
+        {"period",
+         "Of " + counted(wellFormed, "well-formed QSO", "well-formed QSOs") +
+             ", " + std::to_string(outside) +
+             (outside == 1 ? " lies" : " lie") +
+             " outside the contest period " + timeText(e.periodStart) + " to " +
+             timeText(e.periodEnd) +
+             " UTC: check the part and year (--part, --year) and the log's "
+             "clock."});
+  }
+  if (malformed > 0) {
+    notes.push_back({"dropped",
+                     "A written Cabrillo entry leaves out " +
+                         counted(malformed, "malformed QSO", "malformed QSOs") +
+                         ", which the flagged list names.",
+                     static_cast<int>(malformed)});
+  }
+  return notes;
+}
