@@ -130,12 +130,7 @@ ContestLog readCabrillo(std::string text) {
       return true;
     }
     if (tag == "CALLSIGN") callsign = upperCase(value);
-    if (tag == "CATEGORY-STATION") {
-      std::string kind = upperCase(value);
-      log.stationKind = kind == "PORTABLE" ? StationKind::portable
-                        : kind == "FIXED"  ? StationKind::fixed
-                                           : StationKind::unstated;
-    }
+    if (tag == "CATEGORY-STATION") log.stationKind = stationKindOfText(value);
     log.header.push_back({tag, std::string(value)});
     return true;
   });

@@ -182,14 +182,23 @@ int runFdcheck(const std::vector<std::string>& args) {
   CountryTable countries;
   if (!readCountries(ctyPath, countries, error)) return fail(error);
 
+  // The header file's tags that decide the entry are the log's before it
+  // is scored: the claimed score is that of the entry as written.
+  std::vector<HeaderTag> replace;
+  if (!replacedTags(options, replace, error)) return fail(error);
+  takeEntryTags(replace, log);
+
   Entry entry;
   if (!settleEntry(log, options.overrides, entry)) {
     return usageError(options.log + " names no own call; give it with --call");
   }
+  // The own call stands in the report, on the sheets and in the entry.
+  if (!isCall(entry.call)) {
+    return usageError(options.log + ": the own call '" + entry.call +
+                      "' is no call; give it with --call");
+  }
   CheckResult result = checkLog(log, entry, countries);
-  std::vector<HeaderTag> replace;
-  if (!replacedTags(options, replace, error) ||
-      !writeOutputs(options, log, result, replace, countries, error)) {
+  if (!writeOutputs(options, log, result, replace, countries, error)) {
     return fail(error);
   }
 

@@ -91,3 +91,7 @@ struct ContestLog {
 /// The mode a log's mode text names, in a Cabrillo or an ADIF log alike: CW,
 /// phone for PH, SSB, USB or LSB, anything else other; case does not matter.
 QsoMode modeOfText(std::string_view text);
+
+/// The station kind a CATEGORY-STATION value names: PORTABLE or FIXED in
+/// any case, else unstated.
+StationKind stationKindOfText(std::string_view text);
