@@ -33,11 +33,11 @@ struct RecordValues {
     TextRef v = refOf(record, a);
     return v.size == 0 ? refOf(record, b) : v;
   }
-  /// The first of the names whose value is a call (one field).
+  /// The first of the names whose value is a call (isCall).
   TextRef firstCallOf(std::string_view a, std::string_view b) const {
     for (std::string_view name : {a, b}) {
       TextRef v = refOf(record, name);
-      if (isOneField(log.text(v))) return v;
+      if (isCall(log.text(v))) return v;
     }
     return {};
   }
@@ -92,7 +92,7 @@ LogQso qsoOf(ContestLog& log, const Record& record, int line) {
   qso.rcvdRst = refOf(record, "RST_RCVD");
   qso.rcvdSerial = value.firstOf("SRX_STRING", "SRX");
   bool noBand = value("BAND").empty() && value("FREQ").empty();
-  qso.malformed = !isOneField(log.text(qso.call)) || noBand ||
+  qso.malformed = !isCall(log.text(qso.call)) || noBand ||
                   !readDate(value("QSO_DATE"), false, qso.time) ||
                   !readTimeOfDay(value("TIME_ON"), false, qso.time);
   return qso;

@@ -90,7 +90,8 @@ LogQso readQso(ContestLog& log, std::string_view fieldsText, int lineNumber) {
   qso.rcvdRst = field(8);
   qso.rcvdSerial = field(9);
   qso.transmitter = field(10);
-  qso.malformed = f.count < kNeededFields ||
+  qso.malformed = f.count < kNeededFields || !isCall(f.field[4]) ||
+                  !isCall(f.field[7]) ||
                   !readDate(f.field[2], true, qso.time) ||
                   !readTimeOfDay(f.field[3], true, qso.time);
   return qso;
@@ -134,12 +135,7 @@ ContestLog readCabrillo(std::string text) {
       return true;
     }
     if (tag == "CALLSIGN") callsign = upperCase(value);
-    if (tag == "CATEGORY-STATION") {
-      std::string kind = upperCase(value);
-      log.stationKind = kind == "PORTABLE" ? StationKind::portable
-                        : kind == "FIXED"  ? StationKind::fixed
-                                           : StationKind::unstated;
-    }
+    if (tag == "CATEGORY-STATION") log.stationKind = stationKindOfText(value);
     log.header.push_back({tag, std::string(value)});
     return true;
   });

@@ -14,9 +14,12 @@ namespace {
 constexpr std::string_view kOwnTags[] = {
     "CONTEST",       "CALLSIGN",   "CATEGORY-MODE", "CATEGORY-STATION",
     "CLAIMED-SCORE", "CREATED-BY", "START-OF-LOG",  "END-OF-LOG"};
-/// Tags a header file may not set.
+/// Lines of a header file that are no header tag.
 constexpr std::string_view kLogStructure[] = {"START-OF-LOG", "END-OF-LOG",
                                               "QSO", "X-QSO"};
+/// Tags whose value the writer works out: a header file's would be wrong
+/// the moment the log changes.
+constexpr std::string_view kWrittenTags[] = {"CLAIMED-SCORE", "CREATED-BY"};
 
 /// Cabrillo's word for a mode that is neither CW nor phone.
 struct OtherMode {
@@ -41,10 +44,16 @@ std::string modeWord(const ContestLog& log, const LogQso& qso) {
   return kDigitalMode;
 }
 
-/// The field as the line writes it: kMissing for one that is empty or
-/// would not read back as one field.
+/// True when s can stand as a field of the line: one field that reads
+/// back as it is written, with no control character for the organiser's
+/// terminal or printer.
+bool writable(std::string_view s) {
+  return isOneField(s) && firstControlAt(s) == std::string_view::npos;
+}
+
+/// The field as the line writes it: kMissing for one that is not writable.
 std::string orMissing(std::string_view s) {
-  return isOneField(s) ? std::string(s) : kMissing;
+  return writable(s) ? std::string(s) : kMissing;
 }
 
 std::string frequencyText(const ContestLog& log, const LogQso& qso) {
@@ -52,7 +61,7 @@ std::string frequencyText(const ContestLog& log, const LogQso& qso) {
     return std::to_string(cabrilloKilohertz(qso.frequencyHz));
   }
   std::string_view text = log.text(qso.frequencyText);
-  return isOneField(text) ? std::string(text) : "0";
+  return writable(text) ? std::string(text) : "0";
 }
 
 std::string rightAlignedText(const std::string& s, size_t width) {
@@ -87,21 +96,35 @@ bool readHeaderTags(std::string_view text, std::vector<HeaderTag>& tags,
   for (std::string_view whole; lines.next(whole);) {
     std::string_view line = trimmed(whole);
     ++lineNumber;
+    const std::string at = "line " + std::to_string(lineNumber);
+    if (firstControlAt(whole) != std::string_view::npos) {
+      error = at + " holds a control character";
+      return false;
+    }
     if (line.empty()) continue;
     size_t colon = line.find(':');
     std::string tag = colon == std::string_view::npos
                           ? std::string()
                           : upperCase(trimmed(line.substr(0, colon)));
     if (tag.empty() || tag.find_first_of(" \t") != std::string::npos) {
-      error = "line " + std::to_string(lineNumber) + " is no \"TAG: value\"";
+      error = at + " is no \"TAG: value\"";
       return false;
     }
     if (isOneOf(tag, kLogStructure)) {
-      error = "line " + std::to_string(lineNumber) + ": " + tag +
-              " is no header tag";
+      error = at + ": " + tag + " is no header tag";
       return false;
     }
-    tags.push_back({tag, std::string(trimmed(line.substr(colon + 1)))});
+    if (isOneOf(tag, kWrittenTags)) {
+      error = at + ": " + tag + " is written by fdcheck itself";
+      return false;
+    }
+    std::string value(trimmed(line.substr(colon + 1)));
+    // The own call as --call takes it: it decides the score.
+    if (tag == "CALLSIGN" && !isCall(value)) {
+      error = at + ": CALLSIGN takes one call, not '" + value + "'";
+      return false;
+    }
+    tags.push_back({tag, value});
   }
   return true;
 }
@@ -126,7 +149,7 @@ std::string cabrilloQsoLine(const ContestLog& log, const LogQso& qso,
   std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d%02d", t.year, t.month,
                 t.day, t.hour, t.minute);
   std::string_view sentCall = log.text(qso.sentCall);
-  std::string_view sent = isOneField(sentCall) ? sentCall : ownCall;
+  std::string_view sent = isCall(sentCall) ? sentCall : ownCall;
   std::string line =
       "QSO: " + rightAlignedText(frequencyText(log, qso), 5) + " " +
       padded(modeWord(log, qso), 2) + " " + when + " " +
@@ -137,7 +160,7 @@ std::string cabrilloQsoLine(const ContestLog& log, const LogQso& qso,
       padded(orMissing(log.text(qso.rcvdRst)), 3) + " " +
       padded(orMissing(serialText(log.text(qso.rcvdSerial))), 6);
   std::string_view transmitter = log.text(qso.transmitter);
-  if (isOneField(transmitter)) line += " " + std::string(transmitter);
+  if (writable(transmitter)) line += " " + std::string(transmitter);
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
 }
@@ -167,6 +190,12 @@ std::vector<HeaderTag> cabrilloHeader(const ContestLog& log,
     if (std::find(done.begin(), done.end(), h.tag) != done.end()) continue;
     replaceTag(lines, h.tag, replace);
     done.push_back(h.tag);
+  }
+  // The log's own lines may bring control characters along; the upload has
+  // none.
+  for (HeaderTag& h : lines) {
+    h.tag = withoutControls(h.tag);
+    h.value = std::string(trimmed(withoutControls(h.value)));
   }
   return lines;
 }

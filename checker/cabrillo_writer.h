@@ -12,8 +12,11 @@
 #include "checker/rules.h"
 
 /// Reads the lines "TAG: value" of a header file; blank lines are passed
-/// over. False, with error naming the line, for a line that is no such tag
-/// or names a tag the writer owns (START-OF-LOG, END-OF-LOG, QSO, X-QSO).
+/// over. False, with error naming the line, for a line that holds a
+/// control character (firstControlAt), that is no such tag, that is a line
+/// of the log's structure (START-OF-LOG, END-OF-LOG, QSO, X-QSO), that sets
+/// a tag the writer works out (CLAIMED-SCORE, CREATED-BY), or a CALLSIGN
+/// that is no call (isCall), as --call refuses it.
 bool readHeaderTags(std::string_view text, std::vector<HeaderTag>& tags,
                     std::string& error);
 
@@ -22,7 +25,8 @@ bool readHeaderTags(std::string_view text, std::vector<HeaderTag>& tags,
 /// keptContest; else IARU-FD-R1-DARC-CW or -SSB), CALLSIGN, CATEGORY-MODE,
 /// CATEGORY-STATION, the log's other header tags, CLAIMED-SCORE and
 /// CREATED-BY; each tag of replace stands instead of the lines of that tag
-/// (or is added before CLAIMED-SCORE).
+/// (or is added before CLAIMED-SCORE). Control characters of the log's
+/// lines are dropped from them.
 std::vector<HeaderTag> cabrilloHeader(const ContestLog& log,
                                       const CheckResult& result,
                                       const std::vector<HeaderTag>& replace,
@@ -36,7 +40,9 @@ std::string cabrilloText(const ContestLog& log, const CheckResult& result,
                          const std::vector<HeaderTag>& replace,
                          std::string_view createdBy);
 
-/// A QSO of log as a line of the Cabrillo log, without its line end.
+/// A QSO of log as a line of the Cabrillo log, without its line end: a
+/// field that is not one field or holds a control character stands as
+/// "-", a sent call that is no call as ownCall.
 std::string cabrilloQsoLine(const ContestLog& log, const LogQso& qso,
                             std::string_view ownCall);
 

@@ -27,7 +27,7 @@ std::string headerCall(std::string_view header) {
       call = takeText(header, p + 9, 14);
   }
   std::string own = upperCase(trimmed(call));
-  return isOneField(own) ? own : std::string();
+  return isCall(own) ? own : std::string();
 }
 
 // The QSO's date and time when the binary log has none for it: the
@@ -168,7 +168,7 @@ ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
     } else {
       qso.malformed = !listingTime(timeField(line), part, year, qso.time);
     }
-    if (!isOneField(call)) qso.malformed = true;
+    if (!isCall(call)) qso.malformed = true;
   }
   noteBinaryLog(timeStamps, part, log);
   return log;

@@ -21,6 +21,10 @@ constexpr KnownName kFieldDayNames[] = {
     {"DARC-FIELDDAY", FieldDayName::anyPart},
 };
 
+/// The header tags that the entry is settled by.
+constexpr std::string_view kEntryTags[] = {"CALLSIGN", "CATEGORY-STATION",
+                                           "CONTEST", "CATEGORY-MODE"};
+
 /// A class tag the organiser places the entry by, and how to give it.
 struct ClassTag {
   const char* tag;
@@ -62,6 +66,24 @@ std::string keptContest(const ContestLog& log, ContestPart part) {
       part == ContestPart::cw ? FieldDayName::cw : FieldDayName::ssb;
   return says == FieldDayName::anyPart || says == scored ? *contest
                                                          : std::string();
+}
+
+void takeEntryTags(const std::vector<HeaderTag>& tags, ContestLog& log) {
+  for (std::string_view tag : kEntryTags) {
+    auto ofTag = [tag](const HeaderTag& h) { return h.tag == tag; };
+    auto last = std::find_if(tags.rbegin(), tags.rend(), ofTag);
+    if (last == tags.rend()) continue;
+    auto first = std::find_if(log.header.begin(), log.header.end(), ofTag);
+    auto at = first - log.header.begin();
+    std::erase_if(log.header, ofTag);
+    for (const HeaderTag& h : tags) {
+      if (ofTag(h)) log.header.insert(log.header.begin() + at++, h);
+    }
+    if (tag == "CALLSIGN") log.ownCall = upperCase(last->value);
+    if (tag == "CATEGORY-STATION") {
+      log.stationKind = stationKindOfText(last->value);
+    }
+  }
 }
 
 std::vector<HeaderNote> headerNotes(const ContestLog& log,

@@ -31,6 +31,14 @@ FieldDayName fieldDayName(std::string_view contest);
 /// empty, and the entry gets the default name of part.
 std::string keptContest(const ContestLog& log, ContestPart part);
 
+/// Puts the tags of a header file that decide the entry (CALLSIGN,
+/// CATEGORY-STATION, CONTEST, CATEGORY-MODE) into log's header, each
+/// instead of the log's lines of that tag, where the first of them stood;
+/// the log's own call and station kind follow them as a reader of the
+/// written entry takes them (the last line of the tag). So the log is
+/// scored as the entry is written. The other tags change nothing here.
+void takeEntryTags(const std::vector<HeaderTag>& tags, ContestLog& log);
+
 /// One thing the written header lacks or has wrong.
 struct HeaderNote {
   std::string tag;     ///< the header tag, "CATEGORY-POWER"

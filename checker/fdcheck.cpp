@@ -24,39 +24,16 @@ constexpr const char* kPackageCty = "/usr/share/hamradio-files/cty.dat";
 
 constexpr const char* kProgram = "fdcheck";
 
-// A message as one line: a control character that an argument or a file
-// name brings along (a line break above all) is shown as an escape.
-std::string oneLine(const std::string& message) {
-  std::string line;
-  for (char c : message) {
-    auto u = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      line += "\\n";
-    } else if (c == '\r') {
-      line += "\\r";
-    } else if (c == '\t') {
-      line += "\\t";
-    } else if (u < 0x20 || u == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", u);
-      line += escape;
-    } else {
-      line += c;
-    }
-  }
-  return line;
-}
-
 /// The message as one line on standard error; gives the status of a
 /// failure.
 int fail(const std::string& message) {
-  return ::fail(kProgram, oneLine(message));
+  return ::fail(kProgram, escapedControls(message));
 }
 
 /// The message as one line on standard error; gives the status of a usage
 /// error.
 int usageError(const std::string& message) {
-  return reportUsageError(kProgram, oneLine(message));
+  return reportUsageError(kProgram, escapedControls(message));
 }
 
 bool isDirectory(const std::string& path) {
@@ -205,14 +182,23 @@ int runFdcheck(const std::vector<std::string>& args) {
   CountryTable countries;
   if (!readCountries(ctyPath, countries, error)) return fail(error);
 
+  // The header file's tags that decide the entry are the log's before it
+  // is scored: the claimed score is that of the entry as written.
+  std::vector<HeaderTag> replace;
+  if (!replacedTags(options, replace, error)) return fail(error);
+  takeEntryTags(replace, log);
+
   Entry entry;
   if (!settleEntry(log, options.overrides, entry)) {
     return usageError(options.log + " names no own call; give it with --call");
   }
+  // The own call stands in the report, on the sheets and in the entry.
+  if (!isCall(entry.call)) {
+    return usageError(options.log + ": the own call '" + entry.call +
+                      "' is no call; give it with --call");
+  }
   CheckResult result = checkLog(log, entry, countries);
-  std::vector<HeaderTag> replace;
-  if (!replacedTags(options, replace, error) ||
-      !writeOutputs(options, log, result, replace, countries, error)) {
+  if (!writeOutputs(options, log, result, replace, countries, error)) {
     return fail(error);
   }
 

@@ -12,3 +12,10 @@ QsoMode modeOfText(std::string_view text) {
   }
   return QsoMode::other;
 }
+
+StationKind stationKindOfText(std::string_view text) {
+  std::string kind = upperCase(text);
+  return kind == "PORTABLE" ? StationKind::portable
+         : kind == "FIXED"  ? StationKind::fixed
+                            : StationKind::unstated;
+}

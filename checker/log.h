@@ -27,8 +27,10 @@ struct TextRef {
 /// One QSO as logged. Its texts stand in the log's store, so that a QSO
 /// takes a few dozen bytes however long its fields are.
 struct LogQso {
-  int line = 0;               ///< line of the file where the QSO begins
-  bool malformed = false;     ///< fields missing, or a date or time unread
+  int line = 0;  ///< line of the file where the QSO begins
+  /// Fields missing, a date or time unread, or a call that is no call
+  /// (isCall).
+  bool malformed = false;
   bool hasFrequency = false;  ///< frequencyHz holds the QSO's frequency
   QsoMode mode = QsoMode::other;
   QsoTime time;             ///< date and time, when not malformed
@@ -108,3 +110,7 @@ struct ContestLog {
 /// The mode a log's mode text names, in a Cabrillo or an ADIF log alike: CW,
 /// phone for PH, SSB, USB or LSB, anything else other; case does not matter.
 QsoMode modeOfText(std::string_view text);
+
+/// The station kind a CATEGORY-STATION value names: PORTABLE or FIXED in
+/// any case, else unstated.
+StationKind stationKindOfText(std::string_view text);

@@ -108,7 +108,7 @@ bool apply(const Option& o, const std::string& value, Options& options,
       return true;
     case Take::call:
       over.call = upperCase(value);
-      if (isOneField(over.call)) return true;
+      if (isCall(over.call)) return true;
       error = over.call.empty() ? "--call needs a call"
                                 : "--call takes one call, not '" + value + "'";
       return false;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "checker/log_notes.h"
+#include "checker/text.h"
 #include "common/bands.h"
 #include "common/counted.h"
 
@@ -22,29 +23,6 @@ std::string formatted(const char* format, auto... values) {
 std::string timeText(const QsoTime& t) {
   return formatted("%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour,
                    t.minute);
-}
-
-/// The length of the UTF-8 sequence at the start of s, or 0 when it is
-/// none (overlong forms and surrogates included).
-size_t utf8Length(std::string_view s) {
-  auto byte = [&s](size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned char b = byte(0);
-  size_t n = b < 0x80                 ? 1
-             : b >= 0xC2 && b <= 0xDF ? 2
-             : b >= 0xE0 && b <= 0xEF ? 3
-             : b >= 0xF0 && b <= 0xF4 ? 4
-                                      : 0;
-  if (n == 0 || n > s.size()) return 0;
-  for (size_t i = 1; i < n; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-  }
-  if (n == 3 &&
-      ((b == 0xE0 && byte(1) < 0xA0) || (b == 0xED && byte(1) > 0x9F)))
-    return 0;
-  if (n == 4 &&
-      ((b == 0xF0 && byte(1) < 0x90) || (b == 0xF4 && byte(1) > 0x8F)))
-    return 0;
-  return n;
 }
 
 std::string qsoList(const CheckResult& result, bool warnings) {
@@ -79,7 +57,13 @@ std::string jsonString(std::string_view text) {
         ++i;
         continue;
       }
-      s += text.substr(i, n);
+      // The output is UTF-8 whatever the log's text: a control character
+      // of UTF-8 (U+0080 to U+009F, U+2028, U+2029) is escaped as well.
+      if (controlLengthAt(text, i, true) != 0) {
+        s += formatted("\\u%04x", codePointOf(text.substr(i, n)));
+      } else {
+        s += text.substr(i, n);
+      }
       i += n;
       continue;
     } else {
@@ -119,7 +103,7 @@ std::string resultText(const CheckResult& result,
       ++count;
       std::string_view call = result.log->text(q.logged->call);
       lines += formatted("  line %d: ", q.logged->line) +
-               std::string(call.empty() ? "(no call)" : call) + ": " +
+               (call.empty() ? "(no call)" : escapedControls(call)) + ": " +
                (warnings ? "exchange" : flagName(q.flag)) + "\n";
     }
     if (count == 0) continue;

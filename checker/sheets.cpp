@@ -19,18 +19,21 @@ bool onSheet(const CheckedQso& q) {
   return q.flag == Flag::none || q.flag == Flag::duplicate;
 }
 
+// A row of the sheet; the exchange is the log's text without its control
+// characters, which would reach the printer.
 QsoRow rowOf(const ContestLog& log, const CheckedQso& q,
              const CountryTable& countries) {
   const LogQso& qso = *q.logged;
-  std::string_view sentSerial = log.text(qso.sentSerial);
+  std::string sentSerial = withoutControls(log.text(qso.sentSerial));
   QsoRow row;
   row.time = twoDigits(qso.time.hour) + twoDigits(qso.time.minute);
   row.call = padded(std::string(log.text(qso.call)), 13);
   row.sentNumber = padded("", 4 - std::min<size_t>(4, sentSerial.size())) +
                    std::string(sentSerial);
-  row.received = padded(padded(std::string(log.text(qso.rcvdRst)), 3) + " " +
-                            serialText(log.text(qso.rcvdSerial)),
-                        8);
+  row.received =
+      padded(padded(withoutControls(log.text(qso.rcvdRst)), 3) + " " +
+                 serialText(withoutControls(log.text(qso.rcvdSerial))),
+             8);
   std::string mark;
   if (q.newMultiplier) {
     mark = countries.cty.entities[static_cast<size_t>(q.country.entity)]

@@ -1,6 +1,7 @@
 #include "checker/text.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "common/calendar.h"
 #include "common/conversions.h"
@@ -39,6 +40,115 @@ std::string_view trimmed(std::string_view text) {
 bool isOneField(std::string_view text) {
   return !text.empty() &&
          text.find_first_of(" \t\r\n") == std::string_view::npos;
+}
+
+bool isCall(std::string_view text) {
+  auto callCharacter = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+           (c >= '0' && c <= '9') || c == '/';
+  };
+  return !text.empty() && std::all_of(text.begin(), text.end(), callCharacter);
+}
+
+size_t utf8Length(std::string_view text) {
+  if (text.empty()) return 0;
+  auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char b = byte(0);
+  size_t n = b < 0x80                 ? 1
+             : b >= 0xC2 && b <= 0xDF ? 2
+             : b >= 0xE0 && b <= 0xEF ? 3
+             : b >= 0xF0 && b <= 0xF4 ? 4
+                                      : 0;
+  if (n == 0 || n > text.size()) return 0;
+  for (size_t i = 1; i < n; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  }
+  if (n == 3 &&
+      ((b == 0xE0 && byte(1) < 0xA0) || (b == 0xED && byte(1) > 0x9F)))
+    return 0;
+  if (n == 4 &&
+      ((b == 0xF0 && byte(1) < 0x90) || (b == 0xF4 && byte(1) > 0x8F)))
+    return 0;
+  return n;
+}
+
+unsigned codePointOf(std::string_view text) {
+  size_t n = utf8Length(text);
+  auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
+  constexpr unsigned kLeadBits[] = {0x7F, 0x1F, 0x0F, 0x07};
+  unsigned point = byte(0) & kLeadBits[n - 1];
+  for (size_t i = 1; i < n; ++i) point = (point << 6) | (byte(i) & 0x3Fu);
+  return point;
+}
+
+size_t controlLengthAt(std::string_view text, size_t at, bool utf8) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char b = byte(at);
+  if ((b < 0x20 && b != '\t') || b == 0x7F) return 1;
+  if (!utf8 || at + 1 >= text.size()) return 0;
+  // U+0080 to U+009F are C2 80 to C2 9F; U+2028 and U+2029 E2 80 A8 and A9.
+  if (b == 0xC2 && byte(at + 1) >= 0x80 && byte(at + 1) <= 0x9F) return 2;
+  if (b == 0xE2 && at + 2 < text.size() && byte(at + 1) == 0x80 &&
+      (byte(at + 2) == 0xA8 || byte(at + 2) == 0xA9)) {
+    return 3;
+  }
+  return 0;
+}
+
+bool isUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    size_t n = utf8Length(text.substr(i));
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+size_t firstControlAt(std::string_view text) {
+  bool utf8 = isUtf8(text);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (controlLengthAt(text, i, utf8) != 0) return i;
+  }
+  return std::string_view::npos;
+}
+
+std::string escapedControls(std::string_view text) {
+  bool utf8 = isUtf8(text);
+  std::string shown;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = controlLengthAt(text, i, utf8);
+    auto b = static_cast<unsigned char>(text[i]);
+    if (n == 0) {
+      shown += text[i++];
+      continue;
+    }
+    char escape[8];
+    if (b == '\n' || b == '\r') {
+      shown += b == '\n' ? "\\n" : "\\r";
+      ++i;
+      continue;
+    }
+    if (n == 1) {
+      std::snprintf(escape, sizeof escape, "\\x%02X", b);
+    } else {
+      std::snprintf(escape, sizeof escape, "\\u%04X",
+                    codePointOf(text.substr(i, n)));
+    }
+    shown += escape;
+    i += n;
+  }
+  return shown;
+}
+
+std::string withoutControls(std::string_view text) {
+  bool utf8 = isUtf8(text);
+  std::string kept;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = controlLengthAt(text, i, utf8);
+    if (n == 0) kept += text[i];
+    i += n == 0 ? 1 : n;
+  }
+  return kept;
 }
 
 void dropByteOrderMark(std::string& text) {

@@ -31,6 +31,40 @@ std::string_view trimmed(std::string_view text);
 /// empty, and no blank, tab, CR or LF in it. A call that is not is no call.
 bool isOneField(std::string_view text);
 
+/// True when text is a call: not empty, and nothing in it but ASCII
+/// letters (of either case), digits and "/". Real calls hold nothing else,
+/// so a text that is not one cannot bring an escape sequence along.
+bool isCall(std::string_view text);
+
+/// The length of the UTF-8 sequence at the start of text, or 0 when it is
+/// none (overlong forms and surrogates included).
+size_t utf8Length(std::string_view text);
+
+/// The code point of the UTF-8 sequence at the start of text, which
+/// utf8Length gives a length for.
+unsigned codePointOf(std::string_view text);
+
+/// The bytes of the control character at position at of text, or 0 when
+/// none begins there. Control characters are the bytes below 32 but the
+/// tab, 127, and, when the whole text is valid UTF-8 (utf8), the
+/// characters U+0080 to U+009F, U+2028 and U+2029. In a text that is not
+/// UTF-8 (CP1251 letters) no byte of 128 or above is one.
+size_t controlLengthAt(std::string_view text, size_t at, bool utf8);
+
+/// True when the whole text is valid UTF-8 (ASCII is).
+bool isUtf8(std::string_view text);
+
+/// Where the first control character of text begins, or npos when it has
+/// none.
+size_t firstControlAt(std::string_view text);
+
+/// The text with each control character shown as an escape: "\n", "\r",
+/// "\x1B" for a byte, "\u0085" for a character.
+std::string escapedControls(std::string_view text);
+
+/// The text without its control characters.
+std::string withoutControls(std::string_view text);
+
 /// Removes the UTF-8 byte order mark (EF BB BF) that some editors put at
 /// the start of a text file, where text begins with one.
 void dropByteOrderMark(std::string& text);

@@ -200,6 +200,15 @@ TEST(CabrilloWriter, BadHeaderFiles) {
       {"\nend-of-log:\n", "line 2: END-OF-LOG is no header tag"},
       {"SOAPBOX: fine\rno colon here\r", "line 2 is no \"TAG: value\""},
       {"A: 1\r\n\n\rB: 2\rQSO:\r\n", "line 5: QSO is no header tag"},
+      {"x-qso: 1\n", "line 1: X-QSO is no header tag"},
+      {"A: 1\nClaimed-Score: 9\n",
+       "line 2: CLAIMED-SCORE is written by fdcheck itself"},
+      {"CREATED-BY: me\n", "line 1: CREATED-BY is written by fdcheck itself"},
+      {"CALLSIGN: DK1ABC/P QRP\n",
+       "line 1: CALLSIGN takes one call, not 'DK1ABC/P QRP'"},
+      {"CALLSIGN:\n", "line 1: CALLSIGN takes one call, not ''"},
+      // The control character counts before the line's form.
+      {"A: 1\n\x1Bno colon\n", "line 2 holds a control character"},
   };
   for (const auto& c : cases) {
     std::vector<HeaderTag> tags;

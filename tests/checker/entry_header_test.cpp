@@ -90,6 +90,38 @@ TEST(EntryHeader, TheWrittenContest) {
   }
 }
 
+// The header file's tags that decide the entry stand instead of the log's,
+// where the log's first line of the tag stood; the own call and station
+// kind follow the last of them, as a reader of the written entry takes
+// them. Other tags are the writer's business only.
+TEST(EntryHeader, TheHeaderFilesEntryTagsAreTheLogs) {
+  ContestLog log = logWithHeader(
+      "CONTEST: FD CW\nCALLSIGN: DK1ABC\nNAME: Ann\nCALLSIGN: DK1ABC\n"
+      "CATEGORY-STATION: FIXED\n");
+  ASSERT_EQ(log.stationKind, StationKind::fixed);
+  takeEntryTags({{"SOAPBOX", "hi"},
+                 {"CALLSIGN", "dk2xyz"},
+                 {"CATEGORY-STATION", "PORTABLE"},
+                 {"CALLSIGN", "dk3xyz/p"},
+                 {"CATEGORY-MODE", "SSB"}},
+                log);
+  std::vector<std::string> lines;
+  for (const HeaderTag& h : log.header) lines.push_back(h.tag + ": " + h.value);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "CONTEST: FD CW", "CALLSIGN: dk2xyz",
+                       "CALLSIGN: dk3xyz/p", "NAME: Ann",
+                       "CATEGORY-STATION: PORTABLE", "CATEGORY-MODE: SSB"}));
+  EXPECT_EQ(log.ownCall, "DK3XYZ/P");
+  EXPECT_EQ(log.stationKind, StationKind::portable);
+
+  // A kind the reader does not know leaves it unstated; no tags, no change.
+  takeEntryTags({{"CATEGORY-STATION", "ROVER"}}, log);
+  EXPECT_EQ(log.stationKind, StationKind::unstated);
+  takeEntryTags({}, log);
+  EXPECT_EQ(log.ownCall, "DK3XYZ/P");
+  EXPECT_EQ(log.header.size(), 6u);
+}
+
 TEST(EntryHeader, NotesOnTheWrittenHeader) {
   const HeaderTag op = {"CATEGORY-OPERATOR", "SINGLE-OP"};
   const HeaderTag power = {"CATEGORY-POWER", "LOW"};

@@ -602,6 +602,214 @@ TEST(Fdcheck, TheEntrysClassOverTheLogsTags) {
   EXPECT_EQ(entry.find("CATEGORY-OPERATOR"), std::string::npos) << entry;
 }
 
+// A header file cannot break the entry: the tags that decide it are the
+// log's before it is scored, so CLAIMED-SCORE is the score the entry reads
+// back as; the tags the writer works out or the log's structure, a
+// CALLSIGN that --call would refuse and a control character are refused
+// with their line, and no entry is written.
+TEST(Fdcheck, HeaderFilesThatWouldBreakTheEntry) {
+  ContestDir dir;
+  const std::string log = checkerFixture("worked-portable.log");
+  const struct {
+    const char* header;
+    int status;
+    const char* message;  // standard error
+    const char* lines;    // lines the entry holds, "" for no entry
+    const char* claimed;  // its CLAIMED-SCORE line
+  } cases[] = {
+      // The portable log as a fixed station scores 30, not 57.
+      {"CATEGORY-STATION: FIXED\n", 0, "",
+       "CALLSIGN: DK1ABC/P\r\nCATEGORY-MODE: CW\r\n"
+       "CATEGORY-STATION: FIXED\r\n",
+       "CLAIMED-SCORE: 30\r\n"},
+      // A call of a fixed station, a kind the reader does not know: the call
+      // decides.
+      {"CALLSIGN: dk2xyz\nCATEGORY-STATION: ROVER\n", 0, "",
+       "CALLSIGN: dk2xyz\r\nCATEGORY-MODE: CW\r\nCATEGORY-STATION: ROVER\r\n",
+       "CLAIMED-SCORE: 30\r\n"},
+      // Text of another code page (CP1251) and a tab are no control
+      // characters.
+      {"SOAPBOX: \xC4\xC2\x85\tend\n", 0, "",
+       "CATEGORY-STATION: PORTABLE\r\nSOAPBOX: \xC4\xC2\x85\tend\r\n",
+       "CLAIMED-SCORE: 57\r\n"},
+      {"SOAPBOX: hi\nCLAIMED-SCORE: 1000\n", 1,
+       "fdcheck: h.txt: line 2: CLAIMED-SCORE is written by fdcheck itself\n",
+       "", ""},
+      {"created-by: me\n", 1,
+       "fdcheck: h.txt: line 1: CREATED-BY is written by fdcheck itself\n", "",
+       ""},
+      {"START-OF-LOG: 3.0\n", 1,
+       "fdcheck: h.txt: line 1: START-OF-LOG is no header tag\n", "", ""},
+      {"END-OF-LOG:\n", 1,
+       "fdcheck: h.txt: line 1: END-OF-LOG is no header tag\n", "", ""},
+      {"\nQSO: 7010 CW 2026-06-06 1500 DK1ABC/P 599 1 DL9ABC 599 1\n", 1,
+       "fdcheck: h.txt: line 2: QSO is no header tag\n", "", ""},
+      {"X-QSO: 7010 CW 2026-06-06 1500 DK1ABC/P 599 1 DL9ABC 599 1\n", 1,
+       "fdcheck: h.txt: line 1: X-QSO is no header tag\n", "", ""},
+      {"CALLSIGN: DL1 ABC\n", 1,
+       "fdcheck: h.txt: line 1: CALLSIGN takes one call, not 'DL1 ABC'\n", "",
+       ""},
+      {"CALLSIGN: DL-1ABC\n", 1,
+       "fdcheck: h.txt: line 1: CALLSIGN takes one call, not 'DL-1ABC'\n", "",
+       ""},
+      {"CALLSIGN:\n", 1,
+       "fdcheck: h.txt: line 1: CALLSIGN takes one call, not ''\n", "", ""},
+      {"CALLSIGN: DL1ABC\x1B[2J\n", 1,
+       "fdcheck: h.txt: line 1 holds a control character\n", "", ""},
+      {"SOAPBOX: ok\r\nNAME: Ann\x7F\r\n", 1,
+       "fdcheck: h.txt: line 2 holds a control character\n", "", ""},
+      {"SOAPBOX: \xC2\x85\n", 1,
+       "fdcheck: h.txt: line 1 holds a control character\n", "", ""},
+      {"SOAPBOX: a\xE2\x80\xA8"
+       "b\n",
+       1, "fdcheck: h.txt: line 1 holds a control character\n", "", ""},
+      {"\n\nSOAPBOX: a\x01", 1,
+       "fdcheck: h.txt: line 3 holds a control character\n", "", ""},
+  };
+  for (const auto& c : cases) {
+    writeFile("h.txt", c.header);
+    std::filesystem::remove("out.cbr");
+    ProgramRun r =
+        fdcheck({"--cty", kCty, "--cabrillo", "out.cbr", "--header", "h.txt",
+                 "--operator", "SINGLE-OP", "--power", "LOW", log});
+    EXPECT_EQ(r.status, c.status) << c.header << r.err;
+    EXPECT_EQ(r.err, c.message) << c.header;
+    expectFileHolds("h.txt", c.header);
+    if (*c.lines == '\0') {
+      EXPECT_FALSE(fileExists("out.cbr")) << c.header;
+      EXPECT_EQ(r.out, "") << c.header;
+      continue;
+    }
+    ASSERT_TRUE(fileExists("out.cbr")) << c.header;
+    std::string entry = readFile("out.cbr");
+    EXPECT_NE(entry.find(c.lines), std::string::npos) << c.header << entry;
+    EXPECT_NE(entry.find(c.claimed), std::string::npos) << c.header << entry;
+    // The report gives the same score as the entry claims, and so does the
+    // entry read back.
+    std::string score = std::string(c.claimed).substr(15);
+    score = " = " + score.substr(0, score.size() - 2) + "\n";
+    EXPECT_NE(r.out.find(score), std::string::npos) << c.header << r.out;
+    ProgramRun again = fdcheck({"--cty", kCty, "out.cbr"});
+    EXPECT_EQ(again.status, 0) << c.header << again.err;
+    EXPECT_NE(again.out.find(score), std::string::npos) << c.header;
+  }
+}
+
+// A call holds only letters, digits and "/": a QSO with another call is
+// malformed, and no escape sequence of the log reaches the text report,
+// the sheets or the entry. The texts of the log that the reports show are
+// shown with their control characters escaped.
+TEST(Fdcheck, ControlCharactersOfTheLogReachNoTerminal) {
+  ContestDir dir;
+  writeFile("log.cbr",
+            "START-OF-LOG: 3.0\n"
+            "CALLSIGN: DK1ABC/P\n"
+            "SOAPBOX: all\x1B[2J well\x07\n"
+            "NAME: \xC2\x85"
+            "Ann\n"
+            "ADDRESS: \xC4\xC2\x85\n"
+            "QSO:  7010 CW 2026-06-06 1500 DK1ABC/P 599 1 DL1ABC 599 1\n"
+            "QSO:  7010 CW 2026-06-06 1501 DK1ABC/P 599 2 DL2\x1B[31mX 599 2\n"
+            "QSO:  7010 CW 2026-06-06 1502 DK1ABC/P 599 3 DL3\xC2\x9B"
+            "1m 599 3\n"
+            "QSO:  7010 CW 2026-06-06 1503 DK1\x07 599 4 DL4ABC 599 4\n"
+            "QSO:  7010 CW 2026-06-06 1504 DK1ABC/P 5\x1B"
+            "9 5\x1B DL5ABC 5\x1B"
+            "9 5 T\x1B\n"
+            "QSO:  7010 CW 2026-06-06 1505 DK1ABC/P 599 6 DL-6ABC 599 6\n"
+            "END-OF-LOG:\n");
+  ProgramRun r = fdcheck({"--cty", kCty, "--cabrillo", "out.cbr", "--sheets",
+                          "sheets", "log.cbr"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Flagged QSOs (4):\n"
+                       "  line 7: DL2\\x1B[31MX: malformed\n"
+                       "  line 8: DL3\\u009B1M: malformed\n"
+                       "  line 9: DL4ABC: malformed\n"
+                       "  line 11: DL-6ABC: malformed\n"),
+            std::string::npos)
+      << r.out;
+  // An exchange with an escape counts, with a warning.
+  EXPECT_NE(r.out.find("Warnings (1):\n  line 10: DL5ABC: exchange\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find('\x1B'), std::string::npos);
+  EXPECT_EQ(r.out.find("\xC2\x9B"), std::string::npos);
+
+  ProgramRun json = fdcheck({"--json", "--cty", kCty, "log.cbr"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_NE(json.out.find("{\"qso\": 2, \"call\": \"DL2\\u001b[31MX\", "
+                          "\"reason\": \"malformed\"}, {\"qso\": 3, \"call\": "
+                          "\"DL3\\u009b1M\", \"reason\": \"malformed\"}"),
+            std::string::npos)
+      << json.out;
+
+  // The entry: the header's control characters dropped (CP1251 letters
+  // kept), the malformed QSOs left out, the fields with an escape as "-".
+  expectFileHolds("out.cbr",
+                  "START-OF-LOG: 3.0\r\n"
+                  "CONTEST: IARU-FD-R1-DARC-CW\r\n"
+                  "CALLSIGN: DK1ABC/P\r\n"
+                  "CATEGORY-MODE: CW\r\n"
+                  "CATEGORY-STATION: PORTABLE\r\n"
+                  "SOAPBOX: all[2J well\r\n"
+                  "NAME: Ann\r\n"
+                  "ADDRESS: \xC4\xC2\x85\r\n"
+                  "CLAIMED-SCORE: 4\r\n"
+                  "CREATED-BY: fdcheck 3.3\r\n"
+                  "QSO:  7010 CW 2026-06-06 1500 DK1ABC/P      599 001    "
+                  "DL1ABC        599 001\r\n"
+                  "QSO:  7010 CW 2026-06-06 1504 DK1ABC/P      -   -      "
+                  "DL5ABC        -   005\r\n"
+                  "END-OF-LOG:\r\n");
+  // The sheets show the QSOs that count, and no control character.
+  for (const auto& entry : std::filesystem::directory_iterator("sheets")) {
+    std::string sheet = readFile(entry.path().string());
+    for (char c : sheet) {
+      auto u = static_cast<unsigned char>(c);
+      bool layout = c == '\r' || c == '\n' || c == '\f';
+      EXPECT_TRUE(layout || (u >= 0x20 && u != 0x7F))
+          << entry.path() << ": " << static_cast<int>(u);
+    }
+  }
+  std::string sheet40 = readFile("sheets/FDCW26.40");
+  EXPECT_NE(sheet40.find("DL1ABC"), std::string::npos);
+  EXPECT_NE(sheet40.find("DL5ABC"), std::string::npos);
+  EXPECT_EQ(sheet40.find("DL2"), std::string::npos);
+
+  // The own call is a call too, from the log and from --call.
+  writeFile("own.cbr",
+            "START-OF-LOG: 3.0\nCALLSIGN: DK1ABC\x1B[2J\n"
+            "QSO:  7010 CW 2026-06-06 1500 DK1ABC/P 599 1 DL1ABC 599 1\n");
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } own[] = {
+      {{"own.cbr"},
+       "fdcheck: own.cbr: the own call 'DK1ABC\\x1B[2J' is no call; give it "
+       "with --call (see 'fdcheck --help')\n"},
+      {{"--call", "DK1\x1B[2J", "log.cbr"},
+       "fdcheck: --call takes one call, not 'DK1\\x1B[2J' (see 'fdcheck "
+       "--help')\n"},
+      {{"--call", "DK1-ABC", "log.cbr"},
+       "fdcheck: --call takes one call, not 'DK1-ABC' (see 'fdcheck "
+       "--help')\n"},
+  };
+  for (const auto& c : own) {
+    std::vector<std::string> args = {"--cty", kCty, "--cabrillo", "own.out"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ProgramRun refused = fdcheck(args);
+    EXPECT_EQ(refused.status, 2) << c.message;
+    EXPECT_EQ(refused.err, c.message);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_FALSE(fileExists("own.out"));
+  }
+  // With --call the log's own call gives way, also as the QSOs' sent call.
+  ProgramRun given = fdcheck(
+      {"--cty", kCty, "--call", "DK1ABC", "--cabrillo", "own.out", "own.cbr"});
+  EXPECT_EQ(given.status, 0) << given.err;
+  EXPECT_EQ(readFile("own.out").find('\x1B'), std::string::npos);
+}
+
 // A log of another contest given by mistake is scored, but its CONTEST is
 // named in both reports, and the entry gets the Field Day's own name.
 TEST(Fdcheck, ALogOfAnotherContest) {

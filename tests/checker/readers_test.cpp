@@ -97,6 +97,10 @@ TEST(CabrilloReader, MalformedQsosAndFrequencies) {
       // A lone CR ends the line: what follows it is no field of the QSO.
       {"7010 CW 2026-06-06 1500 A 599 1 B 599\r1", true, true, "CR before 1"},
       {"7010 CW 2026-06-06 1500 A 599 1 B 599 1\r", false, true, "CR at end"},
+      // A call holds letters, digits and "/" only, the sent one too.
+      {"7010 CW 2026-06-06 1500 a/p 599 1 b/1 599 1", false, true, "calls"},
+      {"7010 CW 2026-06-06 1500 A 599 1 B-1 599 1", true, true, "B-1"},
+      {"7010 CW 2026-06-06 1500 A\x1B 599 1 B 599 1", true, true, "ESC"},
   };
   for (const auto& c : cases) {
     ContestLog log =

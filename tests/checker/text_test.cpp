@@ -62,6 +62,60 @@ TEST(CheckerText, FieldsFilledToTheirWidth) {
   }
 }
 
+TEST(CheckerText, CallsHoldLettersDigitsAndSlashes) {
+  for (const char* call : {"DK1ABC", "dk1abc/p", "OE/DL1ABC/MM", "K1A", "/"}) {
+    EXPECT_TRUE(isCall(call)) << call;
+  }
+  for (const char* text :
+       {"", "DK1 ABC", "DK1\tABC", "DK1-ABC", "DK1ABC?", "DK1\x1B[2JABC",
+        "DK1\xC3\x84"
+        "BC",
+        "DK1ABC\n"}) {
+    EXPECT_FALSE(isCall(text)) << text;
+  }
+}
+
+// Control characters: bytes below 32 but the tab, 127, and in a text that
+// is valid UTF-8 the characters U+0080 to U+009F, U+2028 and U+2029. The
+// same bytes in a text that is not UTF-8 are letters of its code page.
+TEST(CheckerText, ControlCharactersHaveOneDefinition) {
+  const struct {
+    std::string text;
+    size_t first;         // firstControlAt
+    std::string escaped;  // escapedControls
+    std::string without;  // withoutControls
+  } cases[] = {
+      {"plain text", std::string::npos, "plain text", "plain text"},
+      {"a\tb", std::string::npos, "a\tb", "a\tb"},
+      {"a\nb\rc", 1, "a\\nb\\rc", "abc"},
+      {"\x1B[2J", 0, "\\x1B[2J", "[2J"},
+      {std::string("a\0b", 3), 1, "a\\x00b", "ab"},
+      {"del\x7F", 3, "del\\x7F", "del"},
+      {"\x1F \x20", 0, "\\x1F \x20", " \x20"},
+      // UTF-8: NEL, the last C1 character, the line and paragraph
+      // separators; an umlaut, U+00A0 and U+2027 are none.
+      {"x\xC2\x85y", 1, "x\\u0085y", "xy"},
+      {"\xC2\x9F", 0, "\\u009F", ""},
+      {"a\xE2\x80\xA8"
+       "b\xE2\x80\xA9",
+       1, "a\\u2028b\\u2029", "ab"},
+      {"\xC3\x84\xC2\xA0\xE2\x80\xA7", std::string::npos,
+       "\xC3\x84\xC2\xA0\xE2\x80\xA7", "\xC3\x84\xC2\xA0\xE2\x80\xA7"},
+      // Not UTF-8 (a lone CP1251 letter \xC4 makes it so): C2 85 are the
+      // letters "В…" and stay; the bytes below 32 are control characters
+      // in any text.
+      {"\xC4\xC2\x85", std::string::npos, "\xC4\xC2\x85", "\xC4\xC2\x85"},
+      {"\xC4\x1B\xE2\x80\xA8", 1, "\xC4\\x1B\xE2\x80\xA8", "\xC4\xE2\x80\xA8"},
+      // A sequence cut at the end of the text is no UTF-8.
+      {"\xC2\x85\xC2", std::string::npos, "\xC2\x85\xC2", "\xC2\x85\xC2"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(firstControlAt(c.text), c.first) << c.escaped;
+    EXPECT_EQ(escapedControls(c.text), c.escaped) << c.escaped;
+    EXPECT_EQ(withoutControls(c.text), c.without) << c.escaped;
+  }
+}
+
 }  // namespace
 
 TEST(CheckerText, MegahertzAsHz) {
