@@ -77,7 +77,9 @@ long fileSize(const std::string& name) {
 int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "--floor") {
     readPasses(argv[2], 1, false);
-    writeBytes(argv[4], std::strtoull(argv[3], nullptr, 10));
+    // The converter's output is a scratch file that TAVO deletes: neither
+    // flushes it to the disk.
+    writeBytes(argv[4], std::strtoull(argv[3], nullptr, 10), false);
     return 0;
   }
   if (argc != 4) {

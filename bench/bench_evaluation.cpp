@@ -235,9 +235,10 @@ constexpr const char* kSheetFiles[] = {"FDCW26.10", "FDCW26.15", "FDCW26.20",
                                        "FDCW26.SUM"};
 
 // The floor of one evaluation: the listing read six times, split at its
-// line ends, and the sheets' sizes written into files of their own. The
-// line ends found must be six times lineEnds, so that the splitting is done
-// and cannot be left out as work whose result is unused.
+// line ends, and the sheets' sizes written into files of their own, each
+// flushed to the disk and the directory after them, as TAVO's sheets are.
+// The line ends found must be six times lineEnds, so that the splitting is
+// done and cannot be left out as work whose result is unused.
 double timeFloor(const std::vector<std::size_t>& sheetSizes,
                  std::size_t lineEnds) {
   for (std::size_t i = 0; i < sheetSizes.size(); ++i) {
@@ -246,8 +247,9 @@ double timeFloor(const std::vector<std::size_t>& sheetSizes,
   auto start = std::chrono::steady_clock::now();
   std::size_t found = readPasses("FDCW26.ALL", 6, true);
   for (std::size_t i = 0; i < sheetSizes.size(); ++i) {
-    writeBytes(("FLOOR." + std::to_string(i)).c_str(), sheetSizes[i]);
+    writeBytes(("FLOOR." + std::to_string(i)).c_str(), sheetSizes[i], true);
   }
+  flushDirectory(".");
   auto end = std::chrono::steady_clock::now();
   if (found != 6 * lineEnds) {
     std::fprintf(stderr,

@@ -41,7 +41,7 @@ std::size_t readPasses(const char* name, int passes, bool splitLines) {
   return lineEnds;
 }
 
-void writeBytes(const char* name, std::size_t bytes) {
+void writeBytes(const char* name, std::size_t bytes, bool flush) {
   // Text-like bytes, so that nothing in the file system treats them apart.
   std::vector<char> block(kFloorBlock, 'x');
   int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -52,5 +52,13 @@ void writeBytes(const char* name, std::size_t bytes) {
     if (written <= 0) fail(name);
     bytes -= static_cast<std::size_t>(written);
   }
+  if (flush && fsync(fd) != 0) fail(name);
   if (close(fd) != 0) fail(name);
+}
+
+void flushDirectory(const char* dir) {
+  int fd = open(dir, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail(dir);
+  if (fsync(fd) != 0) fail(dir);
+  close(fd);
 }

@@ -15,5 +15,11 @@ inline constexpr std::size_t kFloorBlock = 1 << 16;
 std::size_t readPasses(const char* name, int passes, bool splitLines);
 
 /// Creates `name` anew (an existing file is emptied) and writes `bytes`
-/// bytes into it. A failure ends the process with a message.
-void writeBytes(const char* name, std::size_t bytes);
+/// bytes into it, flushing it to the disk before it is closed when `flush`
+/// (as a program does whose output must outlast a crash). A failure ends
+/// the process with a message.
+void writeBytes(const char* name, std::size_t bytes, bool flush);
+
+/// Flushes the directory `dir` to the disk, as a program does after its
+/// outputs took their names. A failure ends the process with a message.
+void flushDirectory(const char* dir);

@@ -174,6 +174,21 @@ ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
   return log;
 }
 
+CtInputs ctDirectoryInputs(const std::string& dir) {
+  CtInputs inputs;
+  std::vector<std::string> entries;
+  if (!platform::directoryEntries(dir, entries)) return inputs;
+  for (const std::string& entry : entries) {
+    if (!isCtListingName(entry)) continue;
+    inputs.listings.push_back(dir + "/" + entry);
+    std::string binaryLog = upperCase(entry).substr(0, 6) + ".BIN";
+    for (const std::string& found : platform::caseVariants(dir, binaryLog)) {
+      inputs.binaryLogs.push_back(dir + "/" + found);
+    }
+  }
+  return inputs;
+}
+
 bool readCtDirectory(const std::string& dir, int year, ContestLog& log,
                      std::string& error) {
   std::vector<std::string> entries;

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "checker/log.h"
 #include "checker/rules.h"
@@ -24,6 +25,16 @@ bool isCtListingName(std::string_view name);
 /// there in two spellings (FDCW26.BIN and FDCW26.bin).
 bool readCtDirectory(const std::string& dir, int year, ContestLog& log,
                      std::string& error);
+
+/// The files of the directory dir that readCtDirectory reads, as paths
+/// "dir/NAME": each listing FD<mode><yy>.ALL and the binary log
+/// FD<mode><yy>.BIN of its contest, in every spelling of the name that is
+/// there.
+struct CtInputs {
+  std::vector<std::string> listings;    ///< the listings
+  std::vector<std::string> binaryLogs;  ///< the binary logs
+};
+CtInputs ctDirectoryInputs(const std::string& dir);
 
 /// The same over the two files' contents, for the contest part that the
 /// listing's name says (CW or PH); each QSO's mode is logged as "CW" or

@@ -71,6 +71,55 @@ bool readCountries(const std::string& path, CountryTable& table,
   return true;
 }
 
+// A file the run reads, and what it is to the run.
+struct Input {
+  std::string path;  ///< as given, or as found in the CT directory
+  std::string what;  ///< "the log", "the listing", ...
+};
+
+std::vector<Input> runInputs(const Options& options,
+                             const std::string& ctyPath) {
+  std::vector<Input> inputs = {{options.log, "the log"},
+                               {ctyPath, "the country file"}};
+  if (!options.header.empty()) {
+    inputs.push_back({options.header, "the header file"});
+  }
+  if (isDirectory(options.log)) {
+    CtInputs ct = ctDirectoryInputs(options.log);
+    for (const std::string& path : ct.listings) {
+      inputs.push_back({path, "the listing"});
+    }
+    for (const std::string& path : ct.binaryLogs) {
+      inputs.push_back({path, "the binary log"});
+    }
+  }
+  return inputs;
+}
+
+// Why the outputs of the settled entry cannot go where they are asked to:
+// a sheet that --sheets would write in place of an input, or the entry
+// written as one of the sheets (which then takes its place, or it the
+// entry's). The sheets need not exist yet: they are compared by the
+// directory and the name. Empty when nothing collides.
+std::string sheetConflict(const Options& options,
+                          const std::vector<Input>& inputs,
+                          const Entry& entry) {
+  if (options.sheets.empty()) return "";
+  for (const std::string& name : entrySheetNames(entry)) {
+    if (!options.cabrillo.empty() &&
+        platform::leadsToEntry(options.cabrillo, options.sheets, name)) {
+      return "--cabrillo " + options.cabrillo + " would overwrite the sheet " +
+             name + " of --sheets";
+    }
+    for (const Input& input : inputs) {
+      if (platform::leadsToEntry(input.path, options.sheets, name)) {
+        return "--sheets " + options.sheets + " would overwrite " + input.what;
+      }
+    }
+  }
+  return "";
+}
+
 std::string createdBy() {
   return std::string(kProgram) + " " + packageVersion();
 }
@@ -113,7 +162,13 @@ bool writeOutputs(const Options& options, const ContestLog& log,
   }
   if (!options.sheets.empty()) {
     std::string why;
-    if (!isDirectory(options.sheets) &&
+    platform::EntryKind kind = platform::entryKind(options.sheets);
+    if (kind != platform::EntryKind::missing &&
+        kind != platform::EntryKind::directory) {
+      error = options.sheets + ": not a directory";
+      return false;
+    }
+    if (kind == platform::EntryKind::missing &&
         !platform::makeDirectory(options.sheets, why)) {
       error = options.sheets + ": " + why;
       return false;
@@ -159,17 +214,15 @@ int runFdcheck(const std::vector<std::string>& args) {
         platform::entryKind(kPackageCty) != platform::EntryKind::missing;
     ctyPath = packaged ? kPackageCty : "cty.dat";
   }
-  // The entry written over a file that the run reads would lose that file:
-  // the log's malformed QSOs, or its whole ADIF.
-  const std::pair<const std::string*, const char*> inputs[] = {
-      {&options.log, "the log"},
-      {&ctyPath, "the country file"},
-      {&options.header, "the header file"}};
-  for (const auto& [path, what] : inputs) {
+  // An output written over a file that the run reads would lose that file:
+  // the log's malformed QSOs, its whole ADIF, or a CT directory's binary
+  // log that nothing else holds.
+  const std::vector<Input> inputs = runInputs(options, ctyPath);
+  for (const Input& input : inputs) {
     if (!options.cabrillo.empty() &&
-        platform::sameFile(options.cabrillo, *path)) {
+        platform::sameFile(options.cabrillo, input.path)) {
       return usageError("--cabrillo " + options.cabrillo + " would overwrite " +
-                        what);
+                        input.what);
     }
   }
 
@@ -196,6 +249,9 @@ int runFdcheck(const std::vector<std::string>& args) {
   if (!isCall(entry.call)) {
     return usageError(options.log + ": the own call '" + entry.call +
                       "' is no call; give it with --call");
+  }
+  if (std::string why = sheetConflict(options, inputs, entry); !why.empty()) {
+    return usageError(why);
   }
   CheckResult result = checkLog(log, entry, countries);
   if (!writeOutputs(options, log, result, replace, countries, error)) {

@@ -46,11 +46,7 @@ QsoRow rowOf(const ContestLog& log, const CheckedQso& q,
   return row;
 }
 
-}  // namespace
-
-std::vector<SheetFile> entrySheets(const CheckResult& result,
-                                   const CountryTable& countries) {
-  const Entry& e = result.entry;
+ContestData entryContest(const Entry& e) {
   ContestData contest;
   contest.callsign = e.call;
   contest.mode = e.part == ContestPart::cw ? "CW" : "PH";
@@ -58,6 +54,24 @@ std::vector<SheetFile> entrySheets(const CheckResult& result,
   contest.fullYear = e.year;
   contest.firstDay = sheetDate(e.periodStart);
   contest.secondDay = sheetDate(e.periodEnd);
+  return contest;
+}
+
+}  // namespace
+
+std::vector<std::string> entrySheetNames(const Entry& entry) {
+  const ContestData contest = entryContest(entry);
+  std::vector<std::string> names;
+  for (const Band& band : kBandList) {
+    names.push_back(contestFileName(contest, "." + std::string(band.sheet)));
+  }
+  names.push_back(contestFileName(contest, ".SUM"));
+  return names;
+}
+
+std::vector<SheetFile> entrySheets(const CheckResult& result,
+                                   const CountryTable& countries) {
+  const ContestData contest = entryContest(result.entry);
 
   std::array<BandTable, kBands> tables;
   BandTable* previous = nullptr;  // table of the row before, in log order

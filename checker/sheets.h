@@ -13,6 +13,9 @@
 std::vector<SheetFile> entrySheets(const CheckResult& result,
                                    const CountryTable& countries);
 
+/// The names of the seven sheets of the entry, as writeSheets names them.
+std::vector<std::string> entrySheetNames(const Entry& entry);
+
 /// Writes FD<mode><yy>.10 ... .160 and FD<mode><yy>.SUM into dir. Each
 /// band's sheet holds the QSOs that passed every check before the
 /// duplicate check, in log order, duplicates as "doppelt" rows; the

@@ -3,7 +3,9 @@
 // linked. The text page still exists (platform/posix.cpp) but nobody sees it;
 // a key wait finds the input ended at once, as the plain console does at the
 // end of its input. Signals and the end-of-run hooks are handled as in the
-// plain console: the first hook sets up the catching of the ending signals.
+// plain console: the first hook sets up the catching of the ending signals;
+// a write past the file-size limit fails as a write instead of ending the
+// process without a word.
 // The hardware answers, the dates and the pauses are those of the real
 // console (platform/host.cpp).
 #include "platform/fatal.h"
@@ -12,7 +14,7 @@
 
 namespace platform {
 
-void internal::hookAdded() { internal::catchEndingSignals(); }
+void internal::hookAdded() { internal::failWritesPastTheSizeLimit(); }
 void internal::ringBell() {}
 void internal::restoreTerminal() {}
 

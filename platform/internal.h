@@ -34,6 +34,10 @@ void catchEndingSignals();
 /// SIGPIPE too ends the process after the hook chain, where no write of the
 /// program goes to a pipe (the curses console).
 void endOnBrokenPipe();
+/// catchEndingSignals, and a SIGXFSZ taken over is ignored, so that a write
+/// past the file-size limit fails (EFBIG) and is reported as a failed write
+/// (the batch platform, whose programs report their failures as values).
+void failWritesPastTheSizeLimit();
 /// A page as 25 rows of UTF-8 text: 0 and 255 as plain blanks, the blanks at
 /// the end of each row dropped.
 std::vector<std::string> pageLines(const uint8_t* page);

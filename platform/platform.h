@@ -141,9 +141,20 @@ bool readRegularFile(const std::string& path, FileBytes& bytes,
 EntryKind entryKind(const std::string& path);
 /// True when a and b name one existing file (links followed).
 bool sameFile(const std::string& a, const std::string& b);
-/// Makes the directory path (its parent must exist). False, with error the
-/// system's text ("No such file or directory"), when it cannot.
+/// True when path, its links followed as writeWholeFile follows them, names
+/// the entry name of the directory dir ("" for the current one), whether or
+/// not that entry exists yet: the last part of the path is name and the
+/// directory it stands in is dir itself (device and inode).
+bool leadsToEntry(const std::string& path, const std::string& dir,
+                  std::string_view name);
+/// Makes the directory path (its parent must exist); a directory that is
+/// there already, made by another run a moment before, is no failure.
+/// False, with error the system's text ("No such file or directory"), when
+/// it cannot.
 bool makeDirectory(const std::string& path, std::string& error);
+/// Flushes the file or directory path to the disk (fsync); 0, or the errno
+/// value of the failure. A link is not followed.
+int flushToDisk(const std::string& path);
 
 /// The value of an environment variable, empty when unset.
 std::string environment(const char* name);
@@ -194,8 +205,12 @@ int renameAll(const std::vector<std::string>& from,
               const std::vector<std::string>& to);
 
 /// Writes bytes as the whole of the file path: to a temporary file beside it
-/// that is then renamed to path, so that a failure leaves no partial file
-/// and the earlier file stays as it was. Where path is a symbolic link, or a
+/// (PATH.XXXXXX) that is flushed to the disk and then renamed to path, the
+/// directory flushed after it, so that a failure leaves no partial file and
+/// the earlier file stays as it was. A replaced file's permission bits go
+/// over to the new one; a new file gets those the umask leaves of 0666.
+/// While the temporary file is there, an end-of-run hook removes it at an
+/// end of the process by a signal. Where path is a symbolic link, or a
 /// chain of them, the file it leads to is written (the temporary file beside
 /// that one; a link to a file yet to be made makes it) and the links stay.
 /// An existing output that is no regular file (a device, a FIFO, a directory,
@@ -239,9 +254,11 @@ void endRunningProgram();
 //    real-time signals, and SIGPIPE in full-screen mode. The process then
 //    ends as that signal ends it. In plain mode and on the batch platform a
 //    SIGPIPE is ignored, so a write to a closed pipe fails as a write (the
-//    console's is run-time error 160). Signals of a fault of the program
-//    itself (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS) are
-//    not caught. The virtual platform leaves every signal at its default.
+//    console's is run-time error 160); on the batch platform SIGXFSZ too,
+//    so a write past the file-size limit fails as a write (EFBIG). Signals of a
+//    fault of the program itself (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT,
+//    SIGTRAP, SIGSYS) are not caught. The virtual platform leaves every signal
+//    at its default.
 // A hook may thus run inside a signal handler, at any point of the run: it
 // does only what is safe there (unlink, kill, waitpid, close, write and the
 // like on data it owns), takes no lock and never waits for input. While the

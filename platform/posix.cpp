@@ -306,8 +306,23 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 bool makeDirectory(const std::string& path, std::string& error) {
   if (mkdir(path.c_str(), 0777) == 0) return true;
-  error = std::strerror(errno);
+  int failed = errno;
+  if (failed == EEXIST && entryKind(path) == EntryKind::directory) return true;
+  error = std::strerror(failed);
   return false;
+}
+
+int flushToDisk(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int failed = 0;
+  while (fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    failed = errno;
+    break;
+  }
+  close(fd);
+  return failed;
 }
 
 std::string environment(const char* name) {
@@ -388,10 +403,12 @@ void internal::startProgram(const std::string& path,
   // SIGPIPE ignored here only for the program's own writes is default again.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  if (signalPlan.caught[SIGPIPE]) {
+  // So is a SIGXFSZ ignored for the program's own writes.
+  if (signalPlan.caught[SIGPIPE] || signalPlan.caught[SIGXFSZ]) {
     sigset_t defaults;
     sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
+    if (signalPlan.caught[SIGPIPE]) sigaddset(&defaults, SIGPIPE);
+    if (signalPlan.caught[SIGXFSZ]) sigaddset(&defaults, SIGXFSZ);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   }
@@ -501,25 +518,70 @@ std::string outputTarget(const std::string& path) {
   return std::string();
 }
 
+// The directory that path stands in, and its last part.
+void splitPath(const std::string& path, std::string& dir, std::string& name) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    dir = ".";
+    name = path;
+  } else {
+    dir = slash == 0 ? "/" : path.substr(0, slash);
+    name = path.substr(slash + 1);
+  }
+}
+
+// The temporary file of a writeWholeFile under way, for its end-of-run hook.
+struct PendingFile {
+  std::string path;                ///< its name, complete once made is set
+  volatile sig_atomic_t made = 0;  ///< the file is there under path
+};
+
+// At an end of the process by a signal the temporary file goes.
+void removePendingFile(void* data) {
+  const PendingFile& pending = *static_cast<const PendingFile*>(data);
+  if (pending.made) unlink(pending.path.c_str());
+}
+
 }  // namespace
+
+bool leadsToEntry(const std::string& path, const std::string& dir,
+                  std::string_view name) {
+  std::string target = outputTarget(path);
+  if (target.empty()) return false;
+  std::string parent, last;
+  splitPath(target, parent, last);
+  return last == name && sameFile(parent, dir.empty() ? "." : dir);
+}
 
 std::string writeWholeFile(const std::string& path, std::string_view bytes) {
   errno = 0;
   std::string target = outputTarget(path);
   if (target.empty()) return std::strerror(errno != 0 ? errno : EINVAL);
   struct stat st;
-  if (lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  bool replaces = lstat(target.c_str(), &st) == 0;
+  if (replaces && !S_ISREG(st.st_mode)) {
     return target == path ? "not a regular file"
                           : "it leads to " + target + ", not a regular file";
   }
-  std::string temp = target + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return std::strerror(errno);
-  // mkstemp makes the file private; the output gets the usual permissions.
+  // mkstemp makes the file private: a new output gets the usual
+  // permissions, a replaced one keeps its own.
   mode_t mask = umask(0);
   umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  int failed = 0;
+  mode_t mode = replaces ? st.st_mode & 07777 : 0666 & ~mask;
+  PendingFile pending;
+  pending.path = target + ".XXXXXX";
+  // The hook goes first: on the batch platform it sets up the catching of
+  // the signals, which are then held back until the file is known to it.
+  addExitHook(removePendingFile, &pending);
+  int fd;
+  {
+    SignalBlock block;
+    fd = mkstemp(pending.path.data());
+    if (fd >= 0) pending.made = 1;
+  }
+  int failed = fd < 0 ? errno : 0;
+  // A file system without permission bits still takes the bytes.
+  if (failed == 0) fchmod(fd, mode);
   for (size_t done = 0; done < bytes.size() && failed == 0;) {
     ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno != EINTR) failed = errno;
@@ -527,11 +589,23 @@ std::string writeWholeFile(const std::string& path, std::string_view bytes) {
     if (n > 0) done += static_cast<size_t>(n);
   }
   if (failed == 0 && fsync(fd) != 0) failed = errno;
-  if (close(fd) != 0 && failed == 0) failed = errno;
-  if (failed == 0 && rename(temp.c_str(), target.c_str()) != 0) failed = errno;
-  if (failed == 0) return "";
-  unlink(temp.c_str());
-  return std::strerror(failed);
+  if (fd >= 0 && close(fd) != 0 && failed == 0) failed = errno;
+  {
+    SignalBlock block;
+    if (failed == 0 && rename(pending.path.c_str(), target.c_str()) != 0)
+      failed = errno;
+    if (failed != 0 && pending.made) unlink(pending.path.c_str());
+    pending.made = 0;
+  }
+  removeExitHook(removePendingFile, &pending);
+  if (failed != 0) return std::strerror(failed);
+  // The new name lasts only once the directory is on the disk too; a
+  // directory that cannot be flushed (some file systems refuse it) still
+  // holds the written file.
+  std::string dir, name;
+  splitPath(target, dir, name);
+  flushToDisk(dir);
+  return "";
 }
 
 bool readRegularFile(const std::string& path, FileBytes& bytes,
@@ -712,6 +786,11 @@ void internal::catchEndingSignals() {
     setHandler(s, s == SIGPIPE ? SIG_IGN : endOnSignal);
   }
   signalPlan.decided = true;
+}
+
+void internal::failWritesPastTheSizeLimit() {
+  catchEndingSignals();
+  if (signalPlan.caught[SIGXFSZ]) setHandler(SIGXFSZ, SIG_IGN);
 }
 
 void internal::endOnBrokenPipe() {

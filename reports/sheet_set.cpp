@@ -95,12 +95,21 @@ SheetResult commitSheetSet(SheetSet& set) {
   for (int i = 0; i < set.count; ++i) {
     const std::string& name = set.names[static_cast<size_t>(i)];
     if (isDirectory(name)) return {EISDIR, i};
-    from.push_back(set.temporaries[static_cast<size_t>(i)]);
+    // Each sheet reaches the disk before its name is taken, so that a
+    // crash of the machine never leaves a name on an empty file.
+    const std::string& temporary = set.temporaries[static_cast<size_t>(i)];
+    if (int failed = platform::flushToDisk(temporary); failed != 0) {
+      return {failed, i};
+    }
+    from.push_back(temporary);
     to.push_back(name);
   }
   int failed = platform::renameAll(from, to);
   if (failed >= 0) return {errno, failed};
   set.count = 0;
+  // The new names last once the directory is on the disk; one that cannot
+  // be flushed (some file systems refuse it) still holds the set.
+  platform::flushToDisk(set.dir.empty() ? "." : set.dir);
   return {};
 }
 

@@ -37,7 +37,9 @@ SheetResult createSheetFile(SheetSet& set, std::string_view name,
 
 /// Gives every sheet of set its own name, all or none (platform::renameAll);
 /// a directory that took a sheet's name fails (EISDIR) before any sheet is
-/// renamed. After a failure the temporary files are still there.
+/// renamed. Each temporary file is flushed to the disk before the renames,
+/// the directory after them. After a failure the temporary files are still
+/// there.
 SheetResult commitSheetSet(SheetSet& set);
 
 /// Removes the temporary files of set that are still there, empties it and

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/program.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -59,8 +61,9 @@ class RealTavo : public testing::Test {
   }
 
   // Starts tavo in contest/ on a day of the CW contest of 2026; extra sets
-  // more of its environment ("NAME=value").
-  Started start(const std::vector<std::string>& extra = {}) {
+  // more of its environment ("NAME=value"), input is its standard input.
+  Started start(const std::vector<std::string>& extra = {},
+                const std::string& input = "/dev/null") {
     Started s;
     s.out = dir.path + "/out" + std::to_string(started);
     s.err = dir.path + "/err" + std::to_string(started);
@@ -69,7 +72,7 @@ class RealTavo : public testing::Test {
     std::string contest = dir.path + "/contest";
     s.pid = fork();
     if (s.pid == 0) {
-      int in = open("/dev/null", O_RDONLY);
+      int in = open(input.c_str(), O_RDONLY);
       int out = open(s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       int err = open(s.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
@@ -104,6 +107,18 @@ class RealTavo : public testing::Test {
     e.out = readFile(s.out);
     e.err = readFile(s.err);
     return e;
+  }
+
+  // True when the contest directory holds the seven sheets of directory
+  // other (a path from the test's directory), byte for byte.
+  bool holdsSheetsOf(const std::string& other) {
+    for (const char* sheet : kSheets) {
+      std::string held = contestFile(sheet);
+      if (held.empty() && !fs::exists("contest/" + std::string(sheet)))
+        return false;
+      if (held != readFile(dir.path + "/" + other + "/" + sheet)) return false;
+    }
+    return true;
   }
 
   std::string contestFile(const std::string& name) {
@@ -246,6 +261,88 @@ TEST_F(RealTavo, AFifoAsConverterOutput) {
   EXPECT_EQ(e.err,
             "TAVO: run-time error 5 (file access denied) on FDCW26.RES\n");
   expectSheets(false);
+}
+
+const std::string kCheckerCty =
+    std::string(TAVO_SOURCE_DIR) + "/tests/fixtures/checker/cty.dat";
+
+// fdcheck --sheets into the directory of a running TAVO: TAVO holds the
+// directory's lock from its start to its end (here while it waits for its
+// closing key), so fdcheck is refused in one line and writes nothing, and
+// the set is TAVO's.
+TEST_F(RealTavo, FdcheckSheetsBesideARunningTavo) {
+  std::string keys = dir.path + "/keys";
+  ASSERT_EQ(mkfifo(keys.c_str(), 0600), 0);
+  int typing = open(keys.c_str(), O_RDWR);
+  ASSERT_GE(typing, 0);
+  Started s = start({}, keys);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!fs::exists("contest/FDCW26.SUM") &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ProgramRun refused =
+      runAndCollect(builtProgram("fdcheck"),
+                    {"--cty", kCheckerCty, "--sheets", "contest", "contest"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "fdcheck: contest: another run is working in this directory\n");
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(write(typing, "\r", 1), 1);
+  close(typing);
+  Ended e = finish(s);
+  EXPECT_EQ(e.exitCode, 0) << e.err;
+  expectSheets(true);
+}
+
+// TAVO and fdcheck --sheets started together in one directory: each writes
+// its whole set or is refused in one line, and the directory ends with the
+// whole set of one of them (fdcheck's differs: it scores by today's rules).
+TEST_F(RealTavo, TavoAndFdcheckStartedTogether) {
+  ProgramRun reference = runAndCollect(
+      builtProgram("fdcheck"),
+      {"--cty", kCheckerCty, "--sheets", "by-fdcheck", "contest"});
+  ASSERT_EQ(reference.status, 0) << reference.err;
+  ASSERT_NE(readFile("by-fdcheck/FDCW26.10"),
+            readFile("contest/expected/FDCW26.10"));
+  for (int apart : {0, 5, 10, 30}) {
+    SCOPED_TRACE("started " + std::to_string(apart) + " ms apart");
+    for (const char* sheet : kSheets)
+      fs::remove("contest/" + std::string(sheet));
+    Started tavo = start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(apart));
+    ProgramRun checked =
+        runAndCollect(builtProgram("fdcheck"),
+                      {"--cty", kCheckerCty, "--sheets", "contest", "contest"});
+    Ended e = finish(tavo);
+    if (e.exitCode == 20) {
+      EXPECT_EQ(e.err,
+                "TAVO: Ein anderer TAVO-Lauf arbeitet schon in diesem "
+                "Verzeichnis\n");
+    } else {
+      EXPECT_EQ(e.exitCode, 0) << e.err;
+      EXPECT_EQ(e.err, "");
+    }
+    if (checked.status != 0) {
+      EXPECT_EQ(checked.status, 1);
+      EXPECT_EQ(checked.err,
+                "fdcheck: contest: another run is working in this "
+                "directory\n");
+    }
+    EXPECT_TRUE(e.exitCode == 0 || checked.status == 0);
+    EXPECT_TRUE(holdsSheetsOf("contest/expected") ||
+                holdsSheetsOf("by-fdcheck"));
+    if (e.exitCode != 0) {
+      EXPECT_TRUE(holdsSheetsOf("by-fdcheck"));
+    }
+    if (checked.status != 0) {
+      EXPECT_TRUE(holdsSheetsOf("contest/expected"));
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator("contest")) {
+      std::string name = entry.path().filename().string();
+      EXPECT_EQ(name.find("tavo-new"), std::string::npos) << name;
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -37,23 +38,31 @@ std::string contents(int fd) {
 
 }  // namespace
 
-ProgramRun runAndCollect(const std::string& program,
-                         const std::vector<std::string>& args,
-                         const std::string& dir,
-                         const std::vector<std::string>& environment) {
-  ProgramRun run;
-  int outFd = anonymousFile();
-  int errFd = anonymousFile();
-  if (outFd < 0 || errFd < 0) {
-    run.err = "runAndCollect: no temporary file";
-    return run;
-  }
+namespace {
+
+double steadySeconds() {
+  return std::chrono::duration<double>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+StartedProgram startProgram(const std::string& program,
+                            const std::vector<std::string>& args,
+                            const std::string& dir,
+                            const std::vector<std::string>& environment) {
+  StartedProgram started;
+  started.outFd = anonymousFile();
+  started.errFd = anonymousFile();
+  if (started.outFd < 0 || started.errFd < 0) return started;
   std::fflush(nullptr);
-  auto start = std::chrono::steady_clock::now();
+  started.started = steadySeconds();
   pid_t child = fork();
   if (child == 0) {
     int in = open("/dev/null", O_RDONLY);
-    if (in < 0 || dup2(in, 0) < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0)
+    if (in < 0 || dup2(in, 0) < 0 || dup2(started.outFd, 1) < 0 ||
+        dup2(started.errFd, 2) < 0)
       _exit(126);
     if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
     for (const std::string& change : environment) {
@@ -73,15 +82,55 @@ ProgramRun runAndCollect(const std::string& program,
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+  started.pid = child;
+  return started;
+}
+
+ProgramRun finishProgram(StartedProgram& started, double timeoutSeconds) {
+  ProgramRun run;
+  if (started.outFd < 0 || started.errFd < 0) {
+    run.err = "startProgram: no temporary file";
+  }
   int wstatus = 0;
-  bool ended = child > 0 && waitpid(child, &wstatus, 0) == child;
-  run.seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-          .count();
+  bool ended = false;
+  if (started.pid > 0 && timeoutSeconds <= 0) {
+    ended = waitpid(started.pid, &wstatus, 0) == started.pid;
+  } else if (started.pid > 0) {
+    const double deadline = started.started + timeoutSeconds;
+    for (;;) {
+      pid_t got = waitpid(started.pid, &wstatus, WNOHANG);
+      if (got == started.pid) {
+        ended = true;
+        break;
+      }
+      if (got < 0) break;
+      if (steadySeconds() > deadline) {
+        kill(started.pid, SIGKILL);
+        ended = waitpid(started.pid, &wstatus, 0) == started.pid;
+        break;
+      }
+      usleep(1000);
+    }
+  }
+  run.seconds = steadySeconds() - started.started;
   if (ended && WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
-  run.out = contents(outFd);
-  run.err = contents(errFd);
-  close(outFd);
-  close(errFd);
+  if (ended && WIFSIGNALED(wstatus)) run.signal = WTERMSIG(wstatus);
+  if (started.outFd >= 0) {
+    run.out += contents(started.outFd);
+    close(started.outFd);
+  }
+  if (started.errFd >= 0) {
+    run.err += contents(started.errFd);
+    close(started.errFd);
+  }
+  started = StartedProgram{};
   return run;
+}
+
+ProgramRun runAndCollect(const std::string& program,
+                         const std::vector<std::string>& args,
+                         const std::string& dir,
+                         const std::vector<std::string>& environment) {
+  StartedProgram started = startProgram(program, args, dir, environment);
+  return finishProgram(started, 0);
 }

@@ -9,6 +9,7 @@
 /// What one run of a program left.
 struct ProgramRun {
   int status = -1;     ///< exit status; -1 when it did not exit normally
+  int signal = 0;      ///< the signal that ended it; 0 when it exited
   std::string out;     ///< all of standard output
   std::string err;     ///< all of standard error
   double seconds = 0;  ///< wall-clock time from start to end
@@ -21,3 +22,21 @@ ProgramRun runAndCollect(const std::string& program,
                          const std::vector<std::string>& args,
                          const std::string& dir = "",
                          const std::vector<std::string>& environment = {});
+
+/// A program started by startProgram and still to be waited for.
+struct StartedProgram {
+  int pid = -1;        ///< its process id; -1 when it could not start
+  int outFd = -1;      ///< the file its standard output goes to
+  int errFd = -1;      ///< the file its standard error goes to
+  double started = 0;  ///< steady-clock seconds at its start
+};
+
+/// Starts program as runAndCollect does, without waiting for it.
+StartedProgram startProgram(const std::string& program,
+                            const std::vector<std::string>& args,
+                            const std::string& dir = "",
+                            const std::vector<std::string>& environment = {});
+/// Waits for the end of a started program and collects what it left; one
+/// that still runs after timeoutSeconds is killed (SIGKILL); 0 waits without
+/// a limit.
+ProgramRun finishProgram(StartedProgram& started, double timeoutSeconds = 60);
