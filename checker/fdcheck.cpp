@@ -86,8 +86,9 @@ bool readCountries(const std::string& path, CountryTable& table,
   if (!platform::readWholeFile(path, text, error)) return false;
   dropByteOrderMark(text);
   CtyDatFile cty = readCtyDat(text);
-  if (cty.entities.empty()) {
-    error = path + ": no entity of a cty.dat in it";
+  // Another file in cty.dat's place would give a score without a word.
+  if (!cty.fault.empty()) {
+    error = path + ": " + cty.fault;
     return false;
   }
   table = buildCountryTable(std::move(cty));

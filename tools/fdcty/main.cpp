@@ -84,11 +84,7 @@ int main(int argc, char** argv) {
   // Anything but a whole cty.dat (random bytes, a file cut short) would give
   // an FD.CTY with which TAVO takes European stations for others.
   FdCtySource cty = readFdCtySource(text);
-  if (cty.entities.empty()) return fail("no entity in " + input);
-  if (cty.cutShort) {
-    return fail(input + " is cut short: the alias list of " +
-                cty.entities.back().name + " has no closing \";\"");
-  }
+  if (!cty.fault.empty()) return fail(input + ": " + cty.fault);
 
   FdCty fd = convertCty(cty);
   if (fd.lines.empty()) return fail("no prefix for FD.CTY in " + input);

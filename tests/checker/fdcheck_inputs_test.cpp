@@ -1,0 +1,61 @@
+// The real fdcheck program on inputs that are not what they claim to be: a
+// country file that is no whole cty.dat, a CT listing with Unix line ends,
+// inputs far larger than any real one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/checker/checker_support.h"
+#include "tests/support/program.h"
+
+namespace {
+
+ProgramRun fdcheck(const std::vector<std::string>& args) {
+  return runAndCollect(builtProgram("fdcheck"), args);
+}
+
+const std::string kCty = checkerFixture("cty.dat");
+const std::string kLog = checkerFixture("worked-portable.log");
+
+// The failure of a run: exit 1 and the one line message on standard error,
+// nothing on standard output.
+void expectRefused(const std::vector<std::string>& args,
+                   const std::string& message) {
+  ProgramRun r = fdcheck(args);
+  EXPECT_EQ(r.status, 1) << message << ": " << r.err;
+  EXPECT_EQ(r.err, message);
+  EXPECT_EQ(r.out, "") << message;
+}
+
+// A file in cty.dat's place that is none (TAVO's FD.CTY, which stands in
+// every contest directory; the log itself; a cty.dat cut short) would be
+// scored against as if it were one.
+TEST(FdcheckInputs, WhatIsNoWholeCtyDatIsRefused) {
+  ContestDir dir;
+  writeFile(
+      "FD.CTY",
+      "Germany:   14:  28:  EU:  51.00:  -10.00:  -1.0:  DL:  DL,DA,DB;\r\n"
+      "Austria:   15:  28:  EU:  47.30:  -13.30:  -1.0:  OE:  OE;\r\n");
+  std::string whole = readFile(kCty);
+  writeFile("cut.dat", whole.substr(0, whole.find("OG0,") + 4));
+  writeFile("blank.dat", "\r\n   \r\n");
+  const struct {
+    std::string cty;
+    std::string message;
+  } cases[] = {
+      {"FD.CTY",
+       "fdcheck: FD.CTY: line 1 is no entity header of a cty.dat (eight "
+       "fields, each ended by a colon, and nothing after them)\n"},
+      {kLog, "fdcheck: " + kLog +
+                 ": line 1 is no entity header of a cty.dat (eight fields, "
+                 "each ended by a colon, and nothing after them)\n"},
+      {"cut.dat",
+       "fdcheck: cut.dat: cut short: the alias list of Aland Islands has no "
+       "closing \";\"\n"},
+      {"blank.dat", "fdcheck: blank.dat: no entity of a cty.dat in it\n"},
+  };
+  for (const auto& c : cases) expectRefused({"--cty", c.cty, kLog}, c.message);
+}
+
+}  // namespace
