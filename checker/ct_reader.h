@@ -27,6 +27,7 @@ bool readCtDirectory(const std::string& dir, int year, ContestLog& log,
 
 /// The same over the two files' contents, for the contest part that the
 /// listing's name says (CW or PH); each QSO's mode is logged as "CW" or
-/// "PH".
+/// "PH". The listing's lines end as in TAVO's DOS text files (context/
+/// text_file.h), or at each LF when it holds no CR at all.
 ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
                          ContestPart part, int year);

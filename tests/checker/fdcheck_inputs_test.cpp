@@ -58,4 +58,38 @@ TEST(FdcheckInputs, WhatIsNoWholeCtyDatIsRefused) {
   for (const auto& c : cases) expectRefused({"--cty", c.cty, kLog}, c.message);
 }
 
+// A listing copied through a Unix tool has LF line ends only: it is the same
+// listing. One with CRs keeps the DOS rule, under which a lone LF ends no
+// line.
+TEST(FdcheckInputs, AListingWithUnixLineEnds) {
+  ContestDir dir;
+  for (const char* name : {"dos", "unix"}) {
+    std::filesystem::create_directory(name);
+    std::filesystem::current_path(name);
+    copyFixture("small_run");
+    std::filesystem::current_path("..");
+  }
+  std::string listing = readFile("dos/FDCW26.ALL");
+  ASSERT_NE(listing.find("\r\n"), std::string::npos);
+  std::string unix = listing;
+  std::erase(unix, '\r');
+  writeFile("unix/FDCW26.ALL", unix);
+  ProgramRun dos = fdcheck({"--cty", kCty, "--json", "dos"});
+  ProgramRun lf = fdcheck({"--cty", kCty, "--json", "unix"});
+  EXPECT_EQ(dos.status, 0) << dos.err;
+  EXPECT_NE(dos.out, "");
+  EXPECT_EQ(lf.status, 0) << lf.err;
+  EXPECT_EQ(lf.err, "");
+  EXPECT_EQ(lf.out, dos.out);
+
+  // No QSO line under either rule.
+  std::filesystem::create_directory("empty");
+  writeFile(
+      "empty/FDCW26.ALL",
+      "\nIARU Region 1 Field Day\nCALLSIGN: DL0ABC          MODE: CW\n\n");
+  writeFile("empty/FDCW26.BIN", "");
+  expectRefused({"--cty", kCty, "empty"},
+                "fdcheck: empty: no QSO in the log\n");
+}
+
 }  // namespace
