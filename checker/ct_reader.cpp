@@ -178,12 +178,10 @@ bool readCtDirectory(const std::string& dir, int year, ContestLog& log,
     return false;
   }
   std::string listing, binaryLog;
-  if (!platform::readWholeFile(dir + "/" + listingName, listing, error) ||
-      !platform::readWholeFile(dir + "/" + binName, binaryLog, error)) {
-    return false;
-  }
-  if (listing.size() >= kMaxLogBytes) {
-    error = dir + "/" + listingName + ": too large for a log (4 GiB or more)";
+  if (!platform::readWholeFile(dir + "/" + listingName, listing, error,
+                               kMaxLogFileBytes) ||
+      !platform::readWholeFile(dir + "/" + binName, binaryLog, error,
+                               kMaxLogFileBytes)) {
     return false;
   }
   ContestPart part =

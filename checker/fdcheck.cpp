@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "checker/adif_reader.h"
@@ -23,6 +25,9 @@ namespace {
 constexpr const char* kPackageCty = "/usr/share/hamradio-files/cty.dat";
 
 constexpr const char* kProgram = "fdcheck";
+
+/// The largest --header file, far above any real header of a few lines.
+constexpr size_t kMaxHeaderFileBytes = size_t{1} << 20;
 
 // A message as one line: a control character that an argument or a file
 // name brings along (a line break above all) is shown as an escape.
@@ -68,9 +73,7 @@ bool readLog(const std::string& path, int year, ContestLog& log,
              std::string& error) {
   if (isDirectory(path)) return readCtDirectory(path, year, log, error);
   std::string text;
-  if (!platform::readWholeFile(path, text, error)) return false;
-  if (text.size() >= kMaxLogBytes) {
-    error = path + ": too large for a log (4 GiB or more)";
+  if (!platform::readWholeFile(path, text, error, kMaxLogFileBytes)) {
     return false;
   }
   if (!readLogText(std::move(text), log)) {
@@ -83,7 +86,9 @@ bool readLog(const std::string& path, int year, ContestLog& log,
 bool readCountries(const std::string& path, CountryTable& table,
                    std::string& error) {
   std::string text;
-  if (!platform::readWholeFile(path, text, error)) return false;
+  if (!platform::readWholeFile(path, text, error, kMaxCtyDatBytes)) {
+    return false;
+  }
   dropByteOrderMark(text);
   CtyDatFile cty = readCtyDat(text);
   // Another file in cty.dat's place would give a score without a word.
@@ -105,7 +110,10 @@ bool replacedTags(const Options& options, std::vector<HeaderTag>& replace,
                   std::string& error) {
   if (!options.header.empty()) {
     std::string text;
-    if (!platform::readWholeFile(options.header, text, error)) return false;
+    if (!platform::readWholeFile(options.header, text, error,
+                                 kMaxHeaderFileBytes)) {
+      return false;
+    }
     dropByteOrderMark(text);
     if (!readHeaderTags(text, replace, error)) {
       error = options.header + ": " + error;
@@ -161,7 +169,9 @@ bool readLogText(std::string text, ContestLog& log) {
   return true;
 }
 
-int runFdcheck(const std::vector<std::string>& args) {
+namespace {
+
+int runChecks(const std::vector<std::string>& args) {
   Options options;
   std::string error;
   if (!parseOptions(args, options, error)) return usageError(error);
@@ -225,4 +235,18 @@ int runFdcheck(const std::vector<std::string>& args) {
     return fail(std::string("standard output: ") + std::strerror(failed));
   }
   return 0;
+}
+
+}  // namespace
+
+int runFdcheck(const std::vector<std::string>& args) {
+  // A log too large for the memory at hand ends as any failed input does;
+  // nothing of fdcheck throws otherwise.
+  try {
+    return runChecks(args);
+  } catch (const std::bad_alloc&) {
+    return fail("out of memory");
+  } catch (const std::length_error&) {
+    return fail("out of memory");
+  }
 }

@@ -11,9 +11,14 @@
 // has them, in file order, and leaves lookups and selections to its users.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+/// The largest cty.dat its readers take, far above today's (some 330 KB): a
+/// larger file is refused before it is read.
+constexpr std::size_t kMaxCtyDatBytes = std::size_t{16} << 20;
 
 /// One entity of cty.dat, as its header line gives it.
 struct CtyDatEntity {

@@ -92,4 +92,111 @@ TEST(FdcheckInputs, AListingWithUnixLineEnds) {
                 "fdcheck: empty: no QSO in the log\n");
 }
 
+// A file of size bytes that takes no room on the disk: zero bytes all
+// through.
+void makeSparseFile(const std::string& path, uintmax_t size) {
+  writeFile(path, "");
+  std::filesystem::resize_file(path, size);
+}
+
+// Each input has a limit far above any real one; a file over it is refused
+// by its size, before it is read, and one at it is read.
+TEST(FdcheckInputs, InputsOverTheirSizeLimit) {
+  ContestDir dir;
+  const uintmax_t kMiB = uintmax_t{1} << 20;
+  makeSparseFile("huge.log", 256 * kMiB + 1);
+  makeSparseFile("huge-cty.dat", 16 * kMiB + 1);
+  makeSparseFile("full-cty.dat", 16 * kMiB);
+  makeSparseFile("huge-header.txt", kMiB + 1);
+  writeFile("full-header.txt", std::string(kMiB, '\n'));
+  for (const char* name : {"big-all", "big-bin"}) {
+    std::filesystem::create_directory(name);
+    std::filesystem::current_path(name);
+    copyFixture("small_run");
+    std::filesystem::current_path("..");
+  }
+  std::filesystem::resize_file("big-all/FDCW26.ALL", 256 * kMiB + 1);
+  std::filesystem::resize_file("big-bin/FDCW26.BIN", 256 * kMiB + 1);
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--cty", kCty, "huge.log"},
+       "fdcheck: huge.log: too large (over 256 MiB)\n"},
+      {{"--cty", kCty, "big-all"},
+       "fdcheck: big-all/FDCW26.ALL: too large (over 256 MiB)\n"},
+      {{"--cty", kCty, "big-bin"},
+       "fdcheck: big-bin/FDCW26.BIN: too large (over 256 MiB)\n"},
+      {{"--cty", "huge-cty.dat", kLog},
+       "fdcheck: huge-cty.dat: too large (over 16 MiB)\n"},
+      // At the limit the file is read, and its zero bytes are no header.
+      {{"--cty", "full-cty.dat", kLog},
+       "fdcheck: full-cty.dat: line 1 is no entity header of a cty.dat "
+       "(eight fields, each ended by a colon, and nothing after them)\n"},
+      {{"--cty", kCty, "--cabrillo", "out.cbr", "--header", "huge-header.txt",
+        kLog},
+       "fdcheck: huge-header.txt: too large (over 1 MiB)\n"},
+  };
+  for (const auto& c : cases) expectRefused(c.args, c.message);
+  EXPECT_FALSE(fileExists("out.cbr"));
+
+  ProgramRun full = fdcheck({"--cty", kCty, "--cabrillo", "out.cbr", "--header",
+                             "full-header.txt", kLog});
+  EXPECT_EQ(full.status, 0) << full.err;
+  EXPECT_TRUE(fileExists("out.cbr"));
+
+  ProgramRun fdcty = runAndCollect(builtProgram("fdcty"), {"huge-cty.dat"});
+  EXPECT_EQ(fdcty.status, 1);
+  EXPECT_EQ(fdcty.err,
+            "fdcty: cannot read huge-cty.dat: too large (over 16 MiB)\n");
+  EXPECT_FALSE(fileExists("FD.CTY"));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// fdcheck with args under a limit of its address space, in KiB.
+ProgramRun fdcheckWithin(long kib, const std::vector<std::string>& args) {
+  std::string command =
+      "ulimit -v " + std::to_string(kib) + " && exec \"$0\" \"$@\"";
+  std::vector<std::string> shellArgs = {"-c", command, builtProgram("fdcheck")};
+  shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+  return runAndCollect("/bin/sh", shellArgs);
+}
+
+// Memory that runs out is a failure like any other: one line, exit 1. Room
+// for the QSOs is taken by the QSO lines, not by the lines.
+TEST(FdcheckInputs, MemoryThatRunsOut) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers need more address space";
+  ContestDir dir;
+  // Under the size limit, but more than 300 MiB of room holds twice.
+  makeSparseFile("large.log", uintmax_t{200} << 20);
+  ProgramRun r = fdcheckWithin(300 * 1024, {"--cty", kCty, "large.log"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.err, "fdcheck: out of memory\n");
+  EXPECT_EQ(r.out, "");
+
+  // 40 MiB of blank lines around a single QSO: room for a QSO a line would
+  // be gigabytes.
+  std::string log = readFile(kLog);
+  size_t end = log.find("END-OF-LOG");
+  ASSERT_NE(end, std::string::npos);
+  writeFile("blank.log", log.substr(0, end) +
+                             std::string(size_t{40} << 20, '\n') +
+                             log.substr(end));
+  ProgramRun blank = fdcheckWithin(1024 * 1024, {"--cty", kCty, "blank.log"});
+  ProgramRun plain = fdcheck({"--cty", kCty, kLog});
+  EXPECT_EQ(blank.status, 0) << blank.err;
+  EXPECT_EQ(blank.out, plain.out);
+}
+
 }  // namespace
