@@ -22,6 +22,21 @@ void forEachLine(std::string_view text, F f) {
   }
 }
 
+/// The lines of text whose tag is QSO: at least as many as the QSOs read.
+size_t qsoLineCount(std::string_view text) {
+  size_t count = 0;
+  forEachLine(text, [&count](std::string_view line, int) {
+    std::string_view t = trimmed(line);
+    size_t colon = t.find(':');
+    if (colon != std::string_view::npos) {
+      std::string_view tag = trimmed(t.substr(0, colon));
+      if (tag.size() == 3 && upperCase(tag) == "QSO") ++count;
+    }
+    return true;
+  });
+  return count;
+}
+
 /// Blanks and tabs separate the fields; so does a CR inside a line.
 bool separates(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -113,8 +128,9 @@ bool isCabrillo(std::string_view text) {
 ContestLog readCabrillo(std::string text) {
   ContestLog log;
   log.store = std::move(text);
-  // A QSO per line at most: the list is made once, in its full size.
-  log.qsos.reserve(lineCount(log.store));
+  // The list is made once, in its full size; by the QSO lines, as a log of
+  // blank lines needs no room.
+  log.qsos.reserve(qsoLineCount(log.store));
   std::string callsign;
   // The store keeps its size while it is read: the views stay valid.
   forEachLine(log.store, [&](std::string_view whole, int number) {

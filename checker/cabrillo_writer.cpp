@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "checker/entry_header.h"
 #include "checker/text.h"
@@ -68,23 +70,41 @@ std::string rightAlignedText(const std::string& s, size_t width) {
   return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
 }
 
-void replaceTag(std::vector<HeaderTag>& lines, const std::string& tag,
-                const std::vector<HeaderTag>& replacement) {
-  auto first = std::find_if(lines.begin(), lines.end(),
-                            [&](const HeaderTag& h) { return h.tag == tag; });
-  size_t at;
-  if (first != lines.end()) {
-    at = static_cast<size_t>(first - lines.begin());
-    std::erase_if(lines, [&](const HeaderTag& h) { return h.tag == tag; });
-  } else {
-    auto claimed = std::find_if(
-        lines.begin(), lines.end(),
-        [](const HeaderTag& h) { return h.tag == "CLAIMED-SCORE"; });
-    at = static_cast<size_t>(claimed - lines.begin());
+// The header lines with replace applied, in one pass over each: every line
+// of a tag that replace gives makes way for replace's lines of it, at the
+// place of the tag's first line; the tags the header lacks stand before
+// CLAIMED-SCORE, in the order replace first gives them.
+std::vector<HeaderTag> replacedLines(const std::vector<HeaderTag>& lines,
+                                     const std::vector<HeaderTag>& replace) {
+  std::unordered_map<std::string_view, std::vector<const HeaderTag*>> given;
+  std::vector<std::string_view> order;
+  for (const HeaderTag& h : replace) {
+    auto [it, added] = given.try_emplace(h.tag);
+    if (added) order.push_back(h.tag);
+    it->second.push_back(&h);
   }
-  for (const HeaderTag& h : replacement) {
-    if (h.tag == tag) lines.insert(lines.begin() + static_cast<long>(at++), h);
+  std::unordered_set<std::string_view> present;
+  for (const HeaderTag& h : lines) present.insert(h.tag);
+  std::vector<HeaderTag> out;
+  std::unordered_set<std::string_view> done;
+  auto put = [&](std::string_view tag) {
+    for (const HeaderTag* h : given[tag]) out.push_back(*h);
+  };
+  bool added = false;
+  for (const HeaderTag& h : lines) {
+    if (!added && h.tag == "CLAIMED-SCORE") {
+      for (std::string_view tag : order) {
+        if (!present.count(tag)) put(tag);
+      }
+      added = true;
+    }
+    if (!given.count(h.tag)) {
+      out.push_back(h);
+    } else if (done.insert(h.tag).second) {
+      put(h.tag);
+    }
   }
+  return out;
 }
 
 }  // namespace
@@ -185,12 +205,7 @@ std::vector<HeaderTag> cabrilloHeader(const ContestLog& log,
   }
   lines.push_back({"CLAIMED-SCORE", std::to_string(result.score)});
   lines.push_back({"CREATED-BY", std::string(createdBy)});
-  std::vector<std::string> done;
-  for (const HeaderTag& h : replace) {
-    if (std::find(done.begin(), done.end(), h.tag) != done.end()) continue;
-    replaceTag(lines, h.tag, replace);
-    done.push_back(h.tag);
-  }
+  lines = replacedLines(lines, replace);
   // The log's own lines may bring control characters along; the upload has
   // none.
   for (HeaderTag& h : lines) {

@@ -26,6 +26,26 @@ std::vector<std::string_view> slashParts(std::string_view call) {
   }
 }
 
+// A polynomial hash of a text modulo the prime 2^61 - 1, extended by one
+// character at a time.
+constexpr uint64_t kHashPrime = (uint64_t{1} << 61) - 1;
+constexpr uint64_t kHashBase = 1000003;
+
+uint64_t extendHash(uint64_t hash, char c) {
+  __extension__ using Wide = unsigned __int128;
+  Wide product = static_cast<Wide>(hash) * kHashBase;
+  uint64_t r = static_cast<uint64_t>(product & kHashPrime) +
+               static_cast<uint64_t>(product >> 61);
+  r = r >= kHashPrime ? r - kHashPrime : r;
+  r += static_cast<unsigned char>(c) + 1u;
+  return r >= kHashPrime ? r - kHashPrime : r;
+}
+
+// The key of a text of length characters and that hash.
+uint64_t prefixKey(uint64_t hash, size_t length) {
+  return hash ^ (static_cast<uint64_t>(length) * 0x9E3779B97F4A7C15u);
+}
+
 const CountryTarget* find(const AliasMap& map, std::string_view key) {
   auto it = map.find(key);
   return it == map.end() ? nullptr : &it->second;
@@ -69,6 +89,9 @@ CountryTable buildCountryTable(CtyDatFile cty) {
     } else {
       add(table.prefixes, alias);
       table.longestPrefix = std::max(table.longestPrefix, alias.prefix.size());
+      uint64_t hash = 0;
+      for (char c : alias.prefix) hash = extendHash(hash, c);
+      table.prefixKeys.insert(prefixKey(hash, alias.prefix.size()));
     }
   }
   // The maps hold what lookups need of the aliases.
@@ -96,7 +119,14 @@ Country countryOf(const CountryTable& table, std::string_view call) {
     return countryOfTarget(*t);
   }
   std::string_view text = countryPart(stripped);
-  for (size_t n = std::min(text.size(), table.longestPrefix); n > 0; --n) {
+  std::vector<uint64_t> keys(std::min(text.size(), table.longestPrefix));
+  uint64_t hash = 0;
+  for (size_t n = 1; n <= keys.size(); ++n) {
+    hash = extendHash(hash, text[n - 1]);
+    keys[n - 1] = prefixKey(hash, n);
+  }
+  for (size_t n = keys.size(); n > 0; --n) {
+    if (!table.prefixKeys.count(keys[n - 1])) continue;
     if (const CountryTarget* t = find(table.prefixes, text.substr(0, n))) {
       return countryOfTarget(*t);
     }

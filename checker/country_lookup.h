@@ -7,9 +7,11 @@
 // of Shetland, which it repeats under Scotland) leads to the WAE-only one.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "country/cty_dat.h"
@@ -36,6 +38,11 @@ struct CountryTable {
   AliasMap exactCalls;       ///< "=" entries
   AliasMap prefixes;         ///< prefix aliases
   size_t longestPrefix = 0;  ///< characters of the longest prefix alias
+  /// prefixKey of each prefix alias: the lookup of a call by its longest
+  /// prefix alias hashes each of its beginnings in one pass and looks up in
+  /// prefixes only those whose key is here, so that a long call against
+  /// long aliases costs time linear in the call.
+  std::unordered_set<uint64_t> prefixKeys;
 };
 
 /// The lookup maps of cty's aliases. An alias that stands under several

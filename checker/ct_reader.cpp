@@ -1,5 +1,6 @@
 #include "checker/ct_reader.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/bands.h"
@@ -119,7 +120,15 @@ ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
 
   ContestLog log;
   if (listing.empty()) return log;
-  // The listing's lines, split as TAVO's line reader splits them.
+  // A listing copied through a Unix tool has lost its CRs; with none left,
+  // its LFs end its lines. Otherwise the lines are split as TAVO's line
+  // reader splits them, where a lone LF ends no line.
+  std::string unixListing;
+  if (listing.find('\r') == std::string_view::npos) {
+    unixListing.assign(listing);
+    std::replace(unixListing.begin(), unixListing.end(), '\n', '\r');
+    listing = unixListing;
+  }
   std::vector<std::string_view> lines;
   splitDosLines(listing, lines);
   // Texts that every QSO shares stand in the store once.
@@ -230,12 +239,10 @@ bool readCtDirectory(const std::string& dir, int year, ContestLog& log,
     return false;
   }
   std::string listing, binaryLog;
-  if (!platform::readWholeFile(dir + "/" + listingName, listing, error) ||
-      !platform::readWholeFile(dir + "/" + binName, binaryLog, error)) {
-    return false;
-  }
-  if (listing.size() >= kMaxLogBytes) {
-    error = dir + "/" + listingName + ": too large for a log (4 GiB or more)";
+  if (!platform::readWholeFile(dir + "/" + listingName, listing, error,
+                               kMaxLogFileBytes) ||
+      !platform::readWholeFile(dir + "/" + binName, binaryLog, error,
+                               kMaxLogFileBytes)) {
     return false;
   }
   ContestPart part =

@@ -38,9 +38,11 @@ CtInputs ctDirectoryInputs(const std::string& dir);
 
 /// The same over the two files' contents, for the contest part that the
 /// listing's name says (CW or PH); each QSO's mode is logged as "CW" or
-/// "PH". A binary log that does not match the listing is a note of reason
-/// "binary-log" in the log: one without a complete record, one with fewer
-/// records than the listing has QSOs, and one whose records with a time
-/// stamp mostly lie in the month of the other part.
+/// "PH". The listing's lines end as in TAVO's DOS text files (context/
+/// text_file.h), or at each LF when it holds no CR at all. A binary log that
+/// does not match the listing is a note of reason "binary-log" in the log: one
+/// without a complete record, one with fewer records than the listing has QSOs,
+/// and one whose records with a time stamp mostly lie in the month of the other
+/// part.
 ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
                          ContestPart part, int year);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "checker/adif_reader.h"
@@ -24,6 +26,9 @@ constexpr const char* kPackageCty = "/usr/share/hamradio-files/cty.dat";
 
 constexpr const char* kProgram = "fdcheck";
 
+/// The largest --header file, far above any real header of a few lines.
+constexpr size_t kMaxHeaderFileBytes = size_t{1} << 20;
+
 /// The message as one line on standard error; gives the status of a
 /// failure.
 int fail(const std::string& message) {
@@ -45,9 +50,7 @@ bool readLog(const std::string& path, int year, ContestLog& log,
              std::string& error) {
   if (isDirectory(path)) return readCtDirectory(path, year, log, error);
   std::string text;
-  if (!platform::readWholeFile(path, text, error)) return false;
-  if (text.size() >= kMaxLogBytes) {
-    error = path + ": too large for a log (4 GiB or more)";
+  if (!platform::readWholeFile(path, text, error, kMaxLogFileBytes)) {
     return false;
   }
   if (!readLogText(std::move(text), log)) {
@@ -60,11 +63,14 @@ bool readLog(const std::string& path, int year, ContestLog& log,
 bool readCountries(const std::string& path, CountryTable& table,
                    std::string& error) {
   std::string text;
-  if (!platform::readWholeFile(path, text, error)) return false;
+  if (!platform::readWholeFile(path, text, error, kMaxCtyDatBytes)) {
+    return false;
+  }
   dropByteOrderMark(text);
   CtyDatFile cty = readCtyDat(text);
-  if (cty.entities.empty()) {
-    error = path + ": no entity of a cty.dat in it";
+  // Another file in cty.dat's place would give a score without a word.
+  if (!cty.fault.empty()) {
+    error = path + ": " + cty.fault;
     return false;
   }
   table = buildCountryTable(std::move(cty));
@@ -130,7 +136,10 @@ bool replacedTags(const Options& options, std::vector<HeaderTag>& replace,
                   std::string& error) {
   if (!options.header.empty()) {
     std::string text;
-    if (!platform::readWholeFile(options.header, text, error)) return false;
+    if (!platform::readWholeFile(options.header, text, error,
+                                 kMaxHeaderFileBytes)) {
+      return false;
+    }
     dropByteOrderMark(text);
     if (!readHeaderTags(text, replace, error)) {
       error = options.header + ": " + error;
@@ -192,7 +201,9 @@ bool readLogText(std::string text, ContestLog& log) {
   return true;
 }
 
-int runFdcheck(const std::vector<std::string>& args) {
+namespace {
+
+int runChecks(const std::vector<std::string>& args) {
   Options options;
   std::string error;
   if (!parseOptions(args, options, error)) return usageError(error);
@@ -266,4 +277,18 @@ int runFdcheck(const std::vector<std::string>& args) {
     return fail(std::string("standard output: ") + std::strerror(failed));
   }
   return 0;
+}
+
+}  // namespace
+
+int runFdcheck(const std::vector<std::string>& args) {
+  // A log too large for the memory at hand ends as any failed input does;
+  // nothing of fdcheck throws otherwise.
+  try {
+    return runChecks(args);
+  } catch (const std::bad_alloc&) {
+    return fail("out of memory");
+  } catch (const std::length_error&) {
+    return fail("out of memory");
+  }
 }

@@ -72,6 +72,13 @@ struct UnclaimedQso {
 /// The most bytes a log's text store holds; a log file must be smaller.
 constexpr size_t kMaxLogBytes = UINT32_MAX;
 
+/// The largest log file, CT listing or binary log fdcheck reads, far above
+/// any real one (a whole Field Day is some thousand QSO lines of 80 bytes):
+/// a larger file is refused before it is read.
+constexpr size_t kMaxLogFileBytes = size_t{256} << 20;
+static_assert(kMaxLogFileBytes < kMaxLogBytes / 2,
+              "the store holds a log file and the texts added to it");
+
 /// A whole log.
 struct ContestLog {
   /// Cabrillo header lines in file order (QSO lines and the start and end

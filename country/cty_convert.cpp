@@ -122,6 +122,7 @@ FdCtySource readFdCtySource(std::string_view text) {
   }
   cty.entities = std::move(dat.entities);
   cty.cutShort = dat.cutShort;
+  cty.fault = std::move(dat.fault);
   return cty;
 }
 

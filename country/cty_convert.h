@@ -33,6 +33,7 @@ struct FdCtySource {
   int duplicateAliases = 0;               ///< repeats; the first one counts
   std::vector<std::string> slashAliases;  ///< aliases with "/", left out
   bool cutShort = false;  ///< the text ended inside an alias list
+  std::string fault;      ///< CtyDatFile::fault: why it is no whole cty.dat
 };
 
 /// Reads cty.dat's text with readCtyDat and keeps what fdcty converts.

@@ -52,16 +52,19 @@ void addAlias(CtyDatFile& cty, std::string_view token) {
   cty.aliases.push_back(std::move(alias));
 }
 
-// An entity's header line: eight fields, each ended by a colon.
+// An entity's header line: eight fields, each ended by a colon, and
+// nothing after the eighth.
 bool readHeader(CtyDatFile& cty, std::string_view line) {
-  std::vector<std::string_view> fields;
+  if (line.front() == ' ' || line.front() == '\t') return false;
+  std::string_view fields[8];
   size_t from = 0;
-  for (size_t colon;
-       (colon = line.find(':', from)) != std::string_view::npos;) {
-    fields.push_back(trim(line.substr(from, colon - from)));
+  for (std::string_view& field : fields) {
+    size_t colon = line.find(':', from);
+    if (colon == std::string_view::npos) return false;
+    field = trim(line.substr(from, colon - from));
     from = colon + 1;
   }
-  if (fields.size() < 8) return false;
+  if (!trim(line.substr(from)).empty()) return false;
   CtyDatEntity entity;
   entity.name = std::string(fields[0]);
   entity.cqZone = zoneText(fields[1]);
@@ -82,7 +85,7 @@ CtyDatFile readCtyDat(std::string_view text) {
   bool inList = false;
   std::string token;
   size_t from = 0;
-  while (from < text.size()) {
+  for (int number = 1; from < text.size(); ++number) {
     size_t end = text.find('\n', from);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(from, end - from);
@@ -90,10 +93,21 @@ CtyDatFile readCtyDat(std::string_view text) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (trim(line).empty()) continue;
     if (!inList) {
-      // Alias lines start with blanks; header lines do not.
-      if (line.front() != ' ' && line.front() != '\t' && readHeader(cty, line))
-        inList = true;
+      if (!readHeader(cty, line)) {
+        cty.fault = "line " + std::to_string(number) +
+                    " is no entity header of a cty.dat (eight fields, each "
+                    "ended by a colon, and nothing after them)";
+        return cty;
+      }
+      inList = true;
       continue;
+    }
+    if (line.front() != ' ' && line.front() != '\t') {
+      cty.fault = "line " + std::to_string(number) +
+                  " is no alias line of a cty.dat (these begin with a blank):"
+                  " the alias list of " +
+                  cty.entities.back().name + " has no closing \";\"";
+      return cty;
     }
     for (char ch : line) {
       if (ch == ',' || ch == ';') {
@@ -110,5 +124,11 @@ CtyDatFile readCtyDat(std::string_view text) {
   }
   if (inList) addAlias(cty, token);
   cty.cutShort = inList;
+  if (cty.entities.empty()) {
+    cty.fault = "no entity of a cty.dat in it";
+  } else if (cty.cutShort) {
+    cty.fault = "cut short: the alias list of " + cty.entities.back().name +
+                " has no closing \";\"";
+  }
   return cty;
 }

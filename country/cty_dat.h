@@ -11,9 +11,14 @@
 // has them, in file order, and leaves lookups and selections to its users.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+/// The largest cty.dat its readers take, far above today's (some 330 KB): a
+/// larger file is refused before it is read.
+constexpr std::size_t kMaxCtyDatBytes = std::size_t{16} << 20;
 
 /// One entity of cty.dat, as its header line gives it.
 struct CtyDatEntity {
@@ -43,10 +48,20 @@ struct CtyDatFile {
   std::vector<CtyDatAlias> aliases;
   /// The text ended inside an alias list, before its ";": a file cut short.
   bool cutShort = false;
+  /// Why the text is no whole cty.dat, as the end of a message after the
+  /// file's name; empty when it is one. See readCtyDat.
+  std::string fault;
 };
 
-/// Reads cty.dat's text (lines ended by LF or CR LF). A header line begins
-/// in column 1 and has at least eight colons; lines before the first one,
-/// and between a ";" and the next one, are skipped. An alias list that the
-/// text ends before its ";" keeps its last alias and sets cutShort.
+/// Reads cty.dat's text (lines ended by LF or CR LF); blank lines are
+/// skipped. Outside an alias list every line is an entity's header line: it
+/// begins in column 1 and holds eight fields, each ended by a colon, with
+/// nothing but blanks after the eighth. Inside a list every line is an alias
+/// line and begins with a blank. An alias list that the text ends before its
+/// ";" keeps its last alias and sets cutShort. The fault says the first of:
+/// a line that is not what its place needs (the reading stops before it), no
+/// entity at all, a list cut short. Another file given in cty.dat's place
+/// (TAVO's FD.CTY, whose header lines carry their aliases after the eighth
+/// colon, a log, random bytes) would be taken for a cty.dat with few
+/// entities, and its calls for other countries: its users refuse it.
 CtyDatFile readCtyDat(std::string_view text);

@@ -128,14 +128,18 @@ struct ReadFailure {
   bool notRegular = false;  ///< the entry is no regular file (nor a link to
                             ///< one), or its kind could not be told
   bool opened = false;      ///< it failed after the open: a read or the close
+  bool tooLarge = false;    ///< it holds more bytes than the limit
 };
 
 /// Reads the regular file path (or the one a link leads to) whole into
 /// bytes, as openRegularFile opens it: a FIFO or a device is refused without
-/// waiting for it. False, with failure telling why and bytes left as they
-/// were, when it cannot.
+/// waiting for it. A file of more than limit bytes is refused by its size
+/// before a byte is read, and one that grows past limit while it is read as
+/// soon as it does, so a huge (even sparse) file costs neither its memory
+/// nor its reading time. False, with failure telling why and bytes left as
+/// they were, when it cannot.
 bool readRegularFile(const std::string& path, FileBytes& bytes,
-                     ReadFailure& failure);
+                     ReadFailure& failure, std::size_t limit = SIZE_MAX);
 
 /// What the entry is; a link counts as what it points to.
 EntryKind entryKind(const std::string& path);
@@ -221,10 +225,11 @@ int renameAll(const std::vector<std::string>& from,
 std::string writeWholeFile(const std::string& path, std::string_view bytes);
 
 /// readRegularFile into a string, its failure told as a message: "PATH: "
-/// and the system's text ("LOG: No such file or directory"), or
-/// "PATH: not a file" for an entry that is no regular file.
+/// and the system's text ("LOG: No such file or directory"),
+/// "PATH: not a file" for an entry that is no regular file, or
+/// "PATH: too large (over 16 MiB)" for one of more than limit bytes.
 bool readWholeFile(const std::string& path, std::string& bytes,
-                   std::string& error);
+                   std::string& error, std::size_t limit = SIZE_MAX);
 
 // ---- Programs --------------------------------------------------------------
 

@@ -21,6 +21,7 @@
 #include <cwchar>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/cp437.h"
@@ -609,7 +610,7 @@ std::string writeWholeFile(const std::string& path, std::string_view bytes) {
 }
 
 bool readRegularFile(const std::string& path, FileBytes& bytes,
-                     ReadFailure& failure) {
+                     ReadFailure& failure, std::size_t limit) {
   failure = ReadFailure{};
   // O_NONBLOCK: a FIFO with no writer would otherwise hold the open.
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -625,20 +626,28 @@ bool readRegularFile(const std::string& path, FileBytes& bytes,
     close(fd);
     return false;
   }
+  if (static_cast<std::uintmax_t>(st.st_size) > limit) {
+    failure.tooLarge = true;
+    close(fd);
+    return false;
+  }
   // One read takes the file whole as long as it is as large as it says (the
   // byte to spare finds the end); one that grows meanwhile, or that says 0
-  // as the files of /proc do, is read on into twice the room. The room is
-  // not set beforehand: the reads fill it.
-  std::size_t room =
-      st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16;
+  // as the files of /proc do, is read on into twice the room, but never
+  // into more than one byte past the limit. The room is not set
+  // beforehand: the reads fill it.
+  std::size_t most = limit == SIZE_MAX ? limit : limit + 1;
+  std::size_t room = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1
+                                    : std::min<std::size_t>(1 << 16, most);
   std::unique_ptr<char[]> data(new char[room]);
   std::size_t size = 0;
   for (;;) {
     if (size == room) {
-      std::unique_ptr<char[]> more(new char[2 * room]);
+      std::size_t larger = room > most / 2 ? most : 2 * room;
+      std::unique_ptr<char[]> more(new char[larger]);
       std::memcpy(more.get(), data.get(), size);
       data = std::move(more);
-      room *= 2;
+      room = larger;
     }
     ssize_t n = read(fd, data.get() + size, room - size);
     if (n < 0 && errno == EINTR) continue;
@@ -649,6 +658,11 @@ bool readRegularFile(const std::string& path, FileBytes& bytes,
     }
     if (n == 0) break;
     size += static_cast<std::size_t>(n);
+    if (size > limit) {
+      failure.tooLarge = true;
+      close(fd);
+      return false;
+    }
   }
   if (close(fd) != 0) {
     failure = {errno, false, true};
@@ -659,13 +673,31 @@ bool readRegularFile(const std::string& path, FileBytes& bytes,
   return true;
 }
 
+namespace {
+
+// A limit as the messages give it: in MiB or KiB where it is a whole number
+// of them.
+std::string sizeText(std::size_t bytes) {
+  if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) {
+    return std::to_string(bytes >> 20) + " MiB";
+  }
+  if (bytes >= (1u << 10) && bytes % (1u << 10) == 0) {
+    return std::to_string(bytes >> 10) + " KiB";
+  }
+  return std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
+
 bool readWholeFile(const std::string& path, std::string& bytes,
-                   std::string& error) {
+                   std::string& error, std::size_t limit) {
   FileBytes file;
   ReadFailure failure;
-  if (!readRegularFile(path, file, failure)) {
+  if (!readRegularFile(path, file, failure, limit)) {
     error = path + ": " +
-            (failure.notRegular ? "not a file" : std::strerror(failure.error));
+            (failure.tooLarge     ? "too large (over " + sizeText(limit) + ")"
+             : failure.notRegular ? std::string("not a file")
+                                  : std::string(std::strerror(failure.error)));
     return false;
   }
   bytes.assign(file.data.get(), file.size);

@@ -124,7 +124,7 @@ TEST(Fdcheck, TextResultWithFlagsAndWarnings) {
 
 TEST(Fdcheck, ExitStatusesAndMessages) {
   ContestDir dir;
-  writeFile("empty-cty.dat", "no entities here\n");
+  writeFile("empty-cty.dat", "\n\n");
   writeFile("notes.txt", "just some notes\n");
   writeFile("nocall.log",
             "START-OF-LOG: 3.0\nQSO: 7010 CW 2026-06-06 1500\nEND-OF-LOG:\n");

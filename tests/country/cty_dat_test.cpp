@@ -69,36 +69,90 @@ TEST(CtyDatFile, EntitiesAndAliasesWithTheirOverrides) {
                             }));
 }
 
-TEST(CtyDatFile, WhatIsNoEntityOrNoAlias) {
+TEST(CtyDatFile, WhatIsNoWholeCtyDat) {
+  const char* const kNoHeader =
+      "line 1 is no entity header of a cty.dat (eight fields, each ended by "
+      "a colon, and nothing after them)";
+  const char* const kNoEntity = "no entity of a cty.dat in it";
   const struct {
     const char* what;
     const char* text;
     std::vector<std::string> entities;
     std::vector<std::string> aliases;
-    bool cutShort = false;  ///< the text ends inside an alias list
+    bool cutShort;      ///< the text ends inside an alias list
+    const char* fault;  ///< "" for a whole cty.dat
   } cases[] = {
-      {"empty text", "", {}, {}},
-      {"no header at all", "    DL,DA;\nDL,DA;\n", {}, {}},
-      {"a header of seven colons is none",
+      {"empty text", "", {}, {}, false, kNoEntity},
+      {"blank lines only", "\n  \t\n\r\n", {}, {}, false, kNoEntity},
+      {"aliases before any header",
+       "    DL,DA;\nDL,DA;\n",
+       {},
+       {},
+       false,
+       kNoHeader},
+      {"a header of seven colons",
        "Germany: 14: 28: EU: 51.0: -10.0: -1.0 DL:\n    DL;\n",
        {},
-       {}},
-      {"an indented header is none",
+       {},
+       false,
+       kNoHeader},
+      {"an indented header",
        "  Germany: 14: 28: EU: 51.0: -10.0: -1.0: DL:\n    DL;\n",
        {},
-       {}},
-      {"lines between a close and the next header are skipped",
+       {},
+       false,
+       kNoHeader},
+      {"a header with a ninth field",
+       "Malta: 15: 28: EU: 35.9: -14.4: -1.0: 9H: 9G:\n    9H;\n",
+       {},
+       {},
+       false,
+       kNoHeader},
+      // TAVO's own country file, as it stands in every contest directory.
+      {"a line of FD.CTY, its aliases after the eighth colon",
+       "Germany:  14:  28:  EU:  51.00:  -10.00:  -1.0:  DL:  DL,DA,DB;\r\n"
+       "Austria:  15:  28:  EU:  47.30:  -13.30:  -1.0:  OE:  OE;\r\n",
+       {},
+       {},
+       false,
+       kNoHeader},
+      {"a Cabrillo log",
+       "START-OF-LOG: 3.0\nCALLSIGN: DL1ABC\n"
+       "QSO: 7010 CW 2026-06-06 1500 DL1ABC 599 001 OE1XYZ 599 001\n",
+       {},
+       {},
+       false,
+       kNoHeader},
+      {"blanks after the eighth colon",
+       "Malta: 15: 28: EU: 35.9: -14.4: -1.0: 9H: \t\r\n\n    9H;\n",
+       {"Malta|15|28|EU|9H"},
+       {"9H 15 28 EU #0"},
+       false,
+       ""},
+      {"an alias line after the close stops the reading",
        "Malta: 15: 28: EU: 35.9: -14.4: -1.0: 9H:\n    9H;\n"
        "    9A,9B;\n"
        "Monaco: 14: 27: EU: 43.7: -7.4: -1.0: 3A:\n    3A;\n",
-       {"Malta|15|28|EU|9H", "Monaco|14|27|EU|3A"},
-       {"9H 15 28 EU #0", "3A 14 27 EU #1"}},
+       {"Malta|15|28|EU|9H"},
+       {"9H 15 28 EU #0"},
+       false,
+       "line 3 is no entity header of a cty.dat (eight fields, each ended by "
+       "a colon, and nothing after them)"},
+      {"a header inside an alias list: the list lacks its close",
+       "Malta: 15: 28: EU: 35.9: -14.4: -1.0: 9H:\n    9H,\n"
+       "Monaco: 14: 27: EU: 43.7: -7.4: -1.0: 3A:\n    3A;\n",
+       {"Malta|15|28|EU|9H"},
+       {"9H 15 28 EU #0"},
+       false,
+       "line 3 is no alias line of a cty.dat (these begin with a blank): the "
+       "alias list of Malta has no closing \";\""},
       {"empty entries, bare overrides and a bare = are no aliases",
        "Malta: 15: 28: EU: 35.9: -14.4: -1.0: 9H:\n"
        "    ,9H,, ,(14),=,={AS},9G\n",
        {"Malta|15|28|EU|9H"},
        {"9H 15 28 EU #0", "9G 15 28 EU #0"},
-       true},
+       true,
+       "cut short: the alias list of Malta has no closing \";\""},
       {"CR LF lines, a list without its close keeps its last alias",
        "Monaco:   14:  27:  EU:   43.73:    -7.40:    -1.0:  3A:\r\n"
        "    3A,=3A/4Z5KJ/LH;\r\n"
@@ -106,18 +160,22 @@ TEST(CtyDatFile, WhatIsNoEntityOrNoAlias) {
        "    9H",
        {"Monaco|14|27|EU|3A", "Malta|15|28|EU|9H"},
        {"3A 14 27 EU #0", "=3A/4Z5KJ/LH 14 27 EU #0", "9H 15 28 EU #1"},
-       true},
+       true,
+       "cut short: the alias list of Malta has no closing \";\""},
       {"an entity whose list is empty",
        "Bouvet: 38: 67: AF: -54.4: -3.4: -1.0: 3Y/b:\n    ;\n"
        "Malta: 15: 28: EU: 35.9: -14.4: -1.0: 9H:\n    9H;\n",
        {"Bouvet|38|67|AF|3Y/b", "Malta|15|28|EU|9H"},
-       {"9H 15 28 EU #1"}},
+       {"9H 15 28 EU #1"},
+       false,
+       ""},
   };
   for (const auto& c : cases) {
     CtyDatFile cty = readCtyDat(c.text);
     EXPECT_EQ(entitiesOf(cty), c.entities) << c.what;
     EXPECT_EQ(aliasesOf(cty), c.aliases) << c.what;
     EXPECT_EQ(cty.cutShort, c.cutShort) << c.what;
+    EXPECT_EQ(cty.fault, c.fault) << c.what;
   }
 }
 

@@ -383,10 +383,11 @@ std::string garbage(unsigned seed, size_t length) {
 
 TEST(FdctyProgram, FailuresEndWithOneLineAndStatus1) {
   ContestDir dir;
-  writeFile("empty.dat", "no entity here\n");
+  writeFile("empty.dat", "\r\n\r\n");
+  writeFile("notes.dat", "no entity here\n");
   writeFile("cty.dat", kCtyFixture);
   // Random bytes hold header-like lines of eight colons now and then, but
-  // never a prefix of a European or look-alike line.
+  // not in every place where a header line must stand.
   writeFile("random.dat", garbage(7, 1 << 20));
   // Cut in the middle of the long alias list of the last entity.
   std::string fixture = kCtyFixture;
@@ -404,10 +405,13 @@ TEST(FdctyProgram, FailuresEndWithOneLineAndStatus1) {
   } cases[] = {
       {"missing.dat", "fdcty: cannot read missing.dat"},
       {"folder", "fdcty: cannot read folder"},
-      {"empty.dat", "fdcty: no entity in empty.dat\n"},
-      {"random.dat", "fdcty: no prefix for FD.CTY in random.dat\n"},
+      {"empty.dat", "fdcty: empty.dat: no entity of a cty.dat in it\n"},
+      {"notes.dat",
+       "fdcty: notes.dat: line 1 is no entity header of a cty.dat (eight "
+       "fields, each ended by a colon, and nothing after them)\n"},
+      {"random.dat", "fdcty: random.dat: line 1 is no entity header"},
       {"cut.dat",
-       "fdcty: cut.dat is cut short: the alias list of NASSAU LAND has no "
+       "fdcty: cut.dat: cut short: the alias list of NASSAU LAND has no "
        "closing \";\"\n"},
       {"exact.dat", "fdcty: no prefix for FD.CTY in exact.dat\n"},
       {"cty.dat nofolder/FD.CTY", "fdcty: cannot write nofolder/FD.CTY"},
@@ -437,7 +441,7 @@ TEST(FdctyProgram, FailuresEndWithOneLineAndStatus1) {
     (void)e;
     ++entries;
   }
-  EXPECT_EQ(entries, 10);
+  EXPECT_EQ(entries, 11);
 }
 
 // A device node given as the output is never replaced. Making one needs

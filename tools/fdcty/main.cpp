@@ -8,6 +8,8 @@
 // is no regular file is refused.
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -60,7 +62,10 @@ constexpr const char* kHelp =
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+// The whole run of the program; gives its exit status.
+int convert(int argc, char** argv) {
   int first = readPlainArguments({kProgram, kHelp, 2, false}, argc, argv);
   int given = argc - first;
   bool packaged =
@@ -78,17 +83,13 @@ int main(int argc, char** argv) {
                 " nor one here: install the package hamradio-files, or give "
                 "the file (fdcty CTY.DAT)");
   }
-  if (!platform::readWholeFile(input, text, error)) {
+  if (!platform::readWholeFile(input, text, error, kMaxCtyDatBytes)) {
     return fail("cannot read " + error);
   }
   // Anything but a whole cty.dat (random bytes, a file cut short) would give
   // an FD.CTY with which TAVO takes European stations for others.
   FdCtySource cty = readFdCtySource(text);
-  if (cty.entities.empty()) return fail("no entity in " + input);
-  if (cty.cutShort) {
-    return fail(input + " is cut short: the alias list of " +
-                cty.entities.back().name + " has no closing \";\"");
-  }
+  if (!cty.fault.empty()) return fail(input + ": " + cty.fault);
 
   FdCty fd = convertCty(cty);
   if (fd.lines.empty()) return fail("no prefix for FD.CTY in " + input);
@@ -138,4 +139,17 @@ int main(int argc, char** argv) {
                 d.fdEuropean ? "European" : "not European");
   }
   return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A source too large for the memory at hand ends as any failed input
+  // does; nothing of fdcty throws otherwise.
+  try {
+    return convert(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return fail("out of memory");
+  } catch (const std::length_error&) {
+    return fail("out of memory");
+  }
 }
