@@ -333,9 +333,10 @@ function renderSheets(sheets) {
   const list = $("sheet-list");
   list.replaceChildren();
   for (const s of sheets) {
-    const section = document.createElement("section");
+    // Each form folds away on the screen; printing opens them all.
+    const section = document.createElement("details");
     section.className = "sheet";
-    const h = document.createElement("h3");
+    const h = document.createElement("summary");
     h.textContent = s.name;
     section.appendChild(h);
     for (const page of sheetPages(s.bytes, glyphs)) {
@@ -403,6 +404,14 @@ $("flagged-filter").addEventListener("change", (e) => {
 $("download-cabrillo").addEventListener("click", downloadCabrillo);
 $("download-sheets").addEventListener("click", downloadSheets);
 $("print-sheets").addEventListener("click", () => window.print());
+let foldedBeforePrint = [];
+window.addEventListener("beforeprint", () => {
+  foldedBeforePrint = [...document.querySelectorAll("details.sheet:not([open])")];
+  for (const d of foldedBeforePrint) d.open = true;
+});
+window.addEventListener("afterprint", () => {
+  for (const d of foldedBeforePrint) d.open = false;
+});
 $("language").addEventListener("change", (e) => applyLanguage(e.target.value));
 
 applyLanguage((navigator.language || "en").toLowerCase().startsWith("de") ? "de" : "en");
