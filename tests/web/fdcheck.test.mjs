@@ -181,9 +181,13 @@ async function openPage() {
       request.abort('blockedbyclient');
     }
   });
-  const client = await page.createCDPSession();
-  await client.send('Network.enable');
-  client.on('Network.webSocketCreated', event => session.sockets.push(event.url));
+  // Sockets are not requests; the page's and each worker's own are watched.
+  const watchSockets = async client => {
+    client.on('Network.webSocketCreated', event => session.sockets.push(event.url));
+    await client.send('Network.enable');
+  };
+  page.on('workercreated', worker => watchSockets(worker.client).catch(() => {}));
+  await watchSockets(await page.createCDPSession());
 
   await page.goto(pathToFileURL(pageFile).href, {waitUntil: 'load'});
   await page.waitForFunction(() => typeof window.fdcheck === 'object' && window.fdcheck !== null,
