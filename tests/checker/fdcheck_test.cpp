@@ -183,6 +183,63 @@ TEST(Fdcheck, TextResultWithFlagsAndWarnings) {
             "  CATEGORY-POWER: missing\n");
 }
 
+// The period's first and last minute count in hours 0 and 23, the minutes
+// just outside it are flagged; flagged QSOs and warnings give their lines
+// in the file, which are not their numbers in the log.
+TEST(Fdcheck, PeriodHoursAndLinesAsJson) {
+  ContestDir dir;
+  writeFile("log.cbr",
+            "START-OF-LOG: 3.0\n"
+            "CONTEST: IARU-FD-R1-DARC-CW\n"
+            "CALLSIGN: DK1ABC/P\n"
+            "CATEGORY-OPERATOR: SINGLE-OP\n"
+            "CATEGORY-POWER: LOW\n"
+            "QSO:  7010 CW 2026-06-06 1500 DK1ABC/P 599 1 DL1ABC 599 1\n"
+            "QSO:  7010 CW 2026-06-06 1459 DK1ABC/P 599 2 DL2ABC 599 2\n"
+            "QSO: 14010 CW 2026-06-07 1459 DK1ABC/P 599 3 K1ABC 59 3\n"
+            "QSO:  3550 CW 2026-06-07 1500 DK1ABC/P 599 4 DL3ABC 599 4\n"
+            "QSO:  3550 CW 2026-06-06 2159 DK1ABC/P 599 5 DL4ABC/P 599 5\n"
+            "QSO:  3560 CW 2026-06-06 2200 DK1ABC/P 599 6 DL5ABC 599 6\n"
+            "QSO:  3560 CW 2026-06-06 2210 DK1ABC/P 599 7 DL5ABC 599 7\n"
+            "END-OF-LOG:\n");
+  ProgramRun r = fdcheck({"--json", "--cty", kCty, "log.cbr"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(
+      r.out,
+      "{\"call\": \"DK1ABC/P\", \"part\": \"CW\", \"year\": 2026, "
+      "\"station\": \"portable\", " +
+          bandsJson(kNone, "{\"qsos\": 2, \"points\": 6, \"multipliers\": 1}",
+                    "{\"qsos\": 1, \"points\": 2, \"multipliers\": 1}",
+                    "{\"qsos\": 1, \"points\": 3, \"multipliers\": 1}", kNone,
+                    kNone) +
+          ", \"qsos\": 4, \"points\": 11, \"multipliers\": 3, "
+          "\"score\": 33, \"flagged\": ["
+          "{\"qso\": 2, \"line\": 7, \"call\": \"DL2ABC\", "
+          "\"reason\": \"outside-period\"}, "
+          "{\"qso\": 4, \"line\": 9, \"call\": \"DL3ABC\", "
+          "\"reason\": \"outside-period\"}, "
+          "{\"qso\": 7, \"line\": 12, \"call\": \"DL5ABC\", "
+          "\"reason\": \"duplicate\"}], "
+          "\"warnings\": [{\"qso\": 3, \"line\": 8, \"call\": \"K1ABC\", "
+          "\"reason\": \"exchange\"}], \"header\": [], "
+          "\"period\": {\"start\": \"2026-06-06 15:00\", "
+          "\"end\": \"2026-06-07 14:59\"}, "
+          "\"hours\": {"
+          "\"160\": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+          "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0], "
+          "\"80\": [0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, "
+          "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0], "
+          "\"40\": [1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+          "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0], "
+          "\"20\": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+          "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1], "
+          "\"15\": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+          "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0], "
+          "\"10\": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+          "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]}}\n");
+}
+
 TEST(Fdcheck, ExitStatusesAndMessages) {
   ContestDir dir;
   writeFile("empty-cty.dat", "no entities here\n");
@@ -966,6 +1023,7 @@ TEST(Fdcheck, RealCountryFile) {
   r = fdcheck({"--json", "--cty", real,
                std::string(TAVO_SOURCE_DIR) + "/tests/fixtures/small_run"});
   EXPECT_NE(r.out.find("\"score\": 40"), std::string::npos) << r.out;
+  expectHoursSumToQsos(r.out);
 }
 
 }  // namespace
