@@ -32,6 +32,7 @@ std::string qsoList(const CheckResult& result, bool warnings) {
     if (!listed) continue;
     if (list.size() > 1) list += ", ";
     list += "{\"qso\": " + std::to_string(q.qso) +
+            ", \"line\": " + std::to_string(q.logged->line) +
             ", \"call\": " + jsonString(result.log->text(q.logged->call)) +
             ", \"reason\": " +
             jsonString(warnings ? "exchange" : flagName(q.flag)) + "}";
@@ -162,5 +163,17 @@ std::string resultJson(const CheckResult& result,
     if (note.count >= 0) json += ", \"count\": " + std::to_string(note.count);
     json += "}";
   }
-  return json + "]}\n";
+  json += "], \"period\": {\"start\": \"" + timeText(e.periodStart) +
+          "\", \"end\": \"" + timeText(e.periodEnd) + "\"}, \"hours\": {";
+  for (int k = 0; k < kBands; ++k) {
+    int b = bandFromLowest(k);
+    if (k > 0) json += ", ";
+    json += std::string("\"") + kBandList[b].label + "\": [";
+    for (int h = 0; h < kPeriodHours; ++h) {
+      if (h > 0) json += ", ";
+      json += std::to_string(result.bands[b].hours[static_cast<size_t>(h)]);
+    }
+    json += "]";
+  }
+  return json + "}}\n";
 }

@@ -277,6 +277,7 @@ CheckResult checkLog(const ContestLog& log, const Entry& entry,
     q.points = pointsOf(entry.portable, q);
     BandResult& band = result.bands[q.band];
     ++band.qsos;
+    ++band.hours[static_cast<size_t>((at - start) / 60)];
     band.points += q.points;
     uint8_t bandBit = static_cast<uint8_t>(1u << q.band);
     if (q.country.kind == Country::known) {

@@ -93,10 +93,16 @@ struct CheckedQso {
   bool exchangeWarning = false;  ///< received RST or serial out of form
 };
 
+/// The hours of a contest period: each part lasts a day.
+constexpr int kPeriodHours = 24;
+
 struct BandResult {
   int qsos = 0;  ///< QSOs that passed the checks
   int points = 0;
   int multipliers = 0;
+  /// The QSOs that passed, by the hour of the period they fall in (hour 0
+  /// begins at its first minute); they sum to qsos.
+  std::array<int, kPeriodHours> hours{};
 };
 
 struct CheckResult {

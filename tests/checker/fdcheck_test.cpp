@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
 
 #include "tests/checker/checker_support.h"
 #include "tests/support/program.h"
@@ -41,6 +44,62 @@ constexpr const char* kNoClassJson =
     "\"text\": \"The entry does not say its power; give --power QRP, LOW or "
     "HIGH, or a CATEGORY-POWER line in the --header file.\"}";
 
+/// A JSON list of the 24 hours of the period, 0 but for the hours given.
+std::string hourList(const std::map<int, int>& counts) {
+  std::string list = "[";
+  for (int h = 0; h < 24; ++h) {
+    if (h > 0) list += ", ";
+    list += std::to_string(counts.contains(h) ? counts.at(h) : 0);
+  }
+  return list + "]";
+}
+
+std::string hoursJson(const std::string& b160, const std::string& b80,
+                      const std::string& b40, const std::string& b20,
+                      const std::string& b15, const std::string& b10) {
+  return "\"hours\": {\"160\": " + b160 + ", \"80\": " + b80 +
+         ", \"40\": " + b40 + ", \"20\": " + b20 + ", \"15\": " + b15 +
+         ", \"10\": " + b10 + "}";
+}
+
+/// The "period" of CW 2026.
+constexpr const char* kCw2026 =
+    "\"period\": {\"start\": \"2026-06-06 15:00\", \"end\": "
+    "\"2026-06-07 14:59\"}";
+
+/// The JSON object without the "line" of each flagged QSO and warning:
+/// those are the lines of each file, so a log and the entry written from it
+/// differ there alone.
+std::string withoutLines(const std::string& json) {
+  return std::regex_replace(json, std::regex(R"(, "line": \d+)"), "");
+}
+
+/// Each band's list in "hours" sums to its "qsos" under "bands", and has 24
+/// counts.
+void expectHoursSumToQsos(const std::string& json) {
+  for (const char* band : {"160", "80", "40", "20", "15", "10"}) {
+    std::smatch qsos;
+    ASSERT_TRUE(std::regex_search(
+        json, qsos,
+        std::regex(std::string("\"") + band + R"(": \{"qsos": (\d+))")))
+        << band;
+    std::smatch hours;
+    ASSERT_TRUE(std::regex_search(
+        json, hours,
+        std::regex(std::string("\"") + band + R"(": \[([0-9, ]*)\])")))
+        << band;
+    std::istringstream counts(hours[1].str());
+    int sum = 0;
+    int n = 0;
+    for (std::string count; std::getline(counts, count, ',');) {
+      sum += std::stoi(count);
+      ++n;
+    }
+    EXPECT_EQ(n, 24) << band;
+    EXPECT_EQ(sum, std::stoi(qsos[1].str())) << band;
+  }
+}
+
 TEST(Fdcheck, WorkedExamplesAsJson) {
   ContestDir dir;
   ProgramRun portable =
@@ -56,10 +115,13 @@ TEST(Fdcheck, WorkedExamplesAsJson) {
                     "{\"qsos\": 2, \"points\": 9, \"multipliers\": 1}", kNone,
                     kNone) +
           ", \"qsos\": 6, \"points\": 19, \"multipliers\": 3, "
-          "\"score\": 57, \"flagged\": [{\"qso\": 3, \"call\": "
-          "\"DL1ABC\", \"reason\": \"duplicate\"}], \"warnings\": [], "
-          "\"header\": [" +
-          kNoClassJson + "], \"log\": []}\n");
+          "\"score\": 57, \"flagged\": [{\"qso\": 3, \"line\": 7, "
+          "\"call\": \"DL1ABC\", \"reason\": \"duplicate\"}], "
+          "\"warnings\": [], \"header\": [" +
+          kNoClassJson + "], \"log\": [], " + kCw2026 + ", " +
+          hoursJson(hourList({}), hourList({{0, 1}}), hourList({{0, 3}}),
+                    hourList({{0, 1}, {1, 1}}), hourList({}), hourList({})) +
+          "}\n");
 
   ProgramRun fixed =
       fdcheck({"--json", "--cty=" + kCty, checkerFixture("worked-fixed.log")});
@@ -73,10 +135,13 @@ TEST(Fdcheck, WorkedExamplesAsJson) {
                     "{\"qsos\": 2, \"points\": 6, \"multipliers\": 1}", kNone,
                     kNone) +
           ", \"qsos\": 6, \"points\": 10, \"multipliers\": 3, "
-          "\"score\": 30, \"flagged\": [{\"qso\": 3, \"call\": "
-          "\"DL1ABC\", \"reason\": \"duplicate\"}], \"warnings\": [], "
-          "\"header\": [" +
-          kNoClassJson + "], \"log\": []}\n");
+          "\"score\": 30, \"flagged\": [{\"qso\": 3, \"line\": 7, "
+          "\"call\": \"DL1ABC\", \"reason\": \"duplicate\"}], "
+          "\"warnings\": [], \"header\": [" +
+          kNoClassJson + "], \"log\": [], " + kCw2026 + ", " +
+          hoursJson(hourList({}), hourList({{0, 1}}), hourList({{0, 3}}),
+                    hourList({{0, 1}, {1, 1}}), hourList({}), hourList({})) +
+          "}\n");
 }
 
 TEST(Fdcheck, TextResultWithFlagsAndWarnings) {
@@ -120,6 +185,63 @@ TEST(Fdcheck, TextResultWithFlagsAndWarnings) {
             "Log:\n"
             "  dropped: A written Cabrillo entry leaves out 1 malformed QSO, "
             "which the flagged list names.\n");
+}
+
+// The period's first and last minute count in hours 0 and 23, the minutes
+// just outside it are flagged; flagged QSOs and warnings give their lines
+// in the file, which are not their numbers in the log.
+TEST(Fdcheck, PeriodHoursAndLinesAsJson) {
+  ContestDir dir;
+  writeFile("log.cbr",
+            "START-OF-LOG: 3.0\n"
+            "CONTEST: IARU-FD-R1-DARC-CW\n"
+            "CALLSIGN: DK1ABC/P\n"
+            "CATEGORY-OPERATOR: SINGLE-OP\n"
+            "CATEGORY-POWER: LOW\n"
+            "QSO:  7010 CW 2026-06-06 1500 DK1ABC/P 599 1 DL1ABC 599 1\n"
+            "QSO:  7010 CW 2026-06-06 1459 DK1ABC/P 599 2 DL2ABC 599 2\n"
+            "QSO: 14010 CW 2026-06-07 1459 DK1ABC/P 599 3 K1ABC 59 3\n"
+            "QSO:  3550 CW 2026-06-07 1500 DK1ABC/P 599 4 DL3ABC 599 4\n"
+            "QSO:  3550 CW 2026-06-06 2159 DK1ABC/P 599 5 DL4ABC/P 599 5\n"
+            "QSO:  3560 CW 2026-06-06 2200 DK1ABC/P 599 6 DL5ABC 599 6\n"
+            "QSO:  3560 CW 2026-06-06 2210 DK1ABC/P 599 7 DL5ABC 599 7\n"
+            "END-OF-LOG:\n");
+  ProgramRun r = fdcheck({"--json", "--cty", kCty, "log.cbr"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(
+      r.out,
+      "{\"call\": \"DK1ABC/P\", \"part\": \"CW\", \"year\": 2026, "
+      "\"station\": \"portable\", " +
+          bandsJson(kNone, "{\"qsos\": 2, \"points\": 6, \"multipliers\": 1}",
+                    "{\"qsos\": 1, \"points\": 2, \"multipliers\": 1}",
+                    "{\"qsos\": 1, \"points\": 3, \"multipliers\": 1}", kNone,
+                    kNone) +
+          ", \"qsos\": 4, \"points\": 11, \"multipliers\": 3, "
+          "\"score\": 33, \"flagged\": ["
+          "{\"qso\": 2, \"line\": 7, \"call\": \"DL2ABC\", "
+          "\"reason\": \"outside-period\"}, "
+          "{\"qso\": 4, \"line\": 9, \"call\": \"DL3ABC\", "
+          "\"reason\": \"outside-period\"}, "
+          "{\"qso\": 7, \"line\": 12, \"call\": \"DL5ABC\", "
+          "\"reason\": \"duplicate\"}], "
+          "\"warnings\": [{\"qso\": 3, \"line\": 8, \"call\": \"K1ABC\", "
+          "\"reason\": \"exchange\"}], \"header\": [], \"log\": [], "
+          "\"period\": {\"start\": \"2026-06-06 15:00\", "
+          "\"end\": \"2026-06-07 14:59\"}, "
+          "\"hours\": {"
+          "\"160\": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+          "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0], "
+          "\"80\": [0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, "
+          "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0], "
+          "\"40\": [1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+          "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0], "
+          "\"20\": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+          "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1], "
+          "\"15\": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+          "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0], "
+          "\"10\": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+          "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]}}\n");
 }
 
 TEST(Fdcheck, ExitStatusesAndMessages) {
@@ -527,7 +649,7 @@ TEST(Fdcheck, CabrilloOutputReadsBackToTheSameScore) {
   EXPECT_NE(entry.find("\r\nCLAIMED-SCORE: 57\r\n"), std::string::npos);
   ProgramRun second = fdcheck({"--json", "--cty", kCty, "entry.cbr"});
   EXPECT_EQ(second.status, 0) << second.err;
-  EXPECT_EQ(second.out, first.out);
+  EXPECT_EQ(withoutLines(second.out), withoutLines(first.out));
   // A long option may be abbreviated where no other begins the same.
   ProgramRun abbreviated = fdcheck({"--js", "--ct", kCty, "--cab=again.cbr",
                                     checkerFixture("worked-portable.log")});
@@ -578,8 +700,10 @@ TEST(Fdcheck, TheEntrysClassOverTheLogsTags) {
     std::string entry = readFile("entry.cbr");
     EXPECT_EQ(entry.substr(0, entry.find("CLAIMED-SCORE")), head + c.classLines)
         << what;
-    EXPECT_NE(r.out.find(", \"warnings\": [], \"header\": [], \"log\": []}\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find(
+            ", \"warnings\": [], \"header\": [], \"log\": [], \"period\""),
+        std::string::npos)
         << what << ": " << r.out;
   }
 
@@ -737,8 +861,9 @@ TEST(Fdcheck, ControlCharactersOfTheLogReachNoTerminal) {
 
   ProgramRun json = fdcheck({"--json", "--cty", kCty, "log.cbr"});
   ASSERT_EQ(json.status, 0) << json.err;
-  EXPECT_NE(json.out.find("{\"qso\": 2, \"call\": \"DL2\\u001b[31MX\", "
-                          "\"reason\": \"malformed\"}, {\"qso\": 3, \"call\": "
+  EXPECT_NE(json.out.find("{\"qso\": 2, \"line\": 7, \"call\": "
+                          "\"DL2\\u001b[31MX\", \"reason\": \"malformed\"}, "
+                          "{\"qso\": 3, \"line\": 8, \"call\": "
                           "\"DL3\\u009b1M\", \"reason\": \"malformed\"}"),
             std::string::npos)
       << json.out;
@@ -835,11 +960,12 @@ TEST(Fdcheck, ALogOfAnotherContest) {
   EXPECT_EQ(readFile("entry.cbr").substr(0, start.size()), start);
   ProgramRun json = fdcheck({"--json", "--cty", kCty, "wpx.cbr"});
   ASSERT_EQ(json.status, 0) << json.err;
-  EXPECT_EQ(json.out.substr(json.out.find("\"warnings\"")),
+  size_t warnings = json.out.find("\"warnings\"");
+  EXPECT_EQ(json.out.substr(warnings, json.out.find(", \"period\"") - warnings),
             "\"warnings\": [], \"header\": [{\"tag\": \"CONTEST\", "
             "\"reason\": \"other-contest\", \"text\": \"The log names the "
             "contest CQ-WPX-SSB, not the Field Day; check that it is the "
-            "right log.\"}], \"log\": []}\n");
+            "right log.\"}], \"log\": []");
 }
 
 // An output that exists and is no regular file is refused and stays as it
@@ -1101,14 +1227,15 @@ TEST(Fdcheck, DoubtsAboutTheWholeLog) {
   ProgramRun json = fdcheck({"--json", "--cty", kCty, "--year", "2025",
                              "--cabrillo", "entry.cbr", "late.cbr"});
   EXPECT_EQ(json.status, 0) << json.err;
-  EXPECT_EQ(json.out.substr(json.out.find("\"header\"")),
+  std::string::size_type header = json.out.find("\"header\"");
+  EXPECT_EQ(json.out.substr(header, json.out.find(", \"period\"") - header),
             "\"header\": [], \"log\": [{\"reason\": \"period\", \"text\": "
             "\"Of 2 well-formed QSOs, 2 lie outside the contest period "
             "2025-06-07 15:00 to 2025-06-08 14:59 UTC: check the part and "
             "year (--part, --year) and the log's clock.\"}, {\"reason\": "
             "\"dropped\", \"text\": \"A written Cabrillo entry leaves out 1 "
             "malformed QSO, which the flagged list names.\", \"count\": "
-            "1}]}\n");
+            "1}]");
 
   std::filesystem::remove("ct/FDCW26.BIN");
   ProgramRun missing = fdcheck({"--cty", kCty, "ct"});
@@ -1164,6 +1291,7 @@ TEST(Fdcheck, RealCountryFile) {
   r = fdcheck({"--json", "--cty", real,
                std::string(TAVO_SOURCE_DIR) + "/tests/fixtures/small_run"});
   EXPECT_NE(r.out.find("\"score\": 40"), std::string::npos) << r.out;
+  expectHoursSumToQsos(r.out);
 }
 
 }  // namespace
@@ -1186,9 +1314,10 @@ TEST(Fdcheck, SampleLogFromEverySource) {
   ProgramRun adif = fdcheck({"--json", "--cty", real, "--cabrillo", "entry.cbr",
                              samples + "log-CW.adi"});
   EXPECT_EQ(adif.status, 0) << adif.err;
-  EXPECT_EQ(adif.out, ct.out);
+  EXPECT_EQ(withoutLines(adif.out), withoutLines(ct.out));
   ProgramRun again = fdcheck({"--json", "--cty", real, "entry.cbr"});
-  EXPECT_EQ(again.out, ct.out);
+  EXPECT_EQ(withoutLines(again.out), withoutLines(ct.out));
+  expectHoursSumToQsos(ct.out);
 }
 
 }  // namespace

@@ -174,6 +174,43 @@ TEST(Rules, PeriodOfEachPart) {
   }
 }
 
+// Each QSO that passed counts in the hour of the period it falls in, hour
+// 0 beginning at the period's first minute, across midnight to hour 23 at
+// its last; the flagged ones count nowhere.
+TEST(Rules, QsosPerContestHour) {
+  const struct {
+    const char* part;  // the mode of the QSOs, which gives the part
+    const char* date;
+    const char* time;
+    int hour;  // -1: flagged
+  } cases[] = {
+      {"CW", "2026-06-06", "1500", 0},  {"CW", "2026-06-06", "1559", 0},
+      {"CW", "2026-06-06", "1600", 1},  {"CW", "2026-06-06", "2359", 8},
+      {"CW", "2026-06-07", "0000", 9},  {"CW", "2026-06-07", "1400", 23},
+      {"CW", "2026-06-07", "1459", 23}, {"CW", "2026-06-06", "1459", -1},
+      {"CW", "2026-06-07", "1500", -1}, {"PH", "2026-09-05", "1300", 0},
+      {"PH", "2026-09-05", "2300", 10}, {"PH", "2026-09-06", "1259", 23},
+      {"PH", "2026-09-06", "1300", -1},
+  };
+  for (const auto& c : cases) {
+    std::string what = std::string(c.part) + " " + c.date + " " + c.time;
+    std::string rst = c.part == std::string("CW") ? "599" : "59";
+    ContestLog log;
+    CheckResult r = checkText(
+        log, std::string("START-OF-LOG: 3.0\nCALLSIGN: DK1ABC/P\n") +
+                 qsoLine("7010", c.part, c.date, c.time, "DL1ABC", rst) +
+                 qsoLine("7010", c.part, c.date, c.time, "DL1ABC", rst));
+    std::array<int, kPeriodHours> expected{};
+    // The second QSO is a duplicate of the first.
+    if (c.hour >= 0) expected[static_cast<size_t>(c.hour)] = 1;
+    for (int b = 0; b < kBands; ++b) {
+      std::array<int, kPeriodHours> none{};
+      EXPECT_EQ(r.bands[b].hours, b == r.checked[0].band ? expected : none)
+          << what << " " << kBandList[b].label;
+    }
+  }
+}
+
 // Points by the worked station's kind and continent and the entrant's kind;
 // a maritime station counts as portable outside Europe and gives no
 // multiplier.

@@ -98,6 +98,49 @@ TEST(RunFdcheck, EveryPathReturnsAndTheNextRunStartsAfresh) {
   }
 }
 
+// Runs on other logs and other country files in turn: each result is that
+// of its own files, the same when they come again, whatever ran between.
+TEST(RunFdcheck, OtherFilesInTurn) {
+  ContestDir dir;
+  writeFile("ssb.log",
+            "START-OF-LOG: 3.0\n"
+            "CALLSIGN: DK1ABC\n"
+            "QSO:  7100 PH 2026-09-05 1300 DK1ABC 59 1 GB0NES 59 1\n"
+            "QSO:  7100 PH 2026-09-06 1259 DK1ABC 59 2 GM0ABC 59 2\n"
+            "END-OF-LOG:\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string part;  // from the run's object
+  } runs[] = {
+      {{"--cty", kCty, checkerFixture("worked-portable.log")},
+       "\"multipliers\": 3, \"score\": 57"},
+      // GB0NES is England by the one file, Scotland like GM0ABC by the other.
+      {{"--cty", checkerFixture("cty-wae-after.dat"), "ssb.log"},
+       "\"multipliers\": 2, \"score\": 0"},
+      {{"--cty", checkerFixture("cty-wae-before.dat"), "ssb.log"},
+       "\"multipliers\": 1, \"score\": 0"},
+  };
+  std::vector<std::string> first;
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < std::size(runs); ++i) {
+      std::vector<std::string> args = runs[i].args;
+      args.insert(args.begin(), "--json");
+      InProcessRun run = runHere(args);
+      EXPECT_EQ(run.status, 0) << i << "\n" << run.err;
+      EXPECT_NE(run.out.find(runs[i].part), std::string::npos) << i << "\n"
+                                                               << run.out;
+      if (round == 0) {
+        first.push_back(run.out);
+      } else {
+        EXPECT_EQ(run.out, first[i]) << i;
+      }
+    }
+  }
+  EXPECT_NE(first[1].find("\"period\": {\"start\": \"2026-09-05 13:00\""),
+            std::string::npos)
+      << first[1];
+}
+
 // Two runs that write sheets: the second writes its whole set too, into a
 // directory of its own that it makes.
 TEST(RunFdcheck, SheetsTwiceInOneProcess) {
