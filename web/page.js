@@ -325,8 +325,7 @@ function renderResult(r) {
   fillQsoTable($("warnings"), r.warnings, "");
   fillNotes($("header-notes"), r.header);
   if (r.header.length === 0) fillNotes($("header-notes"), [texts.headerNone]);
-  $("log-section").hidden = !Array.isArray(r.log);
-  fillNotes($("log-notes"), Array.isArray(r.log) ? r.log : []);
+  fillNotes($("log-notes"), r.log.length > 0 ? r.log : [texts.logNone]);
 }
 
 function renderSheets(sheets) {

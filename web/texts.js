@@ -53,6 +53,7 @@ const kTexts = {
     none: "None.",
     headerHeading: "Header",
     headerNone: "The header is complete.",
+    logNone: "No doubts about the log as a whole.",
     logHeading: "Doubts about the log",
     entryHeading: "Entry",
     entryHint:
@@ -121,6 +122,7 @@ const kTexts = {
     none: "Keine.",
     headerHeading: "Kopf",
     headerNone: "Der Kopf ist vollständig.",
+    logNone: "Keine Zweifel am Log als Ganzem.",
     logHeading: "Zweifel am Log",
     entryHeading: "Beitrag",
     entryHint:
