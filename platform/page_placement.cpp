@@ -9,12 +9,12 @@ namespace {
 
 // The notice, cut into its phrases; a line breaks after a phrase before it
 // breaks between the words of one.
-std::vector<std::string> noticePhrases(int columns, int rows) {
+std::vector<std::string> noticePhrases(int width, int height) {
   return {
       "Das Fenster ist zu klein:",
       "TAVO braucht " + std::to_string(kLeastColumns) + " x " +
           std::to_string(kLeastRows) + " Zeichen,",
-      "es hat " + std::to_string(columns) + " x " + std::to_string(rows) + ".",
+      "es hat " + std::to_string(width) + " x " + std::to_string(height) + ".",
   };
 }
 
@@ -36,20 +36,20 @@ void append(std::vector<std::string>& lines, std::string_view text,
 
 }  // namespace
 
-PagePlacement placePage(int columns, int rows) {
-  if (columns < kLeastColumns || rows < kLeastRows) return {false, 0, 0, 0};
-  int shownRows = rows < kRows ? rows : kRows;
-  return {true, (columns - kColumns) / 2, (rows - shownRows) / 2, shownRows};
+PagePlacement placePage(int width, int height) {
+  if (width < kLeastColumns || height < kLeastRows) return {false, 0, 0, 0};
+  int rows = height < kRows ? height : kRows;
+  return {true, (width - kColumns) / 2, (height - rows) / 2, rows};
 }
 
-std::vector<NoticeLine> smallTerminalNotice(int columns, int rows) {
+std::vector<NoticeLine> smallTerminalNotice(int width, int height) {
   std::vector<NoticeLine> placed;
-  if (columns <= 0 || rows <= 0) return placed;
-  size_t width = static_cast<size_t>(columns);
+  if (width <= 0 || height <= 0) return placed;
+  size_t fits = static_cast<size_t>(width);
   std::vector<std::string> lines(1);
-  for (const std::string& phrase : noticePhrases(columns, rows)) {
-    if (phrase.size() <= width) {
-      append(lines, phrase, width);
+  for (const std::string& phrase : noticePhrases(width, height)) {
+    if (phrase.size() <= fits) {
+      append(lines, phrase, fits);
       continue;
     }
     if (!lines.back().empty()) lines.emplace_back();
@@ -57,19 +57,19 @@ std::vector<NoticeLine> smallTerminalNotice(int columns, int rows) {
     while (!words.empty()) {
       size_t end = words.find(' ');
       std::string_view word = words.substr(0, end);
-      append(lines, word.substr(0, width), width);
+      append(lines, word.substr(0, fits), fits);
       words = end == std::string_view::npos ? std::string_view()
                                             : words.substr(end + 1);
     }
   }
-  if (lines.size() > static_cast<size_t>(rows)) {
-    lines.resize(static_cast<size_t>(rows));
+  if (lines.size() > static_cast<size_t>(height)) {
+    lines.resize(static_cast<size_t>(height));
   }
-  int top = (rows - static_cast<int>(lines.size())) / 2;
+  int top = (height - static_cast<int>(lines.size())) / 2;
   for (size_t i = 0; i < lines.size(); ++i) {
     int length = static_cast<int>(lines[i].size());
     placed.push_back(
-        {(columns - length) / 2, top + static_cast<int>(i), lines[i]});
+        {(width - length) / 2, top + static_cast<int>(i), lines[i]});
   }
   return placed;
 }

@@ -24,10 +24,10 @@ struct PagePlacement {
   bool operator==(const PagePlacement&) const = default;
 };
 
-/// The page's place in a terminal of columns by rows: its top left corner
-/// at column (columns - 80) / 2 and row (rows - 25) / 2, rounded down, and
-/// at row 0 with 24 rows drawn where the terminal has exactly 24.
-PagePlacement placePage(int columns, int rows);
+/// The page's place in a terminal of width columns by height rows: its top
+/// left corner at column (width - 80) / 2 and row (height - 25) / 2, rounded
+/// down, and at row 0 with 24 rows drawn where the terminal has exactly 24.
+PagePlacement placePage(int width, int height);
 
 /// One line of the notice, where it stands in the terminal.
 struct NoticeLine {
@@ -37,11 +37,11 @@ struct NoticeLine {
   bool operator==(const NoticeLine&) const = default;
 };
 
-/// The notice of a terminal of columns by rows that is too small for the
-/// page: what size it needs and what size it has, broken into lines that
+/// The notice of a terminal of width columns by height rows, too small for
+/// the page: what size it needs and what size it has, broken into lines that
 /// fit (after its phrases where it can, else between words, a word wider
 /// than the terminal cut), each line centred and the lines together centred
 /// from top to bottom; lines beyond the terminal's last row are left out.
-std::vector<NoticeLine> smallTerminalNotice(int columns, int rows);
+std::vector<NoticeLine> smallTerminalNotice(int width, int height);
 
 }  // namespace platform::internal
