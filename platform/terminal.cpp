@@ -7,6 +7,12 @@
 // output as 25 lines of UTF-8 and reads a key from standard input: one byte,
 // or one key press without echo when standard input is a terminal.
 //
+// The page stands centred in a larger terminal, from its first row in one
+// of 24 rows, and in a smaller one a notice of the size needed stands
+// instead (platform/page_placement.h); a resize is followed at the next
+// drawing or key read. While the notice stands no key is taken, so that no
+// wait ends with its page unseen.
+//
 // Keys reach the program as the PC delivers them. Curses reads the
 // sequences that the terminal description names; every other escape
 // sequence is read whole here (platform/key_sequences.h), so that it is one
@@ -17,6 +23,7 @@
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -34,6 +41,7 @@
 #include "platform/fatal.h"
 #include "platform/internal.h"
 #include "platform/key_sequences.h"
+#include "platform/page_placement.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -68,6 +76,8 @@ struct Terminal {
   uint8_t scanCode = 0;            ///< the code to deliver after the lead 0
   uint8_t drawn[kPageBytes];       ///< the page as the terminal shows it
   bool drawnValid = false;         ///< drawn holds what the terminal shows
+  internal::PagePlacement placed = {};  ///< where drawn stands
+  bool noticeShown = false;  ///< the terminal is too small and shows the notice
   short pairs[16 * 16] = {};    ///< colour pair of curses fg * 16 + bg, 0 none
   short nextPair = 1;           ///< the next free colour pair
   Glyph glyphs[256] = {};       ///< how each character is shown
@@ -288,7 +298,13 @@ bool startCurses() {
   noecho();
   nonl();
   keypad(stdscr, TRUE);
-  if (has_colors()) start_color();
+  if (has_colors()) {
+    start_color();
+    // Pair 0, what curses clears with, in the terminal's own colours: the
+    // cells around the page and the notice of a small terminal. The page's
+    // cells all have pairs of their own.
+    use_default_colors();
+  }
   findGlyphs();
   std::atexit(endCursesAtExit);
   return true;
@@ -332,16 +348,61 @@ void cursesLook(uint8_t attribute, attr_t& attrs, short& pair) {
   }
 }
 
+// Takes over the terminal's size from the system where curses has not yet:
+// curses learns of a resize only when it reads input, and the program
+// draws also while it reads none.
+void followTerminalSize() {
+  winsize size;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 ||
+      size.ws_col == 0 || (size.ws_row == LINES && size.ws_col == COLS)) {
+    return;
+  }
+  resize_term(size.ws_row, size.ws_col);
+  clearok(stdscr, TRUE);
+  term.drawnValid = false;
+}
+
+// The notice of a terminal too small for the page, in the terminal's own
+// colours, without a cursor.
+void drawNotice() {
+  erase();
+  for (const internal::NoticeLine& line :
+       internal::smallTerminalNotice(COLS, LINES)) {
+    mvaddstr(line.row, line.column, line.text.c_str());
+  }
+  curs_set(0);
+  refresh();
+  term.noticeShown = true;
+  term.drawnValid = false;
+}
+
 // Brings the terminal up to the page: the cells that changed (all after a
-// resize), then the cursor at the console cursor in the console's shape.
+// resize or a move of the page), then the cursor at the console cursor in
+// the console's shape. In a terminal too small for the page the notice
+// stands instead.
 void draw() {
   if (mode() != Mode::curses) return;
   term.cursesActive = true;  // a refresh after endwin resumes curses
+  followTerminalSize();
+  internal::PagePlacement place = internal::placePage(COLS, LINES);
+  if (!place.shown) {
+    drawNotice();
+    return;
+  }
+  if (term.noticeShown) {
+    // Keys typed while the notice stood were typed at no page.
+    flushinp();
+    term.pending.clear();
+    term.noticeShown = false;
+  }
+  if (!term.drawnValid || !(place == term.placed)) {
+    erase();  // the cells around the page in the terminal's own colours
+    term.drawnValid = false;
+    term.placed = place;
+  }
   const uint8_t* page = textPage();
-  int shownRows = LINES < kRows ? LINES : kRows;
-  int shownColumns = COLS < kColumns ? COLS : kColumns;
-  for (int r = 0; r < shownRows; ++r) {
-    for (int c = 0; c < shownColumns; ++c) {
+  for (int r = 0; r < place.rows; ++r) {
+    for (int c = 0; c < kColumns; ++c) {
       int i = 2 * (r * kColumns + c);
       if (term.drawnValid && page[i] == term.drawn[i] &&
           page[i + 1] == term.drawn[i + 1]) {
@@ -354,13 +415,13 @@ void draw() {
       cursesLook(page[i + 1], attrs, pair);
       // Fails at the last cell, but writes it.
       if (glyph.extra != A_NORMAL) {
-        mvaddch(r, c,
+        mvaddch(place.top + r, place.left + c,
                 static_cast<chtype>(glyph.character) | glyph.extra | attrs |
                     COLOR_PAIR(pair));
       } else {
         cchar_t cell;
         setcchar(&cell, text, attrs, pair, nullptr);
-        mvadd_wch(r, c, &cell);
+        mvadd_wch(place.top + r, place.left + c, &cell);
       }
     }
   }
@@ -373,8 +434,9 @@ void draw() {
   int end = cursorShape() & 0xFF;
   int row = cursorRow() - 1;
   int column = cursorColumn() - 1;
-  bool hidden = (start & 0x20) || start > end || row >= LINES || column >= COLS;
-  if (!hidden) move(row, column);
+  bool hidden = (start & 0x20) || start > end || row < 0 || row >= place.rows ||
+                column < 0 || column >= kColumns;
+  if (!hidden) move(place.top + row, place.left + column);
   curs_set(hidden ? 0 : 1);
   refresh();
 }
@@ -557,10 +619,13 @@ int keyOfCharacter(int ch) {
   return code >= 0 ? code : kUnknownKey;
 }
 
-// One key press, as a PC key; Enter when the input has ended.
+// One key press, as a PC key; Enter when the input has ended. What is
+// typed while the notice of a small terminal stands is dropped.
 int keyPress() {
   Unit unit;
-  if (!nextUnit(unit, -1)) return 13;
+  do {
+    if (!nextUnit(unit, -1)) return 13;
+  } while (term.noticeShown);
   return unit.keyCode ? keyOfCode(unit.value) : keyOfCharacter(unit.value);
 }
 

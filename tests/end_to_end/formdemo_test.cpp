@@ -1,6 +1,6 @@
 // The real formdemo program in a real terminal: a tmux session of 80 by 25
-// on a server of its own, keys typed with send-keys, and the lines the
-// program prints when its form ends read back from the pane.
+// (or another size) on a server of its own, keys typed with send-keys, and
+// the lines the program prints when its form ends read back from the pane.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -13,6 +13,17 @@
 #include "tests/support/support.h"
 
 namespace {
+
+// Polls the pane until the format shows value; false after 15 s.
+bool waitForShows(const TmuxPane& pane, const std::string& format,
+                  const std::string& value) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (pane.shows(format) == value) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
 
 // A run: the program's arguments, the keys (tmux key names or literal
 // texts, each sent on its own) and the lines it prints.
@@ -91,4 +102,52 @@ TEST(Formdemo, KeysTypedInARealTerminalGiveTheTextsAndCodes) {
         shown.begin() + std::min(shown.size(), first + run.printed.size()));
     EXPECT_EQ(printed, run.printed) << run.name;
   }
+}
+
+// formdemo follows the rules of the page's place as tavo does: in a pane of
+// 120 by 40 the form stands centred (its first column at pane column 20,
+// its first row at pane row 7) with the cursor in its field; in a pane of
+// 60 by 20 the notice stands and what is typed is dropped; in 80 by 24 the
+// form is back from the pane's top left corner, as typed before.
+TEST(Formdemo, TheFormAndItsCursorStandWhereThePaneSizePutsThem) {
+  std::string why = whyNoTmuxRun({"formdemo"});
+  if (!why.empty()) GTEST_SKIP() << why;
+  ContestDir dir;
+  TmuxPane pane("formdemo-sizes", dir.path,
+                "TERM=xterm LC_ALL=C.UTF-8 " +
+                    shellQuoted(builtProgram("formdemo")) +
+                    "; echo $? > rc; sleep 60",
+                120, 40);
+  const std::string name =
+      "         Name:     ____________________     Call: __________";
+  ASSERT_TRUE(pane.waitFor({"Date:     __________"})) << pane.text();
+  std::vector<std::string> screen = pane.lines();
+  ASSERT_EQ(screen.size(), 40u) << pane.text();
+  EXPECT_EQ(screen[9], rowInPane(name, 20)) << pane.text();
+  EXPECT_EQ(screen[15], rowInPane("         Date:     __________", 20));
+  EXPECT_EQ(screen[6], "");
+  // Field 1 begins at page column 20 of row 3.
+  EXPECT_TRUE(waitForShows(pane, "#{cursor_x},#{cursor_y}", "39,9"));
+  pane.keys("-l ab");
+  EXPECT_TRUE(waitForShows(pane, "#{cursor_x},#{cursor_y}", "41,9"));
+
+  pane.resize(60, 20);
+  ASSERT_TRUE(pane.waitFor({"es hat 60 x 20."})) << pane.text();
+  EXPECT_EQ(pane.shows("#{cursor_flag}"), "0");
+  pane.keys("-l cd");
+  pane.keys("F3");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+  pane.resize(80, 24);
+  ASSERT_TRUE(waitForShows(pane, "#{cursor_x},#{cursor_y}", "21,2"))
+      << pane.text();
+  EXPECT_EQ(pane.lines()[2],
+            "         Name:     AB__________________     Call: __________");
+  EXPECT_EQ(pane.shows("#{cursor_flag}"), "1");
+  pane.keys("F3");
+  ASSERT_EQ(waitForFile(dir.path + "/rc"), "0\n") << pane.text();
+  std::vector<std::string> shown = pane.lines();
+  ASSERT_GE(shown.size(), 6u) << pane.text();
+  EXPECT_EQ(shown[0], "1=AB") << pane.text();
+  EXPECT_EQ(shown[5], "currentField=1 exitKeyCode=3 endedByChange=0");
 }

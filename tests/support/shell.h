@@ -20,13 +20,22 @@ std::string whyNoTmuxRun(const std::vector<std::string>& programs,
 /// The lines of a captured pane; a no-break space (how a terminal may show
 /// the cells of character 255) counts as a blank.
 std::vector<std::string> paneLines(const std::string& captured);
+/// The background colour of each cell of one pane row captured with its
+/// escapes (capture-pane -e), as a PC-style colour class: 'b' blue, 'g'
+/// light grey, 'd' the terminal's default, '?' anything else. SGR 44,
+/// 48;5;4 and a 24-bit blue all mean blue.
+std::string paneBackgrounds(const std::string& row);
+/// A row of the text page as a pane shows it with the page's first column
+/// at pane column left (from 0): left blanks before it and the blanks at
+/// its end dropped, as capture-pane drops them.
+std::string rowInPane(const std::string& row, int left);
 
 /// A tmux server of its own (its socket named after the process and name)
-/// with one session "t" of 80 by 25 that runs a shell command in a
-/// directory; the server ends with the object.
+/// with one session "t" of columns by rows (80 by 25 unless given) that runs
+/// a shell command in a directory; the server ends with the object.
 struct TmuxPane {
   TmuxPane(const std::string& name, const std::string& directory,
-           const std::string& command);
+           const std::string& command, int columns = 80, int rows = 25);
   ~TmuxPane();
   TmuxPane(const TmuxPane&) = delete;
   TmuxPane& operator=(const TmuxPane&) = delete;
@@ -41,6 +50,8 @@ struct TmuxPane {
   std::string shows(const std::string& format) const;
   /// Types keys, named as send-keys names them.
   void keys(const std::string& names) const;
+  /// Gives the window, and the terminal of the program in it, a new size.
+  void resize(int columns, int rows) const;
   /// Polls the pane until it shows every one of the texts; false after the
   /// timeout.
   bool waitFor(const std::vector<std::string>& texts,
