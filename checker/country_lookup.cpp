@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 #include "common/one_of.h"
@@ -31,16 +32,27 @@ uint64_t extendHash(uint64_t hash, char c) {
   return r >= kHashPrime ? r - kHashPrime : r;
 }
 
+// The bits of a hash spread over all 64, so that the slot (from the low
+// bits) and the tag (the high ones) of short aliases, whose polynomial
+// hashes differ in few bits, scatter.
+uint64_t spread(uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdu;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53u;
+  return h ^ (h >> 33);
+}
+
 // The key of a text of length characters and that hash.
 uint64_t prefixKey(uint64_t hash, size_t length) {
-  return hash ^ (static_cast<uint64_t>(length) * 0x9E3779B97F4A7C15u);
+  return spread(hash ^ (static_cast<uint64_t>(length) * 0x9E3779B97F4A7C15u));
 }
 
 // Set apart from any prefix key: the key of an exact entry.
 constexpr uint64_t kExactMark = 0x5bd1e9955bd1e995u;
 
 uint64_t exactKey(std::string_view call) {
-  return std::hash<std::string_view>()(call) ^ kExactMark;
+  return spread(std::hash<std::string_view>()(call) ^ kExactMark);
 }
 
 uint64_t prefixKeyOf(std::string_view prefix) {
@@ -55,7 +67,8 @@ std::string_view aliasText(const CountryTable& table, const CountryAlias& a) {
   return table.cty.at(a.textAt, a.textSize);
 }
 
-// The alias of that key, kind and text, or nullptr; with its slot in at.
+// The alias of that key, kind and text, or nullptr; with its slot, or the
+// free slot where it belongs, in at.
 const CountryAlias* findAlias(const CountryTable& table, uint64_t key,
                               bool exact, std::string_view text, size_t& at) {
   size_t mask = table.slots.size() - 1;
@@ -65,9 +78,7 @@ const CountryAlias* findAlias(const CountryTable& table, uint64_t key,
     if ((slot & 0xFFFFFFFF00000000u) != slotTag(key)) continue;
     const CountryAlias& a =
         table.aliases[static_cast<size_t>(slot & 0xFFFFFFFFu) - 1];
-    if (a.key == key && a.exact == exact && aliasText(table, a) == text) {
-      return &a;
-    }
+    if (a.exact == exact && aliasText(table, a) == text) return &a;
   }
 }
 
@@ -126,7 +137,7 @@ CountryTable buildCountryTable(CtyDatScan cty) {
       continue;
     }
     table.aliases.push_back(
-        {key, place.prefixAt, place.prefixSize, place.exact, target});
+        {place.prefixAt, place.prefixSize, target, place.exact});
     table.slots[at] = slotTag(key) | table.aliases.size();
   }
   // The table holds what lookups need of the aliases.
@@ -158,20 +169,29 @@ Country countryOf(const CountryTable& table, std::string_view call) {
       return countryOfTarget(*t);
     }
   }
-  // The longest prefix alias: each beginning of the text in turn, the last
-  // one found kept.
+  // The longest prefix alias: the keys of all beginnings of the text made
+  // in one pass, then looked up from the longest down.
   std::string_view text = countryPart(stripped);
   size_t length = std::min(text.size(), table.longestPrefix);
-  const CountryTarget* found = nullptr;
+  uint64_t shortKeys[32];
+  std::vector<uint64_t> longKeys;
+  uint64_t* keys = shortKeys;
+  if (length > std::size(shortKeys)) {
+    longKeys.resize(length);
+    keys = longKeys.data();
+  }
   uint64_t hash = 0;
   for (size_t n = 1; n <= length; ++n) {
     hash = extendHash(hash, text[n - 1]);
+    keys[n - 1] = prefixKey(hash, n);
+  }
+  for (size_t n = length; n > 0; --n) {
     if (const CountryTarget* t =
-            findTarget(table, prefixKey(hash, n), false, text.substr(0, n))) {
-      found = t;
+            findTarget(table, keys[n - 1], false, text.substr(0, n))) {
+      return countryOfTarget(*t);
     }
   }
-  return found == nullptr ? Country{} : countryOfTarget(*found);
+  return {};
 }
 
 bool isPortableCall(std::string_view call) {

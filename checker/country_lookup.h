@@ -22,11 +22,10 @@ struct CountryTarget {
 
 /// One alias of the table, repeats of it folded into one.
 struct CountryAlias {
-  uint64_t key = 0;     ///< aliasKey of its text and kind
   uint32_t textAt = 0;  ///< its text in CountryTable::cty.text
   uint32_t textSize = 0;
-  bool exact = false;  ///< an "=" entry: a whole call
   CountryTarget target;
+  bool exact = false;  ///< an "=" entry: a whole call
 };
 
 /// cty.dat made ready for lookups: every distinct alias once, found through
@@ -42,8 +41,9 @@ struct CountryTable {
   std::vector<CountryAlias> aliases;  ///< in the order first seen
   /// A power of two of slots, at most half of them used: 0 for a free one,
   /// else the index + 1 of an alias in the low 32 bits and the high 32
-  /// bits of its key in the high ones, so that a slot of another key is
-  /// passed over without a look at its alias.
+  /// bits of its key (a hash of its text and kind) in the high ones, so
+  /// that a slot of another key is passed over without a look at its
+  /// alias.
   std::vector<uint64_t> slots;
   size_t longestPrefix = 0;  ///< characters of the longest prefix alias
 };

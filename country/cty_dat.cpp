@@ -27,6 +27,11 @@ std::string_view enclosed(std::string_view s, char open, char close) {
   return s.substr(from + 1, to - from - 1);
 }
 
+// The characters that open an alias's overrides.
+bool isOverrideOpen(char c) {
+  return c == '(' || c == '[' || c == '<' || c == '{' || c == '~';
+}
+
 // One entry of an alias list, between two separators.
 void addAlias(CtyDatScan& cty, std::string_view token) {
   token = trim(token);
@@ -34,7 +39,9 @@ void addAlias(CtyDatScan& cty, std::string_view token) {
   CtyDatAliasPlace alias;
   alias.exact = token.front() == '=';
   if (alias.exact) token.remove_prefix(1);
-  size_t end = token.find_first_of("([<{~");
+  size_t end = 0;
+  while (end < token.size() && !isOverrideOpen(token[end])) ++end;
+  if (end == token.size()) end = std::string_view::npos;
   std::string_view prefix = trim(token.substr(0, end));
   std::string_view overrides =
       end == std::string_view::npos ? std::string_view() : token.substr(end);
