@@ -41,6 +41,31 @@ std::size_t readPasses(const char* name, int passes, bool splitLines) {
   return lineEnds;
 }
 
+std::size_t splitAt(const char* name, std::string_view separators) {
+  std::vector<char> block(kFloorBlock);
+  std::size_t found = 0;
+  int fd = open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail(name);
+  for (;;) {
+    ssize_t got = read(fd, block.data(), block.size());
+    if (got < 0) fail(name);
+    if (got == 0) break;
+    // One pass of memchr over the block, still in the cache, per separator.
+    const char* end = block.data() + got;
+    for (char separator : separators) {
+      const char* p = block.data();
+      while ((p = static_cast<const char*>(std::memchr(
+                  p, separator, static_cast<std::size_t>(end - p)))) !=
+             nullptr) {
+        ++found;
+        ++p;
+      }
+    }
+  }
+  close(fd);
+  return found;
+}
+
 void writeBytes(const char* name, std::size_t bytes, bool flush) {
   // Text-like bytes, so that nothing in the file system treats them apart.
   std::vector<char> block(kFloorBlock, 'x');

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 /// Bytes of one plain read or write.
 inline constexpr std::size_t kFloorBlock = 1 << 16;
@@ -13,6 +14,12 @@ inline constexpr std::size_t kFloorBlock = 1 << 16;
 /// the carriage returns found (0 without `splitLines`), so that the work
 /// cannot be left out. A failure ends the process with a message.
 std::size_t readPasses(const char* name, int passes, bool splitLines);
+
+/// Reads the file `name` once from its first to its last byte and finds
+/// every byte of it that is one of `separators`; returns how many it found,
+/// so that the work cannot be left out. A failure ends the process with a
+/// message.
+std::size_t splitAt(const char* name, std::string_view separators);
 
 /// Creates `name` anew (an existing file is emptied) and writes `bytes`
 /// bytes into it, flushing it to the disk before it is closed when `flush`

@@ -1,6 +1,8 @@
 #include "checker/country_lookup.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <utility>
 
 #include "common/one_of.h"
@@ -14,17 +16,6 @@ constexpr std::string_view kOperatingMarks[] = {"P",    "M", "QRP",
 constexpr std::string_view kMaritimeMarks[] = {"MM", "AM"};
 /// Parts after the first that make a station portable.
 constexpr std::string_view kPortableMarks[] = {"P", "M", "MM", "AM"};
-
-std::vector<std::string_view> slashParts(std::string_view call) {
-  std::vector<std::string_view> parts;
-  size_t from = 0;
-  for (;;) {
-    size_t slash = call.find('/', from);
-    parts.push_back(call.substr(from, slash - from));
-    if (slash == std::string_view::npos) return parts;
-    from = slash + 1;
-  }
-}
 
 // A polynomial hash of a text modulo the prime 2^61 - 1, extended by one
 // character at a time.
@@ -41,14 +32,61 @@ uint64_t extendHash(uint64_t hash, char c) {
   return r >= kHashPrime ? r - kHashPrime : r;
 }
 
-// The key of a text of length characters and that hash.
-uint64_t prefixKey(uint64_t hash, size_t length) {
-  return hash ^ (static_cast<uint64_t>(length) * 0x9E3779B97F4A7C15u);
+// The bits of a hash spread over all 64, so that the slot (from the low
+// bits) and the tag (the high ones) of short aliases, whose polynomial
+// hashes differ in few bits, scatter.
+uint64_t spread(uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdu;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53u;
+  return h ^ (h >> 33);
 }
 
-const CountryTarget* find(const AliasMap& map, std::string_view key) {
-  auto it = map.find(key);
-  return it == map.end() ? nullptr : &it->second;
+// The key of a text of length characters and that hash.
+uint64_t prefixKey(uint64_t hash, size_t length) {
+  return spread(hash ^ (static_cast<uint64_t>(length) * 0x9E3779B97F4A7C15u));
+}
+
+// Set apart from any prefix key: the key of an exact entry.
+constexpr uint64_t kExactMark = 0x5bd1e9955bd1e995u;
+
+uint64_t exactKey(std::string_view call) {
+  return spread(std::hash<std::string_view>()(call) ^ kExactMark);
+}
+
+uint64_t prefixKeyOf(std::string_view prefix) {
+  uint64_t hash = 0;
+  for (char c : prefix) hash = extendHash(hash, c);
+  return prefixKey(hash, prefix.size());
+}
+
+uint64_t slotTag(uint64_t key) { return key & 0xFFFFFFFF00000000u; }
+
+std::string_view aliasText(const CountryTable& table, const CountryAlias& a) {
+  return table.cty.at(a.textAt, a.textSize);
+}
+
+// The alias of that key, kind and text, or nullptr; with its slot, or the
+// free slot where it belongs, in at.
+const CountryAlias* findAlias(const CountryTable& table, uint64_t key,
+                              bool exact, std::string_view text, size_t& at) {
+  size_t mask = table.slots.size() - 1;
+  for (at = static_cast<size_t>(key) & mask;; at = (at + 1) & mask) {
+    uint64_t slot = table.slots[at];
+    if (slot == 0) return nullptr;
+    if ((slot & 0xFFFFFFFF00000000u) != slotTag(key)) continue;
+    const CountryAlias& a =
+        table.aliases[static_cast<size_t>(slot & 0xFFFFFFFFu) - 1];
+    if (a.exact == exact && aliasText(table, a) == text) return &a;
+  }
+}
+
+const CountryTarget* findTarget(const CountryTable& table, uint64_t key,
+                                bool exact, std::string_view text) {
+  size_t at = 0;
+  const CountryAlias* a = findAlias(table, key, exact, text, at);
+  return a == nullptr ? nullptr : &a->target;
 }
 
 Country countryOfTarget(const CountryTarget& target) {
@@ -69,65 +107,87 @@ std::string_view countryPart(std::string_view call) {
 
 }  // namespace
 
-CountryTable buildCountryTable(CtyDatFile cty) {
+CountryTable buildCountryTable(CtyDatScan cty) {
   CountryTable table;
-  auto waeOnly = [&cty](int entity) {
-    return cty.entities[static_cast<size_t>(entity)].waeOnly;
-  };
-  // cty.dat lists some calls of a WAE-only entity again under its DXCC
-  // entity, for loggers that leave the WAE-only entities out.
-  auto add = [&](AliasMap& map, const CtyDatAlias& alias) {
-    CountryTarget target{alias.entity, alias.continent == "EU"};
-    auto [it, added] = map.try_emplace(alias.prefix, target);
-    if (!added && !waeOnly(it->second.entity) && waeOnly(alias.entity)) {
-      it->second = target;
-    }
-  };
-  for (const CtyDatAlias& alias : cty.aliases) {
-    if (alias.exact) {
-      add(table.exactCalls, alias);
-    } else {
-      add(table.prefixes, alias);
-      table.longestPrefix = std::max(table.longestPrefix, alias.prefix.size());
-      uint64_t hash = 0;
-      for (char c : alias.prefix) hash = extendHash(hash, c);
-      table.prefixKeys.insert(prefixKey(hash, alias.prefix.size()));
-    }
-  }
-  // The maps hold what lookups need of the aliases.
-  cty.aliases.clear();
-  cty.aliases.shrink_to_fit();
+  size_t capacity = 16;
+  while (capacity < 2 * cty.aliases.size()) capacity *= 2;
+  table.slots.assign(capacity, 0);
+  table.aliases.reserve(cty.aliases.size());
   table.cty = std::move(cty);
+  const CtyDatScan& file = table.cty;
+  auto waeOnly = [&file](int entity) {
+    return file.entities[static_cast<size_t>(entity)].waeOnly;
+  };
+  for (const CtyDatAliasPlace& place : file.aliases) {
+    std::string_view text = file.at(place.prefixAt, place.prefixSize);
+    CountryTarget target{place.entity, aliasContinent(file, place) == "EU"};
+    if (!place.exact) {
+      table.longestPrefix = std::max(table.longestPrefix, text.size());
+    }
+    uint64_t key = place.exact ? exactKey(text) : prefixKeyOf(text);
+    size_t at = 0;
+    if (const CountryAlias* seen =
+            findAlias(table, key, place.exact, text, at)) {
+      // cty.dat lists some calls of a WAE-only entity again under its DXCC
+      // entity, for loggers that leave the WAE-only entities out.
+      CountryTarget& kept =
+          table.aliases[static_cast<size_t>(seen - table.aliases.data())]
+              .target;
+      if (!waeOnly(kept.entity) && waeOnly(place.entity)) kept = target;
+      continue;
+    }
+    table.aliases.push_back(
+        {place.prefixAt, place.prefixSize, target, place.exact});
+    table.slots[at] = slotTag(key) | table.aliases.size();
+  }
+  // The table holds what lookups need of the aliases.
+  table.cty.aliases.clear();
+  table.cty.aliases.shrink_to_fit();
   return table;
 }
 
 Country countryOf(const CountryTable& table, std::string_view call) {
-  std::vector<std::string_view> parts = slashParts(call);
-  if (parts.size() > 1 && isOneOf(parts.back(), kMaritimeMarks)) {
+  size_t lastSlash = call.rfind('/');
+  if (lastSlash != std::string_view::npos &&
+      isOneOf(call.substr(lastSlash + 1), kMaritimeMarks)) {
     return {-1, Country::maritime, false};
   }
-  if (const CountryTarget* t = find(table.exactCalls, call)) {
+  if (const CountryTarget* t = findTarget(table, exactKey(call), true, call)) {
     return countryOfTarget(*t);
   }
-  size_t kept = parts.size();
-  while (kept > 1 && isOneOf(parts[kept - 1], kOperatingMarks)) --kept;
-  // The call up to the end of its last kept part.
-  std::string_view stripped =
-      call.substr(0, static_cast<size_t>(parts[kept - 1].data() - call.data()) +
-                         parts[kept - 1].size());
-  if (const CountryTarget* t = find(table.exactCalls, stripped)) {
-    return countryOfTarget(*t);
+  // The call without its trailing operating marks; its first part stays.
+  std::string_view stripped = call;
+  for (size_t slash = lastSlash;
+       slash != std::string_view::npos &&
+       isOneOf(stripped.substr(slash + 1), kOperatingMarks);
+       slash = stripped.rfind('/')) {
+    stripped = stripped.substr(0, slash);
   }
+  if (stripped.size() != call.size()) {
+    if (const CountryTarget* t =
+            findTarget(table, exactKey(stripped), true, stripped)) {
+      return countryOfTarget(*t);
+    }
+  }
+  // The longest prefix alias: the keys of all beginnings of the text made
+  // in one pass, then looked up from the longest down.
   std::string_view text = countryPart(stripped);
-  std::vector<uint64_t> keys(std::min(text.size(), table.longestPrefix));
+  size_t length = std::min(text.size(), table.longestPrefix);
+  uint64_t shortKeys[32];
+  std::vector<uint64_t> longKeys;
+  uint64_t* keys = shortKeys;
+  if (length > std::size(shortKeys)) {
+    longKeys.resize(length);
+    keys = longKeys.data();
+  }
   uint64_t hash = 0;
-  for (size_t n = 1; n <= keys.size(); ++n) {
+  for (size_t n = 1; n <= length; ++n) {
     hash = extendHash(hash, text[n - 1]);
     keys[n - 1] = prefixKey(hash, n);
   }
-  for (size_t n = keys.size(); n > 0; --n) {
-    if (!table.prefixKeys.count(keys[n - 1])) continue;
-    if (const CountryTarget* t = find(table.prefixes, text.substr(0, n))) {
+  for (size_t n = length; n > 0; --n) {
+    if (const CountryTarget* t =
+            findTarget(table, keys[n - 1], false, text.substr(0, n))) {
       return countryOfTarget(*t);
     }
   }
@@ -135,9 +195,13 @@ Country countryOf(const CountryTable& table, std::string_view call) {
 }
 
 bool isPortableCall(std::string_view call) {
-  std::vector<std::string_view> parts = slashParts(call);
-  for (size_t i = 1; i < parts.size(); ++i) {
-    if (isOneOf(parts[i], kPortableMarks)) return true;
+  size_t slash = call.find('/');
+  while (slash != std::string_view::npos) {
+    size_t next = call.find('/', slash + 1);
+    std::string_view part = call.substr(
+        slash + 1, next == std::string_view::npos ? next : next - slash - 1);
+    if (isOneOf(part, kPortableMarks)) return true;
+    slash = next;
   }
   return false;
 }

@@ -10,50 +10,53 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "country/cty_dat.h"
 
 /// Where an alias leads.
 struct CountryTarget {
-  int entity = 0;         ///< index into CtyDatFile::entities
+  int entity = 0;         ///< index into CtyDatScan::entities
   bool european = false;  ///< the alias's continent (override applied) is EU
 };
 
-/// Hash for lookups by string_view in maps of strings.
-struct TextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const {
-    return std::hash<std::string_view>()(s);
-  }
+/// One alias of the table, repeats of it folded into one.
+struct CountryAlias {
+  uint32_t textAt = 0;  ///< its text in CountryTable::cty.text
+  uint32_t textSize = 0;
+  CountryTarget target;
+  bool exact = false;  ///< an "=" entry: a whole call
 };
-using AliasMap =
-    std::unordered_map<std::string, CountryTarget, TextHash, std::equal_to<>>;
 
-/// cty.dat made ready for lookups.
+/// cty.dat made ready for lookups: every distinct alias once, found through
+/// one hash table with open addressing. Exact entries are keyed by a hash
+/// of the whole call, prefix aliases by a polynomial hash that grows by one
+/// character at a time, so that all the beginnings of a call are hashed in
+/// one pass and a long call against long aliases costs time linear in the
+/// call.
 struct CountryTable {
-  CtyDatFile cty;            ///< the file's entities (its aliases are below)
-  AliasMap exactCalls;       ///< "=" entries
-  AliasMap prefixes;         ///< prefix aliases
+  /// The file's entities and its aliases' texts (its alias places are
+  /// dropped once the table is made).
+  CtyDatScan cty;
+  std::vector<CountryAlias> aliases;  ///< in the order first seen
+  /// A power of two of slots, at most half of them used: 0 for a free one,
+  /// else the index + 1 of an alias in the low 32 bits and the high 32
+  /// bits of its key (a hash of its text and kind) in the high ones, so
+  /// that a slot of another key is passed over without a look at its
+  /// alias.
+  std::vector<uint64_t> slots;
   size_t longestPrefix = 0;  ///< characters of the longest prefix alias
-  /// prefixKey of each prefix alias: the lookup of a call by its longest
-  /// prefix alias hashes each of its beginnings in one pass and looks up in
-  /// prefixes only those whose key is here, so that a long call against
-  /// long aliases costs time linear in the call.
-  std::unordered_set<uint64_t> prefixKeys;
 };
 
-/// The lookup maps of cty's aliases. An alias that stands under several
+/// The lookup table of cty's aliases. An alias that stands under several
 /// entities leads to the first WAE-only one of them when there is one, else
 /// to the first.
-CountryTable buildCountryTable(CtyDatFile cty);
+CountryTable buildCountryTable(CtyDatScan cty);
 
 /// The country of a worked station.
 struct Country {
   enum Kind : uint8_t { known, maritime, unknown };
-  int entity = -1;  ///< index into CtyDatFile::entities when known
+  int entity = -1;  ///< index into CtyDatScan::entities when known
   Kind kind = unknown;
   bool european = false;  ///< maritime stations count as outside Europe
 };

@@ -67,7 +67,7 @@ bool readCountries(const std::string& path, CountryTable& table,
     return false;
   }
   dropByteOrderMark(text);
-  CtyDatFile cty = readCtyDat(text);
+  CtyDatScan cty = scanCtyDat(text);
   // Another file in cty.dat's place would give a score without a word.
   if (!cty.fault.empty()) {
     error = path + ": " + cty.fault;

@@ -27,34 +27,67 @@ std::string_view enclosed(std::string_view s, char open, char close) {
   return s.substr(from + 1, to - from - 1);
 }
 
+// The characters that open an alias's overrides.
+bool isOverrideOpen(char c) {
+  return c == '(' || c == '[' || c == '<' || c == '{' || c == '~';
+}
+
 // One entry of an alias list, between two separators.
-void addAlias(CtyDatFile& cty, std::string_view token) {
+void addAlias(CtyDatScan& cty, std::string_view token) {
   token = trim(token);
   if (token.empty()) return;
-  CtyDatAlias alias;
+  CtyDatAliasPlace alias;
   alias.exact = token.front() == '=';
   if (alias.exact) token.remove_prefix(1);
-  size_t end = token.find_first_of("([<{~");
+  size_t end = 0;
+  while (end < token.size() && !isOverrideOpen(token[end])) ++end;
+  if (end == token.size()) end = std::string_view::npos;
   std::string_view prefix = trim(token.substr(0, end));
   std::string_view overrides =
       end == std::string_view::npos ? std::string_view() : token.substr(end);
   if (prefix.empty()) return;
-  const CtyDatEntity& entity = cty.entities.back();
-  alias.prefix = std::string(prefix);
-  alias.entity = static_cast<int>(cty.entities.size()) - 1;
-  std::string_view cqZone = enclosed(overrides, '(', ')');
-  alias.cqZone = cqZone.empty() ? entity.cqZone : zoneText(cqZone);
-  std::string_view ituZone = enclosed(overrides, '[', ']');
-  alias.ituZone = ituZone.empty() ? entity.ituZone : zoneText(ituZone);
-  std::string_view continent = trim(enclosed(overrides, '{', '}'));
-  alias.continent =
-      continent.empty() ? entity.continent : std::string(continent);
-  cty.aliases.push_back(std::move(alias));
+  alias.entity = static_cast<int32_t>(cty.entities.size()) - 1;
+  alias.prefixAt = static_cast<uint32_t>(cty.text.size());
+  alias.prefixSize = static_cast<uint32_t>(prefix.size());
+  cty.text.append(prefix);
+  alias.overridesAt = static_cast<uint32_t>(cty.text.size());
+  alias.overridesSize = static_cast<uint32_t>(overrides.size());
+  cty.text.append(overrides);
+  cty.aliases.push_back(alias);
+}
+
+// The entries of an alias line up to its ";" (then the list is closed and
+// the rest of the line left), each between two separators. An entry that
+// the line ends in runs on into the next line: it is kept in pending.
+void readAliasLine(CtyDatScan& cty, std::string_view line, bool& inList,
+                   std::string& pending) {
+  size_t from = 0;
+  for (;;) {
+    size_t at = from;
+    while (at < line.size() && line[at] != ',' && line[at] != ';') ++at;
+    std::string_view entry = line.substr(from, at - from);
+    if (at == line.size()) {
+      pending.append(entry);
+      return;
+    }
+    if (pending.empty()) {
+      addAlias(cty, entry);
+    } else {
+      pending.append(entry);
+      addAlias(cty, pending);
+      pending.clear();
+    }
+    if (line[at] == ';') {
+      inList = false;
+      return;
+    }
+    from = at + 1;
+  }
 }
 
 // An entity's header line: eight fields, each ended by a colon, and
 // nothing after the eighth.
-bool readHeader(CtyDatFile& cty, std::string_view line) {
+bool readHeader(CtyDatScan& cty, std::string_view line) {
   if (line.front() == ' ' || line.front() == '\t') return false;
   std::string_view fields[8];
   size_t from = 0;
@@ -80,10 +113,13 @@ bool readHeader(CtyDatFile& cty, std::string_view line) {
 
 }  // namespace
 
-CtyDatFile readCtyDat(std::string_view text) {
-  CtyDatFile cty;
+CtyDatScan scanCtyDat(std::string_view text) {
+  CtyDatScan cty;
+  // Today's file holds some 6 bytes of alias texts in 12 of the file.
+  cty.text.reserve(text.size() / 2);
+  cty.aliases.reserve(text.size() / 12);
   bool inList = false;
-  std::string token;
+  std::string pending;
   size_t from = 0;
   for (int number = 1; from < text.size(); ++number) {
     size_t end = text.find('\n', from);
@@ -109,20 +145,9 @@ CtyDatFile readCtyDat(std::string_view text) {
                   cty.entities.back().name + " has no closing \";\"";
       return cty;
     }
-    for (char ch : line) {
-      if (ch == ',' || ch == ';') {
-        addAlias(cty, token);
-        token.clear();
-        if (ch == ';') {
-          inList = false;
-          break;
-        }
-      } else {
-        token += ch;
-      }
-    }
+    readAliasLine(cty, line, inList, pending);
   }
-  if (inList) addAlias(cty, token);
+  if (inList) addAlias(cty, pending);
   cty.cutShort = inList;
   if (cty.entities.empty()) {
     cty.fault = "no entity of a cty.dat in it";
@@ -130,5 +155,39 @@ CtyDatFile readCtyDat(std::string_view text) {
     cty.fault = "cut short: the alias list of " + cty.entities.back().name +
                 " has no closing \";\"";
   }
+  return cty;
+}
+
+std::string_view aliasContinent(const CtyDatScan& cty,
+                                const CtyDatAliasPlace& alias) {
+  std::string_view overrides = cty.at(alias.overridesAt, alias.overridesSize);
+  std::string_view continent = trim(enclosed(overrides, '{', '}'));
+  if (!continent.empty()) return continent;
+  return cty.entities[static_cast<size_t>(alias.entity)].continent;
+}
+
+CtyDatFile readCtyDat(std::string_view text) {
+  CtyDatScan scan = scanCtyDat(text);
+  CtyDatFile cty;
+  cty.aliases.reserve(scan.aliases.size());
+  for (const CtyDatAliasPlace& place : scan.aliases) {
+    const CtyDatEntity& entity =
+        scan.entities[static_cast<size_t>(place.entity)];
+    std::string_view overrides =
+        scan.at(place.overridesAt, place.overridesSize);
+    CtyDatAlias alias;
+    alias.prefix = std::string(scan.at(place.prefixAt, place.prefixSize));
+    alias.exact = place.exact;
+    alias.entity = place.entity;
+    std::string_view cqZone = enclosed(overrides, '(', ')');
+    alias.cqZone = cqZone.empty() ? entity.cqZone : zoneText(cqZone);
+    std::string_view ituZone = enclosed(overrides, '[', ']');
+    alias.ituZone = ituZone.empty() ? entity.ituZone : zoneText(ituZone);
+    alias.continent = std::string(aliasContinent(scan, place));
+    cty.aliases.push_back(std::move(alias));
+  }
+  cty.entities = std::move(scan.entities);
+  cty.cutShort = scan.cutShort;
+  cty.fault = std::move(scan.fault);
   return cty;
 }

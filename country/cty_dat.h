@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,41 @@ struct CtyDatFile {
   /// file's name; empty when it is one. See readCtyDat.
   std::string fault;
 };
+
+/// One alias as scanCtyDat keeps it: its prefix and its overrides as places
+/// in CtyDatScan::text.
+struct CtyDatAliasPlace {
+  uint32_t prefixAt = 0;       ///< the prefix, or the whole call when exact
+  uint32_t prefixSize = 0;     ///< never 0
+  uint32_t overridesAt = 0;    ///< what follows the prefix: "(14){EU}", ...
+  uint32_t overridesSize = 0;  ///< 0 when there is none
+  int32_t entity = 0;          ///< index into CtyDatScan::entities
+  bool exact = false;          ///< "=" in front: this call only
+};
+
+/// A whole cty.dat in a lean form: the same entities, aliases, cutShort and
+/// fault as readCtyDat gives, each alias as places in one text instead of
+/// strings of its own, so that the 27,000 aliases of today's file take one
+/// block of memory.
+struct CtyDatScan {
+  std::vector<CtyDatEntity> entities;     ///< in file order
+  std::vector<CtyDatAliasPlace> aliases;  ///< in file order
+  std::string text;                       ///< the aliases' texts
+  bool cutShort = false;                  ///< as CtyDatFile::cutShort
+  std::string fault;                      ///< as CtyDatFile::fault
+
+  /// The text of a place.
+  std::string_view at(uint32_t from, uint32_t size) const {
+    return std::string_view(text).substr(from, size);
+  }
+};
+
+/// Reads cty.dat's text as readCtyDat does, into the lean form.
+CtyDatScan scanCtyDat(std::string_view text);
+
+/// The continent of an alias: its "{XX}" override, else its entity's.
+std::string_view aliasContinent(const CtyDatScan& cty,
+                                const CtyDatAliasPlace& alias);
 
 /// Reads cty.dat's text (lines ended by LF or CR LF); blank lines are
 /// skipped. Outside an alias list every line is an entity's header line: it

@@ -22,7 +22,7 @@ namespace fuzz {
 /// A few entities with prefixes, exact calls, continent overrides and a
 /// WAE-only entity.
 inline const CountryTable& checkerCountries() {
-  static const CountryTable table = buildCountryTable(readCtyDat(
+  static const CountryTable table = buildCountryTable(scanCtyDat(
       "Fed. Rep. of Germany: 14: 28: EU: 51.00: -10.00: -1.0: DL:\n"
       "    DA,DB,DC,DD,DF,DG,DH,DJ,DK,DL,DM,DO,=N0DL,=DL0XYZ/LH{AF};\n"
       "Aland Islands: 15: 18: EU: 60.13: -20.37: -2.0: OH0:\n"

@@ -609,8 +609,15 @@ std::string writeWholeFile(const std::string& path, std::string_view bytes) {
   return "";
 }
 
-bool readRegularFile(const std::string& path, FileBytes& bytes,
-                     ReadFailure& failure, std::size_t limit) {
+namespace {
+
+// Reads the regular file at path whole, as readRegularFile describes, into
+// the room that grow gives: grow(room) makes room for room bytes, keeps the
+// bytes read so far at its beginning and gives where they stand. Gives the
+// bytes read in size.
+template <typename Grow>
+bool readWhole(const std::string& path, ReadFailure& failure, std::size_t limit,
+               Grow&& grow, std::size_t& size) {
   failure = ReadFailure{};
   // O_NONBLOCK: a FIFO with no writer would otherwise hold the open.
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -639,17 +646,14 @@ bool readRegularFile(const std::string& path, FileBytes& bytes,
   std::size_t most = limit == SIZE_MAX ? limit : limit + 1;
   std::size_t room = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1
                                     : std::min<std::size_t>(1 << 16, most);
-  std::unique_ptr<char[]> data(new char[room]);
-  std::size_t size = 0;
+  size = 0;
+  char* data = grow(room);
   for (;;) {
     if (size == room) {
-      std::size_t larger = room > most / 2 ? most : 2 * room;
-      std::unique_ptr<char[]> more(new char[larger]);
-      std::memcpy(more.get(), data.get(), size);
-      data = std::move(more);
-      room = larger;
+      room = room > most / 2 ? most : 2 * room;
+      data = grow(room);
     }
-    ssize_t n = read(fd, data.get() + size, room - size);
+    ssize_t n = read(fd, data + size, room - size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       failure = {errno, false, true};
@@ -668,6 +672,22 @@ bool readRegularFile(const std::string& path, FileBytes& bytes,
     failure = {errno, false, true};
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool readRegularFile(const std::string& path, FileBytes& bytes,
+                     ReadFailure& failure, std::size_t limit) {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+  auto grow = [&](std::size_t room) {
+    std::unique_ptr<char[]> more(new char[room]);
+    if (data) std::memcpy(more.get(), data.get(), size);
+    data = std::move(more);
+    return data.get();
+  };
+  if (!readWhole(path, failure, limit, grow, size)) return false;
   bytes.data = std::move(data);
   bytes.size = size;
   return true;
@@ -691,16 +711,24 @@ std::string sizeText(std::size_t bytes) {
 
 bool readWholeFile(const std::string& path, std::string& bytes,
                    std::string& error, std::size_t limit) {
-  FileBytes file;
+  // Read straight into a string of its own: a log of some MB is neither
+  // copied nor held twice.
+  std::string text;
+  std::size_t size = 0;
+  auto grow = [&text](std::size_t room) {
+    text.resize(room);
+    return text.data();
+  };
   ReadFailure failure;
-  if (!readRegularFile(path, file, failure, limit)) {
+  if (!readWhole(path, failure, limit, grow, size)) {
     error = path + ": " +
             (failure.tooLarge     ? "too large (over " + sizeText(limit) + ")"
              : failure.notRegular ? std::string("not a file")
                                   : std::string(std::strerror(failure.error)));
     return false;
   }
-  bytes.assign(file.data.get(), file.size);
+  text.resize(size);
+  bytes = std::move(text);
   return true;
 }
 

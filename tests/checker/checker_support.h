@@ -15,7 +15,7 @@ inline std::string checkerFixture(const std::string& name) {
 /// The country table of tests/fixtures/checker/cty.dat.
 inline const CountryTable& fixtureCountries() {
   static const CountryTable table =
-      buildCountryTable(readCtyDat(readFile(checkerFixture("cty.dat"))));
+      buildCountryTable(scanCtyDat(readFile(checkerFixture("cty.dat"))));
   return table;
 }
 

@@ -69,7 +69,7 @@ TEST(CountryLookup, CallsOfTheFixture) {
 
 TEST(CountryLookup, TheFirstOfRepeatedAliasesCounts) {
   CountryTable table = buildCountryTable(
-      readCtyDat("First:  14:  28:  EU:  1.0:  1.0:  0.0:  AB:\n"
+      scanCtyDat("First:  14:  28:  EU:  1.0:  1.0:  0.0:  AB:\n"
                  "    AB,=AB1XYZ;\n"
                  "Second: 05:  08:  NA:  1.0:  1.0:  0.0:  CD:\n"
                  "    CD,AB,=AB1XYZ;\n"));
@@ -106,9 +106,9 @@ TEST(CountryLookup, AWaeOnlyEntityTakesAnAliasFromADxccEntity) {
       {"GB2SI", "Shetland Islands", "Vienna Intl Ctr"},
   };
   const CountryTable after = buildCountryTable(
-      readCtyDat(readFile(checkerFixture("cty-wae-after.dat"))));
+      scanCtyDat(readFile(checkerFixture("cty-wae-after.dat"))));
   const CountryTable before = buildCountryTable(
-      readCtyDat(readFile(checkerFixture("cty-wae-before.dat"))));
+      scanCtyDat(readFile(checkerFixture("cty-wae-before.dat"))));
   auto nameOf = [](const CountryTable& table, const char* call) {
     Country c = countryOf(table, call);
     if (c.kind != Country::known) return std::string("(none)");

@@ -178,9 +178,9 @@ ProgramRun fdcheckWithin(long kib, const std::vector<std::string>& args) {
 TEST(FdcheckInputs, MemoryThatRunsOut) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers need more address space";
   ContestDir dir;
-  // Under the size limit, but more than 300 MiB of room holds twice.
+  // Under the size limit, but more than 150 MiB of room holds.
   makeSparseFile("large.log", uintmax_t{200} << 20);
-  ProgramRun r = fdcheckWithin(300 * 1024, {"--cty", kCty, "large.log"});
+  ProgramRun r = fdcheckWithin(150 * 1024, {"--cty", kCty, "large.log"});
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(r.err, "fdcheck: out of memory\n");
   EXPECT_EQ(r.out, "");
