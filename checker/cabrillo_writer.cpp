@@ -207,12 +207,15 @@ std::vector<HeaderTag> cabrilloHeader(const ContestLog& log,
   lines.push_back({"CREATED-BY", std::string(createdBy)});
   lines = replacedLines(lines, replace);
   // The log's own lines may bring control characters along; the upload has
-  // none.
+  // none. A tag that holds one is no tag of the log's: without its control
+  // characters it could read as another ("QSO"), so the line is left out.
+  std::vector<HeaderTag> clean;
   for (HeaderTag& h : lines) {
-    h.tag = withoutControls(h.tag);
+    if (firstControlAt(h.tag) != std::string_view::npos) continue;
     h.value = std::string(trimmed(withoutControls(h.value)));
+    clean.push_back(std::move(h));
   }
-  return lines;
+  return clean;
 }
 
 std::string cabrilloText(const ContestLog& log, const CheckResult& result,

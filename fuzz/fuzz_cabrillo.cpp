@@ -9,6 +9,7 @@
 
 #include "checker/cabrillo_reader.h"
 #include "checker/cabrillo_writer.h"
+#include "checker/text.h"
 #include "fuzz/fuzz_checker.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -41,14 +42,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_REQUIRE(again.qsos.size() == 1);
     const LogQso& r = again.qsos[0];
     FUZZ_REQUIRE(!r.malformed);
-    auto same = [&](TextRef a, TextRef b) {
-      return log.text(a) == again.text(b);
+    // A field the organiser's terminal or printer could take for a command
+    // (a control character) or that is no one field goes out as "-", and a
+    // transmitter field of that kind is left out.
+    auto written = [](std::string_view text, std::string_view instead) {
+      bool writable =
+          isOneField(text) && firstControlAt(text) == std::string_view::npos;
+      return writable ? text : instead;
+    };
+    auto same = [&](TextRef a, TextRef b, std::string_view instead = "-") {
+      return written(log.text(a), instead) == again.text(b);
     };
     FUZZ_REQUIRE(same(q.call, r.call) && same(q.sentCall, r.sentCall));
     FUZZ_REQUIRE(same(q.rcvdRst, r.rcvdRst) && same(q.sentRst, r.sentRst));
-    FUZZ_REQUIRE(r.hasFrequency == q.hasFrequency &&
-                 r.frequencyHz == q.frequencyHz);
-    FUZZ_REQUIRE(r.mode == q.mode && same(q.transmitter, r.transmitter));
+    // A frequency that is no number of kHz goes out as the log wrote it, or
+    // as 0 where that holds a control character; either way the line
+    // written again from what was read back is the same line.
+    if (q.hasFrequency) {
+      FUZZ_REQUIRE(r.hasFrequency && r.frequencyHz == q.frequencyHz);
+    }
+    FUZZ_REQUIRE(cabrilloQsoLine(again, r, "DL0FUZ") == line);
+    FUZZ_REQUIRE(r.mode == q.mode && same(q.transmitter, r.transmitter, ""));
     const QsoTime &a = q.time, &b = r.time;
     FUZZ_REQUIRE(a.year == b.year && a.month == b.month && a.day == b.day &&
                  a.hour == b.hour && a.minute == b.minute);

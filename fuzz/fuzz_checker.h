@@ -16,6 +16,7 @@
 #include "checker/report.h"
 #include "checker/rules.h"
 #include "checker/sheets.h"
+#include "checker/text.h"
 
 namespace fuzz {
 
@@ -135,8 +136,13 @@ inline void checkJson(const std::string& json) {
 /// up to, and the written Cabrillo read back must give the same checks,
 /// band table and score.
 inline void checkWholeLog(const ContestLog& log) {
+  // fdcheck asks for --call where the log names no own call, and refuses
+  // one that is no call before it writes anything: the user then gives it.
   EntryOverrides over;
-  if (log.ownCall.empty()) over.call = "DL0FUZ";
+  Entry settled;
+  if (!settleEntry(log, over, settled) || !isCall(settled.call)) {
+    over.call = "DL0FUZ";
+  }
   CheckResult first = checked(log, over);
   checkFigures(first, log);
   std::vector<HeaderNote> notes =

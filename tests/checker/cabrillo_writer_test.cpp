@@ -148,6 +148,37 @@ TEST(CabrilloWriter, HeaderTags) {
             "END-OF-LOG:\r\n");
 }
 
+// A header tag with a control character in it is no tag of the log's:
+// without the control character "QSO\x01" would read back as a QSO line, so
+// the entry leaves the line out.
+TEST(CabrilloWriter, AHeaderTagWithAControlCharacterIsLeftOut) {
+  ContestLog log = readCabrillo(
+      "START-OF-LOG: 3.0\n"
+      "CALLSIGN: DK1ABC\n"
+      "QSO\x01: 14200 CW 2026-06-06 1510 DK1ABC 599 9 DL9ABC 599 9\n"
+      "NAME: Ann\x07\n"
+      "QSO:  7010 CW 2026-06-06 1500 DK1ABC 599 1 DL1ABC/P 599 2\n"
+      "END-OF-LOG:\n");
+  ASSERT_EQ(log.qsos.size(), 1u);
+  Entry entry;
+  ASSERT_TRUE(settleEntry(log, {}, entry));
+  CheckResult result = checkLog(log, entry, fixtureCountries());
+  std::string written = cabrilloText(log, result, {}, "fdcheck 9");
+  EXPECT_EQ(written,
+            "START-OF-LOG: 3.0\r\n"
+            "CONTEST: IARU-FD-R1-DARC-CW\r\n"
+            "CALLSIGN: DK1ABC\r\n"
+            "CATEGORY-MODE: CW\r\n"
+            "CATEGORY-STATION: FIXED\r\n"
+            "NAME: Ann\r\n"
+            "CLAIMED-SCORE: 4\r\n"
+            "CREATED-BY: fdcheck 9\r\n"
+            "QSO:  7010 CW 2026-06-06 1500 DK1ABC        599 001    DL1ABC/P "
+            "     599 002\r\n"
+            "END-OF-LOG:\r\n");
+  EXPECT_EQ(readCabrillo(written).qsos.size(), 1u);
+}
+
 // The log's X-QSO lines are its own record of QSOs it does not claim: the
 // entry keeps each as it stands, where it stood among the QSO lines, also
 // beside a malformed QSO that the entry leaves out.
