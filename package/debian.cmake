@@ -1,7 +1,7 @@
 # The Debian package that scripts/package builds with CPack from the install
 # rules: what a Debian package carries besides them (the man pages gzipped,
-# the copyright file, the changelog, the lintian overrides) and its control
-# fields. Included by CMakeLists.txt with TAVO_DEBIAN_PACKAGE.
+# the copyright file, the changelog) and its control fields. Included by
+# CMakeLists.txt with TAVO_DEBIAN_PACKAGE.
 
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
 
@@ -39,6 +39,12 @@ foreach(program tavo BZK.EXE fdcty fdcheck)
   install(FILES "${package_dir}/${program}.1.gz"
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
+
+set(TAVO_COPYRIGHT_YEARS "" CACHE STRING
+  "The years of TAVO's copyright, \"2026\" or \"2025-2026\" (scripts/package sets them from git)")
+if(NOT TAVO_COPYRIGHT_YEARS)
+  string(TIMESTAMP TAVO_COPYRIGHT_YEARS "%Y" UTC)
+endif()
 
 # The changelog's one entry is this version, dated by SOURCE_DATE_EPOCH
 # where it is set (scripts/package sets the last commit's time).
@@ -95,9 +101,6 @@ if(EXISTS "${TAVO_WEB_PAGE}")
 endif()
 configure_file(package/copyright.in "${package_dir}/copyright" @ONLY)
 install(FILES "${package_dir}/copyright" DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-install(FILES package/lintian-overrides
-  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME tavo)
 
 add_custom_target(debian_package_files ALL DEPENDS ${package_files})
 
