@@ -102,6 +102,13 @@ endif()
 configure_file(package/copyright.in "${package_dir}/copyright" @ONLY)
 install(FILES "${package_dir}/copyright" DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# Tags of lintian that cannot apply to a package built outside Debian's
+# archive, each with its reason.
+if(EXISTS "${CMAKE_SOURCE_DIR}/package/lintian-overrides")
+  install(FILES package/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME tavo)
+endif()
+
 add_custom_target(debian_package_files ALL DEPENDS ${package_files})
 
 # Stripped as Debian's own tools strip: without the compilers' .comment
@@ -136,6 +143,6 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 file(READ package/description CPACK_PACKAGE_DESCRIPTION)
 if(EXISTS "${TAVO_WEB_PAGE}")
   file(READ package/description-page page_description)
-  string(APPEND CPACK_PACKAGE_DESCRIPTION "${page_description}")
+  string(APPEND CPACK_PACKAGE_DESCRIPTION "\n${page_description}")
 endif()
 include(CPack)
