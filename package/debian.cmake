@@ -59,6 +59,7 @@ install(FILES "${package_dir}/changelog.gz" DESTINATION ${CMAKE_INSTALL_DOCDIR})
 function(tavo_license_text file output)
   file(READ "${file}" text)
   string(REGEX REPLACE "\n+$" "" text "${text}")
+  # Twice: of several empty lines in a row, one pass leaves every second.
   string(REGEX REPLACE "\n\n" "\n.\n" text "${text}")
   string(REGEX REPLACE "\n\n" "\n.\n" text "${text}")
   string(REPLACE "\n" "\n " text "${text}")
