@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "checker/text.h"
+#include "common/conversions.h"
 
 namespace {
 
@@ -22,23 +23,27 @@ void forEachLine(std::string_view text, F f) {
   }
 }
 
-/// The lines of text whose tag is QSO: at least as many as the QSOs read.
-size_t qsoLineCount(std::string_view text) {
+/// At least as many as the QSO lines of text: the colons that follow "QSO"
+/// in any case and blanks or tabs. A QSO line's tag is such a colon, the
+/// first of its line.
+size_t qsoLineBound(std::string_view text) {
   size_t count = 0;
-  forEachLine(text, [&count](std::string_view line, int) {
-    std::string_view t = trimmed(line);
-    size_t colon = t.find(':');
-    if (colon != std::string_view::npos) {
-      std::string_view tag = trimmed(t.substr(0, colon));
-      if (tag.size() == 3 && upperCase(tag) == "QSO") ++count;
-    }
-    return true;
-  });
+  for (size_t colon = text.find(':'); colon != std::string_view::npos;
+       colon = text.find(':', colon + 1)) {
+    size_t end = colon;
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    if (end >= 3 && isUpperCaseOf(text.substr(end - 3, 3), "QSO")) ++count;
+  }
   return count;
 }
 
 /// Blanks and tabs separate the fields; so does a CR inside a line.
-bool separates(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+constexpr auto kSeparates = [] {
+  std::array<bool, 256> table{};
+  table[' '] = table['\t'] = table['\r'] = true;
+  return table;
+}();
+bool separates(char c) { return kSeparates[static_cast<unsigned char>(c)]; }
 
 /// The fields a QSO line has: frequency, mode, date, time, sent call, RST
 /// and serial, received call, RST and serial, transmitter.
@@ -69,8 +74,8 @@ QsoFields splitFields(std::string_view text) {
 }
 
 void readFrequency(const ContestLog& log, std::string_view field, LogQso& qso) {
-  bool digits = !field.empty() && field.size() <= kMaxFrequencyDigits &&
-                field.find_first_not_of("0123456789") == std::string_view::npos;
+  bool digits =
+      !field.empty() && field.size() <= kMaxFrequencyDigits && allDigits(field);
   if (!digits) {
     qso.frequencyText = log.refOf(field);
     return;
@@ -119,7 +124,7 @@ bool isCabrillo(std::string_view text) {
   forEachLine(text, [&cabrillo](std::string_view line, int) {
     std::string_view t = trimmed(line);
     if (t.empty()) return true;
-    cabrillo = upperCase(t.substr(0, kStartTag.size())) == kStartTag;
+    cabrillo = isUpperCaseOf(t.substr(0, kStartTag.size()), kStartTag);
     return false;
   });
   return cabrillo;
@@ -130,29 +135,32 @@ ContestLog readCabrillo(std::string text) {
   log.store = std::move(text);
   // The list is made once, in its full size; by the QSO lines, as a log of
   // blank lines needs no room.
-  log.qsos.reserve(qsoLineCount(log.store));
+  log.qsos.reserve(qsoLineBound(log.store));
   std::string callsign;
   // The store keeps its size while it is read: the views stay valid.
   forEachLine(log.store, [&](std::string_view whole, int number) {
     std::string_view line = trimmed(whole);
     size_t colon = line.find(':');
     if (colon == std::string_view::npos) return true;
-    std::string tag = upperCase(trimmed(line.substr(0, colon)));
+    std::string_view tag = trimmed(line.substr(0, colon));
     std::string_view value = trimmed(line.substr(colon + 1));
-    if (tag == "END-OF-LOG") return false;
-    if (tag == "START-OF-LOG") return true;
-    if (tag == "X-QSO") {
+    if (isUpperCaseOf(tag, "QSO")) {
+      log.qsos.push_back(readQso(log, value, number));
+      return true;
+    }
+    if (isUpperCaseOf(tag, "END-OF-LOG")) return false;
+    if (isUpperCaseOf(tag, "START-OF-LOG")) return true;
+    if (isUpperCaseOf(tag, "X-QSO")) {
       log.unclaimed.push_back(
           {log.refOf(line), static_cast<uint32_t>(log.qsos.size())});
       return true;
     }
-    if (tag == "QSO") {
-      log.qsos.push_back(readQso(log, value, number));
-      return true;
+    std::string upperTag = upperCase(tag);
+    if (upperTag == "CALLSIGN") callsign = upperCase(value);
+    if (upperTag == "CATEGORY-STATION") {
+      log.stationKind = stationKindOfText(value);
     }
-    if (tag == "CALLSIGN") callsign = upperCase(value);
-    if (tag == "CATEGORY-STATION") log.stationKind = stationKindOfText(value);
-    log.header.push_back({tag, std::string(value)});
+    log.header.push_back({std::move(upperTag), std::string(value)});
     return true;
   });
   log.ownCall = callsign;

@@ -63,6 +63,17 @@ uint64_t prefixKeyOf(std::string_view prefix) {
 
 uint64_t slotTag(uint64_t key) { return key & 0xFFFFFFFF00000000u; }
 
+// The bit of key in the filter: from bits that neither the slot nor the
+// tag uses alone.
+size_t filterBit(const CountryTable& table, uint64_t key) {
+  return static_cast<size_t>(key >> 20) & (table.filter.size() * 64 - 1);
+}
+
+bool mayHaveAlias(const CountryTable& table, uint64_t key) {
+  size_t bit = filterBit(table, key);
+  return (table.filter[bit / 64] >> (bit % 64) & 1u) != 0;
+}
+
 std::string_view aliasText(const CountryTable& table, const CountryAlias& a) {
   return table.cty.at(a.textAt, a.textSize);
 }
@@ -84,6 +95,7 @@ const CountryAlias* findAlias(const CountryTable& table, uint64_t key,
 
 const CountryTarget* findTarget(const CountryTable& table, uint64_t key,
                                 bool exact, std::string_view text) {
+  if (!mayHaveAlias(table, key)) return nullptr;
   size_t at = 0;
   const CountryAlias* a = findAlias(table, key, exact, text, at);
   return a == nullptr ? nullptr : &a->target;
@@ -112,6 +124,7 @@ CountryTable buildCountryTable(CtyDatScan cty) {
   size_t capacity = 16;
   while (capacity < 2 * cty.aliases.size()) capacity *= 2;
   table.slots.assign(capacity, 0);
+  table.filter.assign(capacity * 4 / 64, 0);
   table.aliases.reserve(cty.aliases.size());
   table.cty = std::move(cty);
   const CtyDatScan& file = table.cty;
@@ -139,6 +152,8 @@ CountryTable buildCountryTable(CtyDatScan cty) {
     table.aliases.push_back(
         {place.prefixAt, place.prefixSize, target, place.exact});
     table.slots[at] = slotTag(key) | table.aliases.size();
+    size_t bit = filterBit(table, key);
+    table.filter[bit / 64] |= uint64_t{1} << (bit % 64);
   }
   // The table holds what lookups need of the aliases.
   table.cty.aliases.clear();

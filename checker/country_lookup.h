@@ -45,6 +45,11 @@ struct CountryTable {
   /// that a slot of another key is passed over without a look at its
   /// alias.
   std::vector<uint64_t> slots;
+  /// One bit per key (filterBit) set for every alias: a key whose bit is
+  /// clear has no alias, found without a look at the slots. At about an
+  /// eighth full, it is a few dozen KiB that stay in the cache, where a
+  /// miss in the slots would fetch from memory.
+  std::vector<uint64_t> filter;
   size_t longestPrefix = 0;  ///< characters of the longest prefix alias
 };
 

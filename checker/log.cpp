@@ -3,12 +3,12 @@
 #include "checker/text.h"
 
 QsoMode modeOfText(std::string_view text) {
-  std::string mode = upperCase(trimmed(text));
-  if (mode == "CW") return QsoMode::cw;
+  std::string_view mode = trimmed(text);
+  if (isUpperCaseOf(mode, "CW")) return QsoMode::cw;
   // USB and LSB are how older loggers write phone (ADIF 2, some Cabrillo
   // writers); ADIF 3 still reads them.
-  if (mode == "PH" || mode == "SSB" || mode == "USB" || mode == "LSB") {
-    return QsoMode::phone;
+  for (std::string_view phone : {"PH", "SSB", "USB", "LSB"}) {
+    if (isUpperCaseOf(mode, phone)) return QsoMode::phone;
   }
   return QsoMode::other;
 }

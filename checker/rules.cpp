@@ -1,5 +1,6 @@
 #include "checker/rules.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -132,10 +133,16 @@ bool exchangeOutOfForm(std::string_view rst, std::string_view serial,
 }
 
 /// The calls worked on each band so far: a table of QSO numbers with open
-/// addressing, hashed by band and call, at most half full. It takes a few
-/// bytes per QSO where a set of strings would take dozens.
+/// addressing, at most half full. It takes a few bytes per QSO where a set
+/// of strings would take dozens. A QSO's slot follows from its call alone,
+/// so that the slots of the QSOs ahead can be fetched before they are
+/// needed (lookAhead): the table is too large for the cache, and each
+/// lookup would otherwise wait for memory.
 class WorkedCalls {
  public:
+  /// QSOs looked ahead of the one checked.
+  static constexpr size_t kAhead = 16;
+
   WorkedCalls(const ContestLog& log, const std::vector<CheckedQso>& checked)
       : log_(log), checked_(checked) {
     size_t capacity = 16;
@@ -143,24 +150,34 @@ class WorkedCalls {
     slots_.assign(capacity, 0);
   }
 
+  /// Hashes the call of the QSO of index i and fetches its slot; to be
+  /// called for each QSO in order, kAhead before firstOnBand.
+  void lookAhead(size_t i) {
+    uint64_t hash = std::hash<std::string_view>()(log_.text(log_.qsos[i].call));
+    ahead_[i % ahead_.size()] = hash;
+    __builtin_prefetch(
+        &slots_[static_cast<size_t>(hash) & (slots_.size() - 1)]);
+  }
+
   /// Remembers the QSO of index i (checked already holds it) and gives
   /// true, unless an earlier remembered QSO has its call on its band.
   bool firstOnBand(size_t i) {
-    std::string_view call = log_.text(log_.qsos[i].call);
+    uint64_t hash = ahead_[i % ahead_.size()];
     int band = checked_[i].band;
+    // The tag tells most other calls and bands apart without a look at
+    // their QSOs.
+    uint64_t tag = ((hash >> 32) * 8 + static_cast<uint64_t>(band + 1)) << 32;
     size_t mask = slots_.size() - 1;
-    size_t at = (std::hash<std::string_view>()(call) +
-                 static_cast<size_t>(band) * 0x9E3779B97F4A7C15ull) &
-                mask;
-    for (;; at = (at + 1) & mask) {
-      uint32_t slot = slots_[at];
+    for (size_t at = static_cast<size_t>(hash) & mask;; at = (at + 1) & mask) {
+      uint64_t slot = slots_[at];
       if (slot == 0) {
-        slots_[at] = static_cast<uint32_t>(i + 1);
+        slots_[at] = tag | (i + 1);
         return true;
       }
-      size_t other = slot - 1;
+      if ((slot & 0xFFFFFFFF00000000u) != tag) continue;
+      size_t other = static_cast<size_t>(slot & 0xFFFFFFFFu) - 1;
       if (checked_[other].band == band &&
-          log_.text(log_.qsos[other].call) == call) {
+          log_.text(log_.qsos[other].call) == log_.text(log_.qsos[i].call)) {
         return false;
       }
     }
@@ -169,7 +186,10 @@ class WorkedCalls {
  private:
   const ContestLog& log_;
   const std::vector<CheckedQso>& checked_;
-  std::vector<uint32_t> slots_;  ///< index + 1 of a QSO, 0 for none
+  /// 0 for none, else the index + 1 of a QSO in the low 32 bits and its
+  /// tag in the high ones.
+  std::vector<uint64_t> slots_;
+  std::array<uint64_t, 2 * kAhead> ahead_{};  ///< hashes, by index
 };
 
 bool modeFits(QsoMode mode, ContestPart part) {
@@ -243,8 +263,15 @@ CheckResult checkLog(const ContestLog& log, const Entry& entry,
   // The bands (bit b for kBandList[b]) on which each entity counted.
   std::vector<uint8_t> entityBands(countries.cty.entities.size(), 0);
 
+  size_t qsoCount = log.qsos.size();
+  for (size_t i = 0; i < std::min(qsoCount, WorkedCalls::kAhead); ++i) {
+    worked.lookAhead(i);
+  }
   for (const LogQso& qso : log.qsos) {
     size_t index = result.checked.size();
+    if (index + WorkedCalls::kAhead < qsoCount) {
+      worked.lookAhead(index + WorkedCalls::kAhead);
+    }
     CheckedQso& q = result.checked.emplace_back();
     q.qso = static_cast<int>(index + 1);
     q.logged = &qso;

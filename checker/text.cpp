@@ -30,11 +30,23 @@ void makeUpperCase(char* text, size_t size) {
 }
 
 std::string_view trimmed(std::string_view text) {
-  constexpr std::string_view kSpace = " \t\r\n";
-  size_t from = text.find_first_not_of(kSpace);
-  if (from == std::string_view::npos) return {};
-  size_t to = text.find_last_not_of(kSpace);
-  return text.substr(from, to - from + 1);
+  auto space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+  };
+  size_t from = 0, to = text.size();
+  while (from < to && space(text[from])) ++from;
+  while (to > from && space(text[to - 1])) --to;
+  return text.substr(from, to - from);
+}
+
+bool isUpperCaseOf(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
 }
 
 bool isOneField(std::string_view text) {

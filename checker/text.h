@@ -27,6 +27,10 @@ void makeUpperCase(char* text, size_t size);
 /// The text without the blanks, tabs, CRs and LFs around it.
 std::string_view trimmed(std::string_view text);
 
+/// True when text in upper case (ASCII letters only) is upper: a
+/// comparison that makes no copy.
+bool isUpperCaseOf(std::string_view text, std::string_view upper);
+
 /// True when text can stand as one field of a Cabrillo QSO line: not
 /// empty, and no blank, tab, CR or LF in it. A call that is not is no call.
 bool isOneField(std::string_view text);

@@ -21,7 +21,10 @@ int digitsAt(std::string_view text, size_t pos, size_t count) {
 }
 
 bool allDigits(std::string_view text) {
-  return text.find_first_not_of("0123456789") == std::string_view::npos;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
 }
 
 std::string twoDigits(int64_t v) {
