@@ -1,6 +1,13 @@
 #include "checker/cabrillo_reader.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 
 #include "checker/text.h"
@@ -43,7 +50,6 @@ constexpr auto kSeparates = [] {
   table[' '] = table['\t'] = table['\r'] = true;
   return table;
 }();
-bool separates(char c) { return kSeparates[static_cast<unsigned char>(c)]; }
 
 /// The fields a QSO line has: frequency, mode, date, time, sent call, RST
 /// and serial, received call, RST and serial, transmitter.
@@ -57,19 +63,68 @@ struct QsoFields {
   size_t count = 0;
 };
 
+/// Bit j set where bytes[j] separates fields, for the n <= 64 bytes.
+uint64_t separatorMask(const char* bytes, size_t n) {
+#if defined(__SSE2__)
+  // The bytes past n are read as 0, which separates nothing.
+  alignas(16) char block[64] = {};
+  std::memcpy(block, bytes, n);
+  uint64_t mask = 0;
+  for (int part = 0; part < 4; ++part) {
+    __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(block) + part);
+    __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(' ')),
+                                  _mm_cmpeq_epi8(b, _mm_set1_epi8('\t'))),
+                     _mm_cmpeq_epi8(b, _mm_set1_epi8('\r')));
+    mask |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(hits))}
+            << (16 * part);
+  }
+  return mask;
+#else
+  uint64_t mask = 0;
+  for (size_t j = 0; j < n; ++j) {
+    mask |= uint64_t{kSeparates[static_cast<unsigned char>(bytes[j])]} << j;
+  }
+  return mask;
+#endif
+}
+
+// The separators of 64 bytes at a time stand in a mask of bits, and the
+// fields are found at the changes between separator and field: the work
+// goes by the fields, not by the bytes and the blanks between them.
 QsoFields splitFields(std::string_view text) {
   QsoFields fields;
-  size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && separates(text[i])) ++i;
-    size_t from = i;
-    while (i < text.size() && !separates(text[i])) ++i;
-    if (i == from) continue;
+  auto add = [&fields, text](size_t from, size_t to) {
     if (fields.count < kQsoFields) {
-      fields.field[fields.count] = text.substr(from, i - from);
+      fields.field[fields.count] = text.substr(from, to - from);
     }
     ++fields.count;
+  };
+  constexpr size_t kBlock = 64;
+  bool afterSeparator = true;  // the byte before the block is one
+  size_t from = 0;
+  for (size_t base = 0; base < text.size(); base += kBlock) {
+    size_t n = std::min(kBlock, text.size() - base);
+    uint64_t sep = separatorMask(text.data() + base, n);
+    // Past the end counts as a separator: it closes the last field.
+    if (n < kBlock) sep |= ~uint64_t{0} << n;
+    uint64_t before = sep << 1 | uint64_t{afterSeparator};
+    uint64_t starts = ~sep & before;
+    uint64_t ends = sep & ~before;
+    while ((starts | ends) != 0) {
+      int j = std::countr_zero(starts | ends);
+      uint64_t bit = uint64_t{1} << j;
+      if ((starts & bit) != 0) {
+        from = base + static_cast<size_t>(j);
+        starts &= ~bit;
+      } else {
+        add(from, base + static_cast<size_t>(j));
+        ends &= ~bit;
+      }
+    }
+    afterSeparator = (sep >> (kBlock - 1)) != 0;
   }
+  if (!afterSeparator) add(from, text.size());
   return fields;
 }
 

@@ -1,10 +1,10 @@
 #include "checker/country_lookup.h"
 
 #include <algorithm>
-#include <functional>
 #include <iterator>
 #include <utility>
 
+#include "checker/text.h"
 #include "common/one_of.h"
 
 namespace {
@@ -51,9 +51,7 @@ uint64_t prefixKey(uint64_t hash, size_t length) {
 // Set apart from any prefix key: the key of an exact entry.
 constexpr uint64_t kExactMark = 0x5bd1e9955bd1e995u;
 
-uint64_t exactKey(std::string_view call) {
-  return spread(std::hash<std::string_view>()(call) ^ kExactMark);
-}
+uint64_t exactKey(std::string_view call) { return textHash(call) ^ kExactMark; }
 
 uint64_t prefixKeyOf(std::string_view prefix) {
   uint64_t hash = 0;

@@ -1,7 +1,6 @@
 #include "checker/rules.h"
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -153,7 +152,7 @@ class WorkedCalls {
   /// Hashes the call of the QSO of index i and fetches its slot; to be
   /// called for each QSO in order, kAhead before firstOnBand.
   void lookAhead(size_t i) {
-    uint64_t hash = std::hash<std::string_view>()(log_.text(log_.qsos[i].call));
+    uint64_t hash = textHash(log_.text(log_.qsos[i].call));
     ahead_[i % ahead_.size()] = hash;
     __builtin_prefetch(
         &slots_[static_cast<size_t>(hash) & (slots_.size() - 1)]);

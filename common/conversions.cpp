@@ -10,16 +10,6 @@ std::string rightAligned(int64_t v, int width) {
   return digits;
 }
 
-int digitsAt(std::string_view text, size_t pos, size_t count) {
-  if (pos > text.size() || count > text.size() - pos) return -1;
-  int value = 0;
-  for (size_t i = pos; i < pos + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') return -1;
-    value = value * 10 + (text[i] - '0');
-  }
-  return value;
-}
-
 bool allDigits(std::string_view text) {
   for (char c : text) {
     if (c < '0' || c > '9') return false;

@@ -24,8 +24,17 @@ std::string twoDigits(int64_t v);
 int32_t textToNumber(std::string_view s);
 
 /// The value of the count decimal digits of text from pos; -1 when one of
-/// them is no digit or text ends before them.
-int digitsAt(std::string_view text, size_t pos, size_t count);
+/// them is no digit or text ends before them. Inline: the readers call it
+/// for every date and time of a log.
+inline int digitsAt(std::string_view text, size_t pos, size_t count) {
+  if (pos > text.size() || count > text.size() - pos) return -1;
+  int value = 0;
+  for (size_t i = pos; i < pos + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
 
 /// True when every character of text is a decimal digit (also for "").
 bool allDigits(std::string_view text);

@@ -157,6 +157,46 @@ TEST(CabrilloReader, LinesEndAtCrLfLfOrALoneCr) {
   EXPECT_EQ(log.text(log.qsos[0].call), "DL1");
 }
 
+// Fields are split by runs of blanks and tabs wherever the runs and the
+// fields stand in the line, however long either is: each layout is tried
+// shifted by every width of a blank run after the frequency.
+TEST(CabrilloReader, FieldsSplitAtAnyPlace) {
+  const std::string longCall = "DL" + std::string(150, 'A');
+  const struct {
+    std::string after;  // the line after the frequency and its run
+    std::string call;
+    std::string transmitter;
+    const char* what;
+  } cases[] = {
+      {"CW 2026-06-06 1500 DK1ABC/P 599 1 DL1ABC 599 11 1", "DL1ABC", "1",
+       "blanks"},
+      {"CW\t2026-06-06 \t 1500\tDK1ABC/P\t\t599 1 DL1ABC 599\t11", "DL1ABC", "",
+       "tabs, no transmitter"},
+      {"CW 2026-06-06 1500 DK1ABC/P 599 1 " + longCall + " 599 11 1 X Y",
+       longCall, "1", "a long call and fields past the eleventh"},
+      {"CW 2026-06-06 1500 DK1ABC/P 599 1 DL1ABC" + std::string(130, ' ') +
+           "599 11 2",
+       "DL1ABC", "2", "a long run of blanks"},
+  };
+  for (const auto& c : cases) {
+    for (size_t run = 1; run <= 140; ++run) {
+      std::string what = std::string(c.what) + ", run " + std::to_string(run);
+      ContestLog log = readCabrillo("START-OF-LOG: 3.0\nQSO: 7010" +
+                                    std::string(run, ' ') + c.after + "\n");
+      ASSERT_EQ(log.qsos.size(), 1u) << what;
+      const LogQso& q = log.qsos[0];
+      EXPECT_FALSE(q.malformed) << what;
+      EXPECT_EQ(q.frequencyHz, 7010000) << what;
+      EXPECT_EQ(log.text(q.modeText), "CW") << what;
+      EXPECT_EQ(log.text(q.sentCall), "DK1ABC/P") << what;
+      EXPECT_EQ(log.text(q.sentSerial), "1") << what;
+      EXPECT_EQ(log.text(q.call), c.call) << what;
+      EXPECT_EQ(log.text(q.rcvdSerial), "11") << what;
+      EXPECT_EQ(log.text(q.transmitter), c.transmitter) << what;
+    }
+  }
+}
+
 // Both formats name a mode by the same words.
 TEST(LogModes, WordsOfEachMode) {
   const struct {
