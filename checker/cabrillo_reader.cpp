@@ -44,13 +44,6 @@ size_t qsoLineBound(std::string_view text) {
   return count;
 }
 
-/// Blanks and tabs separate the fields; so does a CR inside a line.
-constexpr auto kSeparates = [] {
-  std::array<bool, 256> table{};
-  table[' '] = table['\t'] = table['\r'] = true;
-  return table;
-}();
-
 /// The fields a QSO line has: frequency, mode, date, time, sent call, RST
 /// and serial, received call, RST and serial, transmitter.
 constexpr size_t kQsoFields = 11;
@@ -81,6 +74,12 @@ uint64_t separatorMask(const char* bytes, size_t n) {
   }
   return mask;
 #else
+  // Blanks and tabs separate the fields; so does a CR inside a line.
+  static constexpr auto kSeparates = [] {
+    std::array<bool, 256> table{};
+    table[' '] = table['\t'] = table['\r'] = true;
+    return table;
+  }();
   uint64_t mask = 0;
   for (size_t j = 0; j < n; ++j) {
     mask |= uint64_t{kSeparates[static_cast<unsigned char>(bytes[j])]} << j;
