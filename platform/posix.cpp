@@ -262,17 +262,39 @@ bool directoryEntries(const std::string& dir, std::vector<std::string>& names) {
   return true;
 }
 
-std::FILE* openRegularFile(const std::string& path, int& error) {
-  // O_NONBLOCK: a FIFO with no writer would otherwise hold the open.
+namespace {
+
+// Opens path for reading when it is a regular file or a link to one, with
+// its status in st. The open never waits: without O_NONBLOCK a FIFO with
+// no writer would hold it. Gives the descriptor, or -1 with failure's
+// error (the errno, 0 for an entry of another kind) and notRegular set.
+int openRegular(const std::string& path, struct stat& st,
+                ReadFailure& failure) {
+  failure = ReadFailure{};
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    error = openErrorCode(errno, path);
-    return nullptr;
+    failure.error = errno;
+    return -1;
   }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  int statError = fstat(fd, &st) != 0 ? errno : 0;
+  if (statError != 0 || !S_ISREG(st.st_mode)) {
+    failure.error = statError;
+    failure.notRegular = true;
     close(fd);
-    error = kFileAccessDenied;
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+std::FILE* openRegularFile(const std::string& path, int& error) {
+  struct stat st;
+  ReadFailure failure;
+  int fd = openRegular(path, st, failure);
+  if (fd < 0) {
+    error = failure.notRegular ? kFileAccessDenied
+                               : openErrorCode(failure.error, path);
     return nullptr;
   }
   std::FILE* file = fdopen(fd, "rb");
@@ -618,21 +640,9 @@ namespace {
 template <typename Grow>
 bool readWhole(const std::string& path, ReadFailure& failure, std::size_t limit,
                Grow&& grow, std::size_t& size) {
-  failure = ReadFailure{};
-  // O_NONBLOCK: a FIFO with no writer would otherwise hold the open.
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    failure.error = errno;
-    return false;
-  }
   struct stat st;
-  int statError = fstat(fd, &st) != 0 ? errno : 0;
-  if (statError != 0 || !S_ISREG(st.st_mode)) {
-    failure.error = statError;
-    failure.notRegular = true;
-    close(fd);
-    return false;
-  }
+  int fd = openRegular(path, st, failure);
+  if (fd < 0) return false;
   if (static_cast<std::uintmax_t>(st.st_size) > limit) {
     failure.tooLarge = true;
     close(fd);
