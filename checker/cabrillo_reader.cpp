@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "checker/text.h"
-#include "common/conversions.h"
 
 namespace {
 
@@ -56,21 +55,26 @@ struct QsoFields {
   size_t count = 0;
 };
 
-/// Bit j set where bytes[j] separates fields, for the n <= 64 bytes.
+/// Bit j set where bytes[j] separates fields, for the n <= 64 bytes; the
+/// bits past n are clear.
 uint64_t separatorMask(const char* bytes, size_t n) {
 #if defined(__SSE2__)
-  // The bytes past n are read as 0, which separates nothing.
-  alignas(16) char block[64] = {};
-  std::memcpy(block, bytes, n);
   uint64_t mask = 0;
-  for (int part = 0; part < 4; ++part) {
-    __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(block) + part);
+  for (size_t at = 0; at < n; at += 16) {
+    __m128i b;
+    if (at + 16 <= n) {
+      b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    } else {
+      // The bytes past n are read as 0, which separates nothing.
+      alignas(16) char tail[16] = {};
+      std::memcpy(tail, bytes + at, n - at);
+      b = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
+    }
     __m128i hits =
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(' ')),
                                   _mm_cmpeq_epi8(b, _mm_set1_epi8('\t'))),
                      _mm_cmpeq_epi8(b, _mm_set1_epi8('\r')));
-    mask |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(hits))}
-            << (16 * part);
+    mask |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(hits))} << at;
   }
   return mask;
 #else
@@ -88,56 +92,81 @@ uint64_t separatorMask(const char* bytes, size_t n) {
 #endif
 }
 
+/// Takes the positions of the set bits of bits (offset by base) into at
+/// from index count on, as long as there is room, and counts them all.
+void takeBits(uint64_t bits, size_t base, std::array<size_t, kQsoFields>& at,
+              size_t& count) {
+  for (; bits != 0 && count < kQsoFields; bits &= bits - 1) {
+    at[count++] = base + static_cast<size_t>(std::countr_zero(bits));
+  }
+  count += static_cast<size_t>(std::popcount(bits));
+}
+
 // The separators of 64 bytes at a time stand in a mask of bits, and the
-// fields are found at the changes between separator and field: the work
+// fields begin and end where separators and field bytes change: the work
 // goes by the fields, not by the bytes and the blanks between them.
 QsoFields splitFields(std::string_view text) {
-  QsoFields fields;
-  auto add = [&fields, text](size_t from, size_t to) {
-    if (fields.count < kQsoFields) {
-      fields.field[fields.count] = text.substr(from, to - from);
-    }
-    ++fields.count;
-  };
+  std::array<size_t, kQsoFields> starts{}, ends{};
+  size_t startCount = 0, endCount = 0;
   constexpr size_t kBlock = 64;
-  bool afterSeparator = true;  // the byte before the block is one
-  size_t from = 0;
+  bool afterSeparator = true;  // the byte before the text counts as one
   for (size_t base = 0; base < text.size(); base += kBlock) {
     size_t n = std::min(kBlock, text.size() - base);
     uint64_t sep = separatorMask(text.data() + base, n);
     // Past the end counts as a separator: it closes the last field.
     if (n < kBlock) sep |= ~uint64_t{0} << n;
     uint64_t before = sep << 1 | uint64_t{afterSeparator};
-    uint64_t starts = ~sep & before;
-    uint64_t ends = sep & ~before;
-    while ((starts | ends) != 0) {
-      int j = std::countr_zero(starts | ends);
-      uint64_t bit = uint64_t{1} << j;
-      if ((starts & bit) != 0) {
-        from = base + static_cast<size_t>(j);
-        starts &= ~bit;
-      } else {
-        add(from, base + static_cast<size_t>(j));
-        ends &= ~bit;
-      }
-    }
+    takeBits(~sep & before, base, starts, startCount);
+    takeBits(sep & ~before, base, ends, endCount);
     afterSeparator = (sep >> (kBlock - 1)) != 0;
   }
-  if (!afterSeparator) add(from, text.size());
+  if (!afterSeparator && endCount < kQsoFields) ends[endCount] = text.size();
+  QsoFields fields;
+  fields.count = startCount;
+  for (size_t i = 0; i < std::min(startCount, kQsoFields); ++i) {
+    fields.field[i] = text.substr(starts[i], ends[i] - starts[i]);
+  }
   return fields;
 }
 
 void readFrequency(const ContestLog& log, std::string_view field, LogQso& qso) {
-  bool digits =
-      !field.empty() && field.size() <= kMaxFrequencyDigits && allDigits(field);
+  int64_t khz = 0;
+  bool digits = !field.empty() && field.size() <= kMaxFrequencyDigits;
+  for (size_t i = 0; digits && i < field.size(); ++i) {
+    unsigned digit = static_cast<unsigned char>(field[i]) - unsigned{'0'};
+    digits = digit < 10;
+    khz = khz * 10 + digit;
+  }
   if (!digits) {
     qso.frequencyText = log.refOf(field);
     return;
   }
-  int64_t khz = 0;
-  for (char c : field) khz = khz * 10 + (c - '0');
   qso.hasFrequency = true;
   qso.frequencyHz = khz * 1000;
+}
+
+// Turns the letters of a call field into capitals where it stands; true
+// when it is a call (isCall).
+bool readCall(ContestLog& log, TextRef ref) {
+  // 0: no call character; 1: a capital, digit or "/"; 2: a small letter.
+  static constexpr auto kKind = [] {
+    std::array<uint8_t, 256> table{};
+    for (int c = '0'; c <= '9'; ++c) table[static_cast<size_t>(c)] = 1;
+    for (int c = 'A'; c <= 'Z'; ++c) {
+      table[static_cast<size_t>(c)] = 1;
+      table[static_cast<size_t>(c + 32)] = 2;
+    }
+    table['/'] = 1;
+    return table;
+  }();
+  char* text = log.store.data() + ref.at;
+  bool call = ref.size != 0;
+  for (size_t i = 0; i < ref.size; ++i) {
+    uint8_t kind = kKind[static_cast<unsigned char>(text[i])];
+    call &= kind != 0;
+    if (kind == 2) text[i] = static_cast<char>(text[i] - 'a' + 'A');
+  }
+  return call;
 }
 
 // A QSO line's fields, which are views into the log's store; the calls are
@@ -149,26 +178,28 @@ LogQso readQso(ContestLog& log, std::string_view fieldsText, int lineNumber) {
   auto field = [&](size_t i) {
     return i < f.count ? log.refOf(f.field[i]) : TextRef{};
   };
-  auto callField = [&](size_t i) {
-    TextRef ref = field(i);
-    makeUpperCase(log.store.data() + ref.at, ref.size);
-    return ref;
-  };
   readFrequency(log, f.field[0], qso);
   qso.modeText = field(1);
   qso.mode = modeOfText(f.field[1]);
-  qso.sentCall = callField(4);
+  qso.sentCall = field(4);
   qso.sentRst = field(5);
   qso.sentSerial = field(6);
-  qso.call = callField(7);
+  qso.call = field(7);
   qso.rcvdRst = field(8);
   qso.rcvdSerial = field(9);
   qso.transmitter = field(10);
-  qso.malformed = f.count < kNeededFields || !isCall(f.field[4]) ||
-                  !isCall(f.field[7]) ||
+  bool calls = readCall(log, qso.sentCall);
+  calls &= readCall(log, qso.call);
+  qso.malformed = f.count < kNeededFields || !calls ||
                   !readDate(f.field[2], true, qso.time) ||
                   !readTimeOfDay(f.field[3], true, qso.time);
   return qso;
+}
+
+/// True when line begins with the tag of a QSO line, "QSO:" in any case.
+bool beginsWithQsoTag(std::string_view line) {
+  return line.size() >= 4 && (line[0] | 0x20) == 'q' &&
+         (line[1] | 0x20) == 's' && (line[2] | 0x20) == 'o' && line[3] == ':';
 }
 
 }  // namespace
@@ -193,6 +224,11 @@ ContestLog readCabrillo(std::string text) {
   std::string callsign;
   // The store keeps its size while it is read: the views stay valid.
   forEachLine(log.store, [&](std::string_view whole, int number) {
+    // Most lines are QSO lines that begin with their tag.
+    if (beginsWithQsoTag(whole)) {
+      log.qsos.push_back(readQso(log, trimmed(whole.substr(4)), number));
+      return true;
+    }
     std::string_view line = trimmed(whole);
     size_t colon = line.find(':');
     if (colon == std::string_view::npos) return true;

@@ -1,17 +1,40 @@
 #include "checker/text.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdio>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/calendar.h"
 #include "common/conversions.h"
 
 namespace {
 
-/// The first c at or after from in text, or text.size().
-size_t firstAt(std::string_view text, char c, size_t from) {
-  size_t at = text.find(c, from);
-  return at == std::string_view::npos ? text.size() : at;
+/// Where the line that begins at from ends: its first CR or LF, or
+/// text.size().
+size_t lineEndAt(std::string_view text, size_t from) {
+  const char* bytes = text.data();
+  size_t at = from;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: most lines are longer than that.
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; at + 16 <= text.size(); at += 16) {
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    int hits = _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf)));
+    if (hits != 0)
+      return at +
+             static_cast<size_t>(std::countr_zero(static_cast<unsigned>(hits)));
+  }
+#endif
+  for (; at < text.size(); ++at) {
+    if (bytes[at] == '\r' || bytes[at] == '\n') return at;
+  }
+  return text.size();
 }
 
 }  // namespace
@@ -29,37 +52,25 @@ void makeUpperCase(char* text, size_t size) {
   }
 }
 
-std::string_view trimmed(std::string_view text) {
-  auto space = [](char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-  };
-  size_t from = 0, to = text.size();
-  while (from < to && space(text[from])) ++from;
-  while (to > from && space(text[to - 1])) --to;
-  return text.substr(from, to - from);
-}
-
-bool isUpperCaseOf(std::string_view text, std::string_view upper) {
-  if (text.size() != upper.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
-  }
-  return true;
-}
-
 bool isOneField(std::string_view text) {
   return !text.empty() &&
          text.find_first_of(" \t\r\n") == std::string_view::npos;
 }
 
 bool isCall(std::string_view text) {
-  auto callCharacter = [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-           (c >= '0' && c <= '9') || c == '/';
-  };
-  return !text.empty() && std::all_of(text.begin(), text.end(), callCharacter);
+  // Letters of either case, digits and "/".
+  static constexpr auto kCallCharacter = [] {
+    std::array<bool, 256> table{};
+    for (int c = '0'; c <= '9'; ++c) table[static_cast<size_t>(c)] = true;
+    for (int c = 'A'; c <= 'Z'; ++c) {
+      table[static_cast<size_t>(c)] = table[static_cast<size_t>(c + 32)] = true;
+    }
+    table['/'] = true;
+    return table;
+  }();
+  bool call = !text.empty();
+  for (char c : text) call &= kCallCharacter[static_cast<unsigned char>(c)];
+  return call;
 }
 
 size_t utf8Length(std::string_view text) {
@@ -167,16 +178,13 @@ void dropByteOrderMark(std::string& text) {
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
 }
 
-LineSplitter::LineSplitter(std::string_view t)
-    : text(t), lf(firstAt(t, '\n', 0)), cr(firstAt(t, '\r', 0)) {}
-
 bool LineSplitter::next(std::string_view& line) {
   if (from >= text.size()) return false;
-  if (lf < from) lf = firstAt(text, '\n', from);
-  if (cr < from) cr = firstAt(text, '\r', from);
-  size_t end = std::min(lf, cr);
+  size_t end = lineEndAt(text, from);
   line = text.substr(from, end - from);
-  from = end == cr && cr + 1 == lf ? lf + 1 : end + 1;
+  bool crLf =
+      end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
+  from = end + (crLf ? 2 : 1);
   return true;
 }
 

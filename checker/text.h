@@ -26,11 +26,27 @@ std::string upperCase(std::string_view text);
 void makeUpperCase(char* text, size_t size);
 
 /// The text without the blanks, tabs, CRs and LFs around it.
-std::string_view trimmed(std::string_view text);
+inline std::string_view trimmed(std::string_view text) {
+  auto space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+  };
+  size_t from = 0, to = text.size();
+  while (from < to && space(text[from])) ++from;
+  while (to > from && space(text[to - 1])) --to;
+  return text.substr(from, to - from);
+}
 
 /// True when text in upper case (ASCII letters only) is upper: a
 /// comparison that makes no copy.
-bool isUpperCaseOf(std::string_view text, std::string_view upper);
+inline bool isUpperCaseOf(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
 
 /// True when text can stand as one field of a Cabrillo QSO line: not
 /// empty, and no blank, tab, CR or LF in it. A call that is not is no call.
@@ -76,18 +92,15 @@ void dropByteOrderMark(std::string& text);
 
 /// The lines of a text, each without its end: a line ends at CR LF, at LF
 /// or at a lone CR (the line ends of DOS, Unix and the old Macintosh). Each
-/// byte is searched over once, so the cost stays linear whatever the line
-/// ends.
+/// byte is looked at once, so the cost stays linear whatever the line ends.
 struct LineSplitter {
-  explicit LineSplitter(std::string_view text);
+  explicit LineSplitter(std::string_view all) : text(all) {}
   /// The next line, into line; false after the last. A text whose last line
   /// has its end has no empty line after it.
   bool next(std::string_view& line);
 
   std::string_view text;
   size_t from = 0;  ///< where the next line begins
-  size_t lf = 0;    ///< the first LF at or after from, or text.size()
-  size_t cr = 0;    ///< the first CR at or after from, or text.size()
 };
 
 /// How many lines text has (an end after the last line makes no line).

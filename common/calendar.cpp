@@ -1,7 +1,5 @@
 #include "common/calendar.h"
 
-#include "common/conversions.h"
-
 int64_t daysFromCivil(int year, int month, int day) {
   // Years counted from March, so that the leap day is the last of a year;
   // eras of 400 years repeat the calendar exactly.
@@ -30,10 +28,19 @@ bool readCalendarDate(std::string_view text, bool withDashes,
   size_t dayAt = withDashes ? 8 : 6;
   if (text.size() != dayAt + 2) return false;
   if (withDashes && (text[4] != '-' || text[7] != '-')) return false;
-  int year = digitsAt(text, 0, 4);
-  int month = digitsAt(text, monthAt, 2);
-  int day = digitsAt(text, dayAt, 2);
-  if (year < 0 || month < 1 || month > 12 || day < 1 ||
+  // The size is checked, so the digits are read without a bound each.
+  auto digit = [&text](size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(text[at]) - '0');
+  };
+  unsigned y0 = digit(0), y1 = digit(1), y2 = digit(2), y3 = digit(3);
+  unsigned m0 = digit(monthAt), m1 = digit(monthAt + 1);
+  unsigned d0 = digit(dayAt), d1 = digit(dayAt + 1);
+  bool digits = (y0 < 10) & (y1 < 10) & (y2 < 10) & (y3 < 10) & (m0 < 10) &
+                (m1 < 10) & (d0 < 10) & (d1 < 10);
+  int year = static_cast<int>(y0 * 1000 + y1 * 100 + y2 * 10 + y3);
+  int month = static_cast<int>(m0 * 10 + m1);
+  int day = static_cast<int>(d0 * 10 + d1);
+  if (!digits || month < 1 || month > 12 || day < 1 ||
       day > daysInMonth(year, month)) {
     return false;
   }

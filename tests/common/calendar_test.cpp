@@ -77,7 +77,7 @@ TEST(Calendar, ReadsRealDaysOnly) {
       {"2026/06/06", true}, {"2026-6-06", true},   {"2026-06-066", true},
       {"20260606", true},   {"2026-06-06", false}, {"2026060", false},
       {"2026 606", false},  {"+026-06-06", true},  {"", true},
-      {"2026-06-0a", true},
+      {"2026-06-0a", true}, {"20:6-06-06", true},  {"2026-06-0/", true},
   };
   for (const auto& c : bad) {
     CalendarDate date{1, 2, 3};
