@@ -1,5 +1,6 @@
 #include "checker/adif_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 #include <vector>
@@ -72,13 +73,14 @@ void readFrequency(const RecordValues& value, LogQso& qso) {
                         : int64_t{kBandList[index].lowKhz} * 1000;
 }
 
-// The QSO of a record; its calls are turned into capitals where they stand
-// in the store.
+// The QSO of a record; calls in small letters are made anew in capitals.
 LogQso qsoOf(ContestLog& log, const Record& record, int line) {
   RecordValues value{log, record};
   auto capitals = [&log](TextRef ref) {
-    makeUpperCase(log.store.data() + ref.at, ref.size);
-    return ref;
+    std::string_view text = log.text(ref);
+    bool small = std::any_of(text.begin(), text.end(),
+                             [](char c) { return c >= 'a' && c <= 'z'; });
+    return small ? log.add(upperCase(text)) : ref;
   };
   LogQso qso;
   qso.line = line;
@@ -119,11 +121,10 @@ bool looksLikeAdif(std::string_view text) {
   return false;
 }
 
-ContestLog readAdif(std::string bytes) {
+ContestLog readAdif(LogFileBytes bytes) {
   ContestLog log;
-  log.store = std::move(bytes);
-  // The store keeps its size while it is read: the view stays valid.
-  std::string_view text(log.store);
+  log.file = std::move(bytes);
+  std::string_view text = log.file.bytes;
   // A QSO per <EOR>, and one cut off after the last: the list is made once.
   log.qsos.reserve(endsOfRecords(text) + 1);
   Record record;

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "checker/log.h"
 
@@ -17,6 +18,10 @@ bool looksLikeAdif(std::string_view text);
 /// or SRX. The own call is STATION_CALLSIGN, else OPERATOR, of the first
 /// record. A record without CALL, QSO_DATE, TIME_ON, or both BAND and
 /// FREQ, or whose date or time does not read, is malformed; so are fields
-/// after the last <EOR>, which no <EOR> closes. The text becomes the log's
-/// store (smaller than kMaxLogBytes).
-ContestLog readAdif(std::string text);
+/// after the last <EOR>, which no <EOR> closes. The bytes become the log's
+/// file bytes (fewer than kMaxLogFileBytes).
+ContestLog readAdif(LogFileBytes bytes);
+/// readAdif of a text held in memory.
+inline ContestLog readAdif(std::string text) {
+  return readAdif(logFileBytes(std::move(text)));
+}

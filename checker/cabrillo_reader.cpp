@@ -145,9 +145,9 @@ void readFrequency(const ContestLog& log, std::string_view field, LogQso& qso) {
   qso.frequencyHz = khz * 1000;
 }
 
-// Turns the letters of a call field into capitals where it stands; true
-// when it is a call (isCall).
-bool readCall(ContestLog& log, TextRef ref) {
+// True when the call field at ref is a call (isCall); one with small
+// letters is replaced by a copy in capitals.
+bool readCall(ContestLog& log, TextRef& ref) {
   // 0: no call character; 1: a capital, digit or "/"; 2: a small letter.
   static constexpr auto kKind = [] {
     std::array<uint8_t, 256> table{};
@@ -159,18 +159,20 @@ bool readCall(ContestLog& log, TextRef ref) {
     table['/'] = 1;
     return table;
   }();
-  char* text = log.store.data() + ref.at;
-  bool call = ref.size != 0;
-  for (size_t i = 0; i < ref.size; ++i) {
-    uint8_t kind = kKind[static_cast<unsigned char>(text[i])];
+  std::string_view text = log.text(ref);
+  bool call = !text.empty();
+  bool small = false;
+  for (char c : text) {
+    uint8_t kind = kKind[static_cast<unsigned char>(c)];
     call &= kind != 0;
-    if (kind == 2) text[i] = static_cast<char>(text[i] - 'a' + 'A');
+    small |= kind == 2;
   }
+  if (small) ref = log.add(upperCase(text));
   return call;
 }
 
-// A QSO line's fields, which are views into the log's store; the calls are
-// turned into capitals where they stand.
+// A QSO line's fields, which are views into the log's file bytes; calls in
+// small letters are made anew in capitals.
 LogQso readQso(ContestLog& log, std::string_view fieldsText, int lineNumber) {
   QsoFields f = splitFields(fieldsText);
   LogQso qso;
@@ -215,15 +217,14 @@ bool isCabrillo(std::string_view text) {
   return cabrillo;
 }
 
-ContestLog readCabrillo(std::string text) {
+ContestLog readCabrillo(LogFileBytes bytes) {
   ContestLog log;
-  log.store = std::move(text);
+  log.file = std::move(bytes);
   // The list is made once, in its full size; by the QSO lines, as a log of
   // blank lines needs no room.
-  log.qsos.reserve(qsoLineBound(log.store));
+  log.qsos.reserve(qsoLineBound(log.file.bytes));
   std::string callsign;
-  // The store keeps its size while it is read: the views stay valid.
-  forEachLine(log.store, [&](std::string_view whole, int number) {
+  forEachLine(log.file.bytes, [&](std::string_view whole, int number) {
     // Most lines are QSO lines that begin with their tag.
     if (beginsWithQsoTag(whole)) {
       log.qsos.push_back(readQso(log, trimmed(whole.substr(4)), number));

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "checker/log.h"
 
@@ -17,6 +18,10 @@ bool isCabrillo(std::string_view text);
 /// Reads a Cabrillo log. The own call is CALLSIGN (empty without one);
 /// CATEGORY-STATION PORTABLE or FIXED gives the station kind. A QSO line of
 /// fewer than ten fields, or with a date or time that does not read, is a
-/// malformed QSO. X-QSO lines are skipped. The text becomes the log's store
-/// (smaller than kMaxLogBytes).
-ContestLog readCabrillo(std::string text);
+/// malformed QSO. X-QSO lines are skipped. The bytes become the log's file
+/// bytes (fewer than kMaxLogFileBytes).
+ContestLog readCabrillo(LogFileBytes bytes);
+/// readCabrillo of a text held in memory.
+inline ContestLog readCabrillo(std::string text) {
+  return readCabrillo(logFileBytes(std::move(text)));
+}

@@ -49,11 +49,11 @@ bool isDirectory(const std::string& path) {
 bool readLog(const std::string& path, int year, ContestLog& log,
              std::string& error) {
   if (isDirectory(path)) return readCtDirectory(path, year, log, error);
-  std::string text;
-  if (!platform::readWholeFile(path, text, error, kMaxLogFileBytes)) {
+  platform::FileView file;
+  if (!platform::viewWholeFile(path, file, error, kMaxLogFileBytes)) {
     return false;
   }
-  if (!readLogText(std::move(text), log)) {
+  if (!readLogBytes({std::move(file.keeper), file.bytes}, log)) {
     error = path + ": neither a Cabrillo log nor an ADIF file";
     return false;
   }
@@ -189,16 +189,21 @@ bool writeOutputs(const Options& options, const ContestLog& log,
 
 }  // namespace
 
-bool readLogText(std::string text, ContestLog& log) {
+bool readLogBytes(LogFileBytes bytes, ContestLog& log) {
+  std::string_view& text = bytes.bytes;
   dropByteOrderMark(text);
   if (isCabrillo(text)) {
-    log = readCabrillo(std::move(text));
+    log = readCabrillo(std::move(bytes));
   } else if (looksLikeAdif(text)) {
-    log = readAdif(std::move(text));
+    log = readAdif(std::move(bytes));
   } else {
     return false;
   }
   return true;
+}
+
+bool readLogText(std::string text, ContestLog& log) {
+  return readLogBytes(logFileBytes(std::move(text)), log);
 }
 
 namespace {

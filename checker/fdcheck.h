@@ -10,8 +10,10 @@
 
 /// Reads the text of a log file: Cabrillo when its first line that is not
 /// blank says so, else ADIF; a UTF-8 byte order mark before either is passed
-/// over. False when the text is neither. The text must be smaller than
-/// kMaxLogBytes.
+/// over. False when the text is neither. The bytes must be fewer than
+/// kMaxLogFileBytes.
+bool readLogBytes(LogFileBytes bytes, ContestLog& log);
+/// readLogBytes of a text held in memory.
 bool readLogText(std::string text, ContestLog& log);
 
 /// Runs fdcheck with args (without the program name); the result goes to

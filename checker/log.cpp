@@ -2,6 +2,11 @@
 
 #include "checker/text.h"
 
+LogFileBytes logFileBytes(std::string text) {
+  auto held = std::make_shared<const std::string>(std::move(text));
+  return {held, *held};
+}
+
 QsoMode modeOfText(std::string_view text) {
   std::string_view mode = trimmed(text);
   // Most logs give CW or PH; the size picks the words to compare with.

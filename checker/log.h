@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,17 @@ constexpr size_t kMaxLogFileBytes = size_t{256} << 20;
 static_assert(kMaxLogFileBytes < kMaxLogBytes / 2,
               "the store holds a log file and the texts added to it");
 
+/// The bytes of a log file as the readers take them, never changed: a view
+/// of them and what keeps it valid (the file mapped read-only, or a copy in
+/// memory). Copies share the bytes.
+struct LogFileBytes {
+  std::shared_ptr<const void> keeper;
+  std::string_view bytes;
+};
+
+/// Log file bytes that hold text.
+LogFileBytes logFileBytes(std::string text);
+
 /// A whole log.
 struct ContestLog {
   /// Cabrillo header lines in file order (QSO lines and the start and end
@@ -91,25 +103,33 @@ struct ContestLog {
   /// What the reader doubts of the log (a CT binary log that does not match
   /// its listing).
   std::vector<LogNote> notes;
-  /// The bytes the QSOs' texts stand in: the file's own bytes where the
-  /// reader found them there, and texts the reader made added at the end.
-  std::string store;
+  /// The file's own bytes, where the reader found most of the QSOs' texts:
+  /// their places are 0 to its size.
+  LogFileBytes file;
+  /// The texts the reader made (a call put in capitals, a field a format
+  /// leaves out): their places follow the file's.
+  std::string made;
 
   /// The text ref stands for.
   std::string_view text(TextRef ref) const {
-    return std::string_view(store).substr(ref.at, ref.size);
+    size_t fileSize = file.bytes.size();
+    if (ref.at < fileSize) return file.bytes.substr(ref.at, ref.size);
+    return std::string_view(made).substr(ref.at - fileSize, ref.size);
   }
-  /// Adds text to the store.
+  /// How many bytes the places of the texts cover: the file's and the
+  /// made ones.
+  size_t storeSize() const { return file.bytes.size() + made.size(); }
+  /// Adds text to the made texts.
   TextRef add(std::string_view text) {
-    TextRef ref{static_cast<uint32_t>(store.size()),
+    TextRef ref{static_cast<uint32_t>(storeSize()),
                 static_cast<uint32_t>(text.size())};
-    store.append(text);
+    made.append(text);
     return ref;
   }
-  /// The ref of a part of the store, given as a view into it.
+  /// The ref of a part of the file's bytes, given as a view into them.
   TextRef refOf(std::string_view part) const {
     if (part.empty()) return {};
-    return {static_cast<uint32_t>(part.data() - store.data()),
+    return {static_cast<uint32_t>(part.data() - file.bytes.data()),
             static_cast<uint32_t>(part.size())};
   }
 };

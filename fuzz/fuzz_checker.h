@@ -64,8 +64,8 @@ inline void checkReadLog(const ContestLog& log) {
     for (TextRef ref :
          {q.frequencyText, q.modeText, q.sentCall, q.sentRst, q.sentSerial,
           q.call, q.rcvdRst, q.rcvdSerial, q.transmitter}) {
-      FUZZ_REQUIRE(ref.at <= log.store.size() &&
-                   ref.size <= log.store.size() - ref.at);
+      FUZZ_REQUIRE(ref.at <= log.storeSize() &&
+                   ref.size <= log.storeSize() - ref.at);
     }
     FUZZ_REQUIRE(upperCase(log.text(q.call)) == log.text(q.call));
     FUZZ_REQUIRE(upperCase(log.text(q.sentCall)) == log.text(q.sentCall));

@@ -141,6 +141,22 @@ struct ReadFailure {
 bool readRegularFile(const std::string& path, FileBytes& bytes,
                      ReadFailure& failure, std::size_t limit = SIZE_MAX);
 
+/// A file's bytes to be read only, and what keeps them valid: the file
+/// mapped into memory, or a copy of it read into memory. Copies share the
+/// bytes; the last one lets them go.
+struct FileView {
+  std::shared_ptr<const void> keeper;
+  std::string_view bytes;
+};
+
+/// The regular file path whole, with readRegularFile's checks, limit and
+/// failures. A large file is mapped rather than read where the system can,
+/// so its bytes take no memory of their own. As with any mapped file, a
+/// file cut short by another program while it is mapped ends the process
+/// by SIGBUS when a byte past its new end is read.
+bool viewRegularFile(const std::string& path, FileView& view,
+                     ReadFailure& failure, std::size_t limit = SIZE_MAX);
+
 /// What the entry is; a link counts as what it points to.
 EntryKind entryKind(const std::string& path);
 /// True when a and b name one existing file (links followed).
@@ -230,6 +246,10 @@ std::string writeWholeFile(const std::string& path, std::string_view bytes);
 /// "PATH: too large (over 16 MiB)" for one of more than limit bytes.
 bool readWholeFile(const std::string& path, std::string& bytes,
                    std::string& error, std::size_t limit = SIZE_MAX);
+
+/// viewRegularFile, its failure told as readWholeFile tells it.
+bool viewWholeFile(const std::string& path, FileView& view, std::string& error,
+                   std::size_t limit = SIZE_MAX);
 
 // ---- Programs --------------------------------------------------------------
 

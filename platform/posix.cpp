@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -719,6 +720,24 @@ std::string sizeText(std::size_t bytes) {
 
 }  // namespace
 
+namespace {
+
+// A failure of a whole-file read told as a message.
+std::string failureText(const std::string& path, const ReadFailure& failure,
+                        std::size_t limit) {
+  return path + ": " +
+         (failure.tooLarge     ? "too large (over " + sizeText(limit) + ")"
+          : failure.notRegular ? std::string("not a file")
+                               : std::string(std::strerror(failure.error)));
+}
+
+/// Files from this size on are mapped rather than read: a mapping of a file
+/// in the page cache costs next to nothing, where a copy in fresh memory
+/// costs a page fault per page and the copying.
+constexpr std::size_t kMapFrom = std::size_t{1} << 16;
+
+}  // namespace
+
 bool readWholeFile(const std::string& path, std::string& bytes,
                    std::string& error, std::size_t limit) {
   // Read straight into a string of its own: a log of some MB is neither
@@ -731,15 +750,54 @@ bool readWholeFile(const std::string& path, std::string& bytes,
   };
   ReadFailure failure;
   if (!readWhole(path, failure, limit, grow, size)) {
-    error = path + ": " +
-            (failure.tooLarge     ? "too large (over " + sizeText(limit) + ")"
-             : failure.notRegular ? std::string("not a file")
-                                  : std::string(std::strerror(failure.error)));
+    error = failureText(path, failure, limit);
     return false;
   }
   text.resize(size);
   bytes = std::move(text);
   return true;
+}
+
+bool viewRegularFile(const std::string& path, FileView& view,
+                     ReadFailure& failure, std::size_t limit) {
+#if !defined(__EMSCRIPTEN__)
+  struct stat st;
+  int fd = openRegular(path, st, failure);
+  if (fd < 0) return false;
+  if (static_cast<std::uintmax_t>(st.st_size) > limit) {
+    failure.tooLarge = true;
+    close(fd);
+    return false;
+  }
+  auto size = static_cast<std::size_t>(st.st_size);
+  void* at = size >= kMapFrom
+                 ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)
+                 : MAP_FAILED;
+  // The mapping outlasts the descriptor; a file only read loses nothing
+  // by a failed close.
+  close(fd);
+  if (at != MAP_FAILED) {
+    view.keeper = std::shared_ptr<const void>(
+        at, [size](const void* p) { munmap(const_cast<void*>(p), size); });
+    view.bytes = std::string_view(static_cast<const char*>(at), size);
+    return true;
+  }
+#endif
+  // A small file, one the system does not map (of /proc, say), or no
+  // mappings at all: read.
+  FileBytes bytes;
+  if (!readRegularFile(path, bytes, failure, limit)) return false;
+  view.bytes = std::string_view(bytes.data.get(), bytes.size);
+  view.keeper = std::shared_ptr<const char[]>(std::move(bytes.data));
+  return true;
+}
+
+bool viewWholeFile(const std::string& path, FileView& view, std::string& error,
+                   std::size_t limit) {
+  ReadFailure failure;
+  if (viewRegularFile(path, view, failure, limit)) return true;
+  error = failureText(path, failure, limit);
+  return false;
 }
 
 namespace {

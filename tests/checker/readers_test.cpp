@@ -65,6 +65,8 @@ TEST(CabrilloReader, HeaderAndQsoFields) {
   EXPECT_EQ(log.text(a.sentRst), "599");
   EXPECT_EQ(log.text(a.sentSerial), "001");
   EXPECT_EQ(log.text(a.call), "DL1ABC");
+  // The file's bytes stay as they were (they may be the file itself).
+  EXPECT_NE(log.file.bytes.find("dl1abc"), std::string_view::npos);
   EXPECT_EQ(log.text(a.rcvdRst), "579");
   EXPECT_EQ(log.text(a.rcvdSerial), "012");
   EXPECT_EQ(log.text(a.transmitter), "1");

@@ -167,15 +167,42 @@ TEST_F(PosixPlatform, ReadRegularFileReadsWholeOrTellsWhy) {
     EXPECT_EQ(platform::readWholeFile(c.path, text, error), read) << c.path;
     EXPECT_EQ(error, c.message) << c.path;
     EXPECT_EQ(text, c.bytes != nullptr ? c.bytes : "before") << c.path;
+    // The view of a file checks and fails as the reads do.
+    platform::FileView view;
+    platform::ReadFailure viewFailure{-1, true, true};
+    EXPECT_EQ(platform::viewRegularFile(c.path, view, viewFailure), read)
+        << c.path;
+    EXPECT_EQ(viewFailure.error, c.error) << c.path;
+    EXPECT_EQ(viewFailure.notRegular, c.notRegular) << c.path;
+    if (c.bytes != nullptr) EXPECT_EQ(view.bytes, c.bytes) << c.path;
+    error.clear();
+    EXPECT_EQ(platform::viewWholeFile(c.path, view, error), read) << c.path;
+    EXPECT_EQ(error, c.message) << c.path;
   }
 
   platform::FileBytes bytes;
   platform::ReadFailure failure;
   ASSERT_TRUE(platform::readRegularFile("LARGE", bytes, failure));
   EXPECT_EQ(std::string(bytes.data.get(), bytes.size), large);
+  // A large file is mapped: its bytes stay while a copy of the view does,
+  // and the limit refuses it by its size.
+  platform::FileView kept;
+  {
+    platform::FileView view;
+    ASSERT_TRUE(platform::viewRegularFile("LARGE", view, failure));
+    kept = view;
+  }
+  EXPECT_EQ(kept.bytes, large);
+  platform::FileView refused;
+  std::string tooLarge;
+  EXPECT_FALSE(platform::viewWholeFile("LARGE", refused, tooLarge, 1 << 16));
+  EXPECT_EQ(tooLarge, "LARGE: too large (over 64 KiB)");
   if (std::filesystem::exists("/proc/self/status")) {
     ASSERT_TRUE(platform::readRegularFile("/proc/self/status", bytes, failure));
     EXPECT_EQ(std::string(bytes.data.get(), 5), "Name:");
+    platform::FileView view;
+    ASSERT_TRUE(platform::viewRegularFile("/proc/self/status", view, failure));
+    EXPECT_EQ(view.bytes.substr(0, 5), "Name:");
   }
   // Reading /proc/self/mem from its start fails after the open.
   if (std::filesystem::is_regular_file("/proc/self/mem")) {
