@@ -174,7 +174,9 @@ TEST_F(PosixPlatform, ReadRegularFileReadsWholeOrTellsWhy) {
         << c.path;
     EXPECT_EQ(viewFailure.error, c.error) << c.path;
     EXPECT_EQ(viewFailure.notRegular, c.notRegular) << c.path;
-    if (c.bytes != nullptr) EXPECT_EQ(view.bytes, c.bytes) << c.path;
+    if (c.bytes != nullptr) {
+      EXPECT_EQ(view.bytes, c.bytes) << c.path;
+    }
     error.clear();
     EXPECT_EQ(platform::viewWholeFile(c.path, view, error), read) << c.path;
     EXPECT_EQ(error, c.message) << c.path;
