@@ -49,9 +49,11 @@ constexpr size_t kQsoFields = 11;
 /// Fewer fields make a malformed QSO.
 constexpr size_t kNeededFields = 10;
 
-/// The first kQsoFields fields of text, and how many text has in all.
+/// The first kQsoFields fields of a text, by where they begin and end in
+/// it, and how many the text has in all.
 struct QsoFields {
-  std::array<std::string_view, kQsoFields> field;
+  std::array<uint32_t, kQsoFields> from{};
+  std::array<uint32_t, kQsoFields> to{};
   size_t count = 0;
 };
 
@@ -94,10 +96,11 @@ uint64_t separatorMask(const char* bytes, size_t n) {
 
 /// Takes the positions of the set bits of bits (offset by base) into at
 /// from index count on, as long as there is room, and counts them all.
-void takeBits(uint64_t bits, size_t base, std::array<size_t, kQsoFields>& at,
+void takeBits(uint64_t bits, size_t base, std::array<uint32_t, kQsoFields>& at,
               size_t& count) {
   for (; bits != 0 && count < kQsoFields; bits &= bits - 1) {
-    at[count++] = base + static_cast<size_t>(std::countr_zero(bits));
+    at[count++] = static_cast<uint32_t>(
+        base + static_cast<size_t>(std::countr_zero(bits)));
   }
   count += static_cast<size_t>(std::popcount(bits));
 }
@@ -106,8 +109,8 @@ void takeBits(uint64_t bits, size_t base, std::array<size_t, kQsoFields>& at,
 // fields begin and end where separators and field bytes change: the work
 // goes by the fields, not by the bytes and the blanks between them.
 QsoFields splitFields(std::string_view text) {
-  std::array<size_t, kQsoFields> starts{}, ends{};
-  size_t startCount = 0, endCount = 0;
+  QsoFields fields;
+  size_t ends = 0;
   constexpr size_t kBlock = 64;
   bool afterSeparator = true;  // the byte before the text counts as one
   for (size_t base = 0; base < text.size(); base += kBlock) {
@@ -116,20 +119,17 @@ QsoFields splitFields(std::string_view text) {
     // Past the end counts as a separator: it closes the last field.
     if (n < kBlock) sep |= ~uint64_t{0} << n;
     uint64_t before = sep << 1 | uint64_t{afterSeparator};
-    takeBits(~sep & before, base, starts, startCount);
-    takeBits(sep & ~before, base, ends, endCount);
+    takeBits(~sep & before, base, fields.from, fields.count);
+    takeBits(sep & ~before, base, fields.to, ends);
     afterSeparator = (sep >> (kBlock - 1)) != 0;
   }
-  if (!afterSeparator && endCount < kQsoFields) ends[endCount] = text.size();
-  QsoFields fields;
-  fields.count = startCount;
-  for (size_t i = 0; i < std::min(startCount, kQsoFields); ++i) {
-    fields.field[i] = text.substr(starts[i], ends[i] - starts[i]);
+  if (!afterSeparator && ends < kQsoFields) {
+    fields.to[ends] = static_cast<uint32_t>(text.size());
   }
   return fields;
 }
 
-void readFrequency(const ContestLog& log, std::string_view field, LogQso& qso) {
+void readFrequency(TextRef ref, std::string_view field, LogQso& qso) {
   int64_t khz = 0;
   bool digits = !field.empty() && field.size() <= kMaxFrequencyDigits;
   for (size_t i = 0; digits && i < field.size(); ++i) {
@@ -138,64 +138,68 @@ void readFrequency(const ContestLog& log, std::string_view field, LogQso& qso) {
     khz = khz * 10 + digit;
   }
   if (!digits) {
-    qso.frequencyText = log.refOf(field);
+    qso.frequencyText = ref;
     return;
   }
   qso.hasFrequency = true;
   qso.frequencyHz = khz * 1000;
 }
 
-// True when the call field at ref is a call (isCall); one with small
-// letters is replaced by a copy in capitals.
-bool readCall(ContestLog& log, TextRef& ref) {
-  // 0: no call character; 1: a capital, digit or "/"; 2: a small letter.
+// True when the call field text at ref is a call (isCall); one with small
+// letters is made anew in capitals, and ref set to the new one.
+bool readCall(ContestLog& log, std::string_view text, TextRef& ref) {
+  // Bit 0: a call character; bit 1: a small letter.
   static constexpr auto kKind = [] {
     std::array<uint8_t, 256> table{};
     for (int c = '0'; c <= '9'; ++c) table[static_cast<size_t>(c)] = 1;
     for (int c = 'A'; c <= 'Z'; ++c) {
       table[static_cast<size_t>(c)] = 1;
-      table[static_cast<size_t>(c + 32)] = 2;
+      table[static_cast<size_t>(c + 32)] = 3;
     }
     table['/'] = 1;
     return table;
   }();
-  std::string_view text = log.text(ref);
-  bool call = !text.empty();
-  bool small = false;
+  unsigned all = 1, any = 0;  // the kinds of the bytes and-ed and or-ed
   for (char c : text) {
-    uint8_t kind = kKind[static_cast<unsigned char>(c)];
-    call &= kind != 0;
-    small |= kind == 2;
+    unsigned kind = kKind[static_cast<unsigned char>(c)];
+    all &= kind;
+    any |= kind;
   }
-  if (small) ref = log.add(upperCase(text));
-  return call;
+  if ((any & 2) != 0) ref = log.add(upperCase(text));
+  return !text.empty() && all == 1;
 }
 
-// A QSO line's fields, which are views into the log's file bytes; calls in
-// small letters are made anew in capitals.
-LogQso readQso(ContestLog& log, std::string_view fieldsText, int lineNumber) {
+// A QSO line's fields, which are views into the log's file bytes, into
+// qso; calls in small letters are made anew in capitals.
+void readQso(ContestLog& log, std::string_view fieldsText, int lineNumber,
+             LogQso& qso) {
   QsoFields f = splitFields(fieldsText);
-  LogQso qso;
-  qso.line = lineNumber;
-  auto field = [&](size_t i) {
-    return i < f.count ? log.refOf(f.field[i]) : TextRef{};
+  auto at = static_cast<uint32_t>(fieldsText.data() - log.file.bytes.data());
+  size_t present = std::min(f.count, kQsoFields);
+  auto ref = [&](size_t i) {
+    return i < present ? TextRef{at + f.from[i], f.to[i] - f.from[i]}
+                       : TextRef{};
   };
-  readFrequency(log, f.field[0], qso);
-  qso.modeText = field(1);
-  qso.mode = modeOfText(f.field[1]);
-  qso.sentCall = field(4);
-  qso.sentRst = field(5);
-  qso.sentSerial = field(6);
-  qso.call = field(7);
-  qso.rcvdRst = field(8);
-  qso.rcvdSerial = field(9);
-  qso.transmitter = field(10);
-  bool calls = readCall(log, qso.sentCall);
-  calls &= readCall(log, qso.call);
+  auto view = [&](size_t i) {
+    return i < present ? fieldsText.substr(f.from[i], f.to[i] - f.from[i])
+                       : std::string_view();
+  };
+  qso.line = lineNumber;
+  readFrequency(ref(0), view(0), qso);
+  qso.modeText = ref(1);
+  qso.mode = modeOfText(view(1));
+  qso.sentCall = ref(4);
+  qso.sentRst = ref(5);
+  qso.sentSerial = ref(6);
+  qso.call = ref(7);
+  qso.rcvdRst = ref(8);
+  qso.rcvdSerial = ref(9);
+  qso.transmitter = ref(10);
+  bool calls = readCall(log, view(4), qso.sentCall);
+  calls &= readCall(log, view(7), qso.call);
   qso.malformed = f.count < kNeededFields || !calls ||
-                  !readDate(f.field[2], true, qso.time) ||
-                  !readTimeOfDay(f.field[3], true, qso.time);
-  return qso;
+                  !readDate(view(2), true, qso.time) ||
+                  !readTimeOfDay(view(3), true, qso.time);
 }
 
 /// True when line begins with the tag of a QSO line, "QSO:" in any case.
@@ -227,7 +231,7 @@ ContestLog readCabrillo(LogFileBytes bytes) {
   forEachLine(log.file.bytes, [&](std::string_view whole, int number) {
     // Most lines are QSO lines that begin with their tag.
     if (beginsWithQsoTag(whole)) {
-      log.qsos.push_back(readQso(log, trimmed(whole.substr(4)), number));
+      readQso(log, trimmed(whole.substr(4)), number, log.qsos.emplace_back());
       return true;
     }
     std::string_view line = trimmed(whole);
@@ -236,7 +240,7 @@ ContestLog readCabrillo(LogFileBytes bytes) {
     std::string_view tag = trimmed(line.substr(0, colon));
     std::string_view value = trimmed(line.substr(colon + 1));
     if (isUpperCaseOf(tag, "QSO")) {
-      log.qsos.push_back(readQso(log, value, number));
+      readQso(log, value, number, log.qsos.emplace_back());
       return true;
     }
     if (isUpperCaseOf(tag, "END-OF-LOG")) return false;

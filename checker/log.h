@@ -136,7 +136,21 @@ struct ContestLog {
 
 /// The mode a log's mode text names, in a Cabrillo or an ADIF log alike: CW,
 /// phone for PH, SSB, USB or LSB, anything else other; case does not matter.
-QsoMode modeOfText(std::string_view text);
+inline QsoMode modeOfText(std::string_view text) {
+  std::string_view mode = trimmed(text);
+  // Most logs give CW or PH; the size picks the words to compare with.
+  if (mode.size() == 2) {
+    if (isUpperCaseOf(mode, "CW")) return QsoMode::cw;
+    if (isUpperCaseOf(mode, "PH")) return QsoMode::phone;
+  } else if (mode.size() == 3) {
+    // USB and LSB are how older loggers write phone (ADIF 2, some Cabrillo
+    // writers); ADIF 3 still reads them.
+    for (std::string_view phone : {"SSB", "USB", "LSB"}) {
+      if (isUpperCaseOf(mode, phone)) return QsoMode::phone;
+    }
+  }
+  return QsoMode::other;
+}
 
 /// The station kind a CATEGORY-STATION value names: PORTABLE or FIXED in
 /// any case, else unstated.

@@ -203,25 +203,6 @@ size_t lineCount(std::string_view text) {
   return count;
 }
 
-bool readDate(std::string_view text, bool withDashes, QsoTime& time) {
-  CalendarDate date;
-  if (!readCalendarDate(text, withDashes, date)) return false;
-  time.year = static_cast<int16_t>(date.year);
-  time.month = static_cast<int8_t>(date.month);
-  time.day = static_cast<int8_t>(date.day);
-  return true;
-}
-
-bool readTimeOfDay(std::string_view text, bool exact, QsoTime& time) {
-  if (exact && text.size() != 4) return false;
-  int hour = digitsAt(text, 0, 2);
-  int minute = digitsAt(text, 2, 2);
-  if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return false;
-  time.hour = static_cast<int8_t>(hour);
-  time.minute = static_cast<int8_t>(minute);
-  return true;
-}
-
 bool readMegahertz(std::string_view text, int64_t& hz) {
   constexpr int64_t kMostMegahertz = 1000000;
   constexpr size_t kHzPlaces = 6;  // places after the point that are Hz

@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/calendar.h"
+#include "common/conversions.h"
+
 /// A moment to the minute, UTC.
 struct QsoTime {
   int16_t year = 0;
@@ -110,11 +113,26 @@ size_t lineCount(std::string_view text);
 
 /// True when text is a valid date YYYY-MM-DD (Cabrillo) or YYYYMMDD (ADIF,
 /// withDashes false); sets the date fields of time.
-bool readDate(std::string_view text, bool withDashes, QsoTime& time);
+inline bool readDate(std::string_view text, bool withDashes, QsoTime& time) {
+  CalendarDate date;
+  if (!readCalendarDate(text, withDashes, date)) return false;
+  time.year = static_cast<int16_t>(date.year);
+  time.month = static_cast<int8_t>(date.month);
+  time.day = static_cast<int8_t>(date.day);
+  return true;
+}
 
 /// True when text begins with four digits HHMM of a valid time of day;
 /// sets the hour and minute of time. exact: nothing may follow the four.
-bool readTimeOfDay(std::string_view text, bool exact, QsoTime& time);
+inline bool readTimeOfDay(std::string_view text, bool exact, QsoTime& time) {
+  if (exact && text.size() != 4) return false;
+  int hour = digitsAt(text, 0, 2);
+  int minute = digitsAt(text, 2, 2);
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return false;
+  time.hour = static_cast<int8_t>(hour);
+  time.minute = static_cast<int8_t>(minute);
+  return true;
+}
 
 /// True when text is exactly a frequency in MHz from 0 to 1000000 written
 /// as decimal digits with one optional point ("14.025", "7.", ".5"; a "-"
@@ -144,8 +162,24 @@ inline uint64_t textHash(std::string_view text) {
     h = (h ^ word) * kMultiplier;
     h ^= h >> 32;
   }
+  // The last bytes, fewer than eight, by loads of a fixed size (a copy of
+  // a varying size would call the library): two of four bytes that overlap
+  // where there are four or more, else the first, middle and last byte;
+  // either way every byte counts, and the size is in h already.
   uint64_t rest = 0;
-  if (i < text.size()) std::memcpy(&rest, text.data() + i, text.size() - i);
+  size_t n = text.size() - i;
+  const char* tail = text.data() + i;
+  if (n >= 4) {
+    uint32_t low = 0, high = 0;
+    std::memcpy(&low, tail, 4);
+    std::memcpy(&high, tail + n - 4, 4);
+    rest = uint64_t{high} << 32 | low;
+  } else if (n > 0) {
+    auto byte = [tail](size_t at) {
+      return uint64_t{static_cast<unsigned char>(tail[at])};
+    };
+    rest = byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16;
+  }
   h = (h ^ rest) * kMultiplier;
   h ^= h >> 33;
   h *= 0xc4ceb9fe1a85ec53u;

@@ -38,5 +38,28 @@ struct CalendarDate {
 /// True when text is exactly a real day written YYYY-MM-DD, or YYYYMMDD
 /// when withDashes is false (any year 0000 to 9999); sets date. Leaves date
 /// as it was otherwise.
-bool readCalendarDate(std::string_view text, bool withDashes,
-                      CalendarDate& date);
+inline bool readCalendarDate(std::string_view text, bool withDashes,
+                             CalendarDate& date) {
+  size_t monthAt = withDashes ? 5 : 4;
+  size_t dayAt = withDashes ? 8 : 6;
+  if (text.size() != dayAt + 2) return false;
+  if (withDashes && (text[4] != '-' || text[7] != '-')) return false;
+  // The size is checked, so the digits are read without a bound each.
+  auto digit = [&text](size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(text[at]) - '0');
+  };
+  unsigned y0 = digit(0), y1 = digit(1), y2 = digit(2), y3 = digit(3);
+  unsigned m0 = digit(monthAt), m1 = digit(monthAt + 1);
+  unsigned d0 = digit(dayAt), d1 = digit(dayAt + 1);
+  bool digits = (y0 < 10) & (y1 < 10) & (y2 < 10) & (y3 < 10) & (m0 < 10) &
+                (m1 < 10) & (d0 < 10) & (d1 < 10);
+  int year = static_cast<int>(y0 * 1000 + y1 * 100 + y2 * 10 + y3);
+  int month = static_cast<int>(m0 * 10 + m1);
+  int day = static_cast<int>(d0 * 10 + d1);
+  if (!digits || month < 1 || month > 12 || day < 1 ||
+      day > daysInMonth(year, month)) {
+    return false;
+  }
+  date = {year, month, day};
+  return true;
+}
