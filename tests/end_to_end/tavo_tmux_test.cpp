@@ -241,8 +241,13 @@ TEST(TavoInTmux, EmptyDirectoryShowsTheMissingFilesAndEndsAfterFourKeys) {
   // The stop's line, after the screen is given back.
   std::string message = allInputsMissingLine();
   message.pop_back();
+  // The line runs on over full rows of 80; a blank where a row breaks is
+  // not in the row as the pane gives it.
   std::string shown;
-  for (const std::string& row : session.lines()) shown += row;
+  for (std::string row : session.lines()) {
+    if (row.size() < 80) row.resize(80, ' ');
+    shown += row;
+  }
   EXPECT_EQ(shown.rfind(message, 0), 0u) << session.text();
 }
 

@@ -128,7 +128,11 @@ TEST(TerminalEnd, TheRunLeavesABlankScreenWithTheCursorHome) {
     std::string top;
     for (size_t row = 0; row < lines.size(); ++row) {
       if (row < messageRows) {
-        top += lines[row];
+        // A row the line runs on from is full; its last blank, if the
+        // break falls there, is not in the row as the pane gives it.
+        std::string shown = lines[row];
+        if (row + 1 < messageRows && shown.size() < 80) shown.resize(80, ' ');
+        top += shown;
       } else {
         EXPECT_EQ(lines[row], "") << name << "\n" << pane.text();
       }
