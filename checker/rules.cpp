@@ -151,20 +151,32 @@ int8_t pointsOf(bool entrantPortable, const CheckedQso& q) {
   return 0;
 }
 
-/// True when text is 1 to most digits, and nothing else.
-bool fewDigits(std::string_view text, size_t most) {
-  if (text.empty() || text.size() > most) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
+bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+/// True when text is 1 to 4 digits, and nothing else.
+bool oneToFourDigits(std::string_view text) {
+  switch (text.size()) {
+    case 4:
+      if (!isDigit(text[3])) return false;
+      [[fallthrough]];
+    case 3:
+      if (!isDigit(text[2])) return false;
+      [[fallthrough]];
+    case 2:
+      if (!isDigit(text[1])) return false;
+      [[fallthrough]];
+    case 1:
+      return isDigit(text[0]);
+    default:
+      return false;
   }
-  return true;
 }
 
 bool exchangeOutOfForm(std::string_view rst, std::string_view serial,
                        ContestPart part) {
   size_t rstDigits = part == ContestPart::cw ? 3 : 2;
-  bool rstOk = rst.size() == rstDigits && fewDigits(rst, rstDigits);
-  return !rstOk || !fewDigits(serial, 4);
+  bool rstOk = rst.size() == rstDigits && oneToFourDigits(rst);
+  return !rstOk || !oneToFourDigits(serial);
 }
 
 /// The calls worked on each band so far: a table of QSO indexes with open
