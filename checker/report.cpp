@@ -129,14 +129,13 @@ std::string resultText(const CheckResult& result,
           counted(result.multipliers, "multiplier", "multipliers") + " = " +
           std::to_string(result.score) + "\n";
   for (bool warnings : {false, true}) {
+    // The lines go first, and their heading with their count before them.
+    size_t headingAt = text.size();
     int count = 0;
-    for (const CheckedQso& q : result.checked) count += listed(q, warnings);
-    if (count == 0) continue;
-    text += formatted(
-        warnings ? "\nWarnings (%d):\n" : "\nFlagged QSOs (%d):\n", count);
     for (size_t i = 0; i < result.checked.size(); ++i) {
       const CheckedQso& q = result.checked[i];
       if (!listed(q, warnings)) continue;
+      ++count;
       const LogQso& qso = result.logged(i);
       std::string_view call = result.log->text(qso.call);
       text += "  line ";
@@ -147,6 +146,10 @@ std::string resultText(const CheckResult& result,
       text += reasonOf(q, warnings);
       text += '\n';
     }
+    if (count == 0) continue;
+    text.insert(headingAt, formatted(warnings ? "\nWarnings (%d):\n"
+                                              : "\nFlagged QSOs (%d):\n",
+                                     count));
   }
   if (!header.empty()) text += "\nHeader:\n";
   for (const HeaderNote& note : header) {
