@@ -229,14 +229,16 @@ std::string cabrilloText(const ContestLog& log, const CheckResult& result,
   auto unclaimedUpTo = [&](size_t qsos) {
     for (; unclaimed != log.unclaimed.end() && unclaimed->before <= qsos;
          ++unclaimed) {
-      text += std::string(log.text(unclaimed->line)) + "\r\n";
+      text += log.text(unclaimed->line);
+      text += "\r\n";
     }
   };
   for (size_t i = 0; i < log.qsos.size(); ++i) {
     unclaimedUpTo(i);
     const LogQso& qso = log.qsos[i];
     if (qso.malformed) continue;
-    text += cabrilloQsoLine(log, qso, result.entry.call) + "\r\n";
+    text += cabrilloQsoLine(log, qso, result.entry.call);
+    text += "\r\n";
   }
   unclaimedUpTo(log.qsos.size());
   return text + "END-OF-LOG:\r\n";

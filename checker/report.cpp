@@ -1,5 +1,6 @@
 #include "checker/report.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string_view>
 
@@ -25,54 +26,86 @@ std::string timeText(const QsoTime& t) {
                    t.minute);
 }
 
-std::string qsoList(const CheckResult& result, bool warnings) {
-  std::string list = "[";
-  for (const CheckedQso& q : result.checked) {
-    bool listed = warnings ? q.exchangeWarning : q.flag != Flag::none;
-    if (!listed) continue;
-    if (list.size() > 1) list += ", ";
-    list += "{\"qso\": " + std::to_string(q.qso) +
-            ", \"line\": " + std::to_string(q.logged->line) +
-            ", \"call\": " + jsonString(result.log->text(q.logged->call)) +
-            ", \"reason\": " +
-            jsonString(warnings ? "exchange" : flagName(q.flag)) + "}";
+/// Appends n in decimal.
+void appendNumber(std::string& out, long long n) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+/// Appends jsonString(text).
+void appendJsonString(std::string& s, std::string_view text) {
+  s += '"';
+  size_t kept = 0;  // the bytes from kept up to i stand as they are
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+      ++i;
+      continue;
+    }
+    size_t n = c >= 0x80 ? utf8Length(text.substr(i)) : 1;
+    // The output is UTF-8 whatever the log's text: a control character of
+    // UTF-8 (U+0080 to U+009F, U+2028, U+2029) is escaped as well.
+    if (c >= 0x80 && n != 0 && controlLengthAt(text, i, true) == 0) {
+      i += n;
+      continue;
+    }
+    s += text.substr(kept, i - kept);
+    if (c == '"' || c == '\\') {
+      s += '\\';
+      s += static_cast<char>(c);
+    } else if (c < 0x80) {
+      s += formatted("\\u%04x", c);
+    } else if (n == 0) {
+      s += "\\ufffd";
+      n = 1;
+    } else {
+      s += formatted("\\u%04x", codePointOf(text.substr(i, n)));
+    }
+    i += n;
+    kept = i;
   }
-  return list + "]";
+  s += text.substr(kept);
+  s += '"';
+}
+
+bool listed(const CheckedQso& q, bool warnings) {
+  return warnings ? q.exchangeWarning : q.flag != Flag::none;
+}
+
+const char* reasonOf(const CheckedQso& q, bool warnings) {
+  return warnings ? "exchange" : flagName(q.flag);
+}
+
+/// Appends the flagged QSOs, or the warnings, as a JSON array.
+void appendQsoList(std::string& json, const CheckResult& result,
+                   bool warnings) {
+  json += '[';
+  bool first = true;
+  for (size_t i = 0; i < result.checked.size(); ++i) {
+    const CheckedQso& q = result.checked[i];
+    if (!listed(q, warnings)) continue;
+    const LogQso& qso = result.logged(i);
+    if (!first) json += ", ";
+    first = false;
+    json += "{\"qso\": ";
+    appendNumber(json, static_cast<long long>(i + 1));
+    json += ", \"line\": ";
+    appendNumber(json, qso.line);
+    json += ", \"call\": ";
+    appendJsonString(json, result.log->text(qso.call));
+    json += ", \"reason\": ";
+    appendJsonString(json, reasonOf(q, warnings));
+    json += '}';
+  }
+  json += ']';
 }
 
 }  // namespace
 
 std::string jsonString(std::string_view text) {
-  std::string s = "\"";
-  for (size_t i = 0; i < text.size();) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '"' || c == '\\') {
-      s += '\\';
-      s += static_cast<char>(c);
-    } else if (c < 0x20 || c == 0x7F) {
-      s += formatted("\\u%04x", c);
-    } else if (c >= 0x80) {
-      size_t n = utf8Length(text.substr(i));
-      if (n == 0) {
-        s += "\\ufffd";
-        ++i;
-        continue;
-      }
-      // The output is UTF-8 whatever the log's text: a control character
-      // of UTF-8 (U+0080 to U+009F, U+2028, U+2029) is escaped as well.
-      if (controlLengthAt(text, i, true) != 0) {
-        s += formatted("\\u%04x", codePointOf(text.substr(i, n)));
-      } else {
-        s += text.substr(i, n);
-      }
-      i += n;
-      continue;
-    } else {
-      s += static_cast<char>(c);
-    }
-    ++i;
-  }
-  return s + "\"";
+  std::string s;
+  appendJsonString(s, text);
+  return s;
 }
 
 std::string resultText(const CheckResult& result,
@@ -96,22 +129,27 @@ std::string resultText(const CheckResult& result,
           counted(result.multipliers, "multiplier", "multipliers") + " = " +
           std::to_string(result.score) + "\n";
   for (bool warnings : {false, true}) {
-    std::string lines;
+    // The lines go first, and their heading with their count before them.
+    size_t headingAt = text.size();
     int count = 0;
-    for (const CheckedQso& q : result.checked) {
-      bool listed = warnings ? q.exchangeWarning : q.flag != Flag::none;
-      if (!listed) continue;
+    for (size_t i = 0; i < result.checked.size(); ++i) {
+      const CheckedQso& q = result.checked[i];
+      if (!listed(q, warnings)) continue;
       ++count;
-      std::string_view call = result.log->text(q.logged->call);
-      lines += formatted("  line %d: ", q.logged->line) +
-               (call.empty() ? "(no call)" : escapedControls(call)) + ": " +
-               (warnings ? "exchange" : flagName(q.flag)) + "\n";
+      const LogQso& qso = result.logged(i);
+      std::string_view call = result.log->text(qso.call);
+      text += "  line ";
+      appendNumber(text, qso.line);
+      text += ": ";
+      text += call.empty() ? "(no call)" : escapedControls(call);
+      text += ": ";
+      text += reasonOf(q, warnings);
+      text += '\n';
     }
     if (count == 0) continue;
-    text +=
-        formatted(warnings ? "\nWarnings (%d):\n" : "\nFlagged QSOs (%d):\n",
-                  count) +
-        lines;
+    text.insert(headingAt, formatted(warnings ? "\nWarnings (%d):\n"
+                                              : "\nFlagged QSOs (%d):\n",
+                                     count));
   }
   if (!header.empty()) text += "\nHeader:\n";
   for (const HeaderNote& note : header) {
@@ -144,8 +182,11 @@ std::string resultJson(const CheckResult& result,
       "}, \"qsos\": %d, \"points\": %d, \"multipliers\": %d, \"score\": %lld",
       result.qsos, result.points, result.multipliers,
       static_cast<long long>(result.score));
-  json += ", \"flagged\": " + qsoList(result, false);
-  json += ", \"warnings\": " + qsoList(result, true) + ", \"header\": [";
+  json += ", \"flagged\": ";
+  appendQsoList(json, result, false);
+  json += ", \"warnings\": ";
+  appendQsoList(json, result, true);
+  json += ", \"header\": [";
   for (size_t i = 0; i < header.size(); ++i) {
     const HeaderNote& note = header[i];
     if (i > 0) json += ", ";

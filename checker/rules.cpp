@@ -1,6 +1,7 @@
 #include "checker/rules.h"
 
 #include <algorithm>
+#include <bit>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,24 @@ constexpr FlagName kFlagNames[] = {
 int64_t minutesOf(const QsoTime& t) {
   return daysFromCivil(t.year, t.month, t.day) * 1440 + t.hour * 60 + t.minute;
 }
+
+/// minutesOf for the QSOs in log order: consecutive QSOs mostly share a
+/// date, whose day is then not counted again.
+class MinuteClock {
+ public:
+  int64_t minutesOf(const QsoTime& t) {
+    if (t.day != date_.day || t.month != date_.month || t.year != date_.year) {
+      date_ = t;
+      dateMinutes_ = daysFromCivil(t.year, t.month, t.day) * 1440;
+    }
+    return dateMinutes_ + t.hour * 60 + t.minute;
+  }
+
+ private:
+  QsoTime date_;  ///< the date dateMinutes_ stands for; its time unused
+  int64_t dateMinutes_ =
+      daysFromCivil(date_.year, date_.month, date_.day) * 1440;
+};
 
 const LogQso* firstWellFormed(const ContestLog& log) {
   for (const LogQso& qso : log.qsos) {
@@ -85,10 +104,20 @@ ContestPart mostQsosPart(const ContestLog& log) {
 /// The year most well-formed QSOs have, the earlier of two as common; none
 /// for a log without a well-formed QSO.
 std::optional<int> mostQsosYear(const ContestLog& log) {
+  // QSOs of one year come in runs: a run is counted into the map at once.
   std::map<int, size_t> years;
+  int runYear = 0;
+  size_t run = 0;
   for (const LogQso& qso : log.qsos) {
-    if (!qso.malformed) ++years[qso.time.year];
+    if (qso.malformed) continue;
+    if (qso.time.year != runYear) {
+      if (run > 0) years[runYear] += run;
+      runYear = qso.time.year;
+      run = 0;
+    }
+    ++run;
   }
+  if (run > 0) years[runYear] += run;
   std::optional<int> year;
   size_t most = 0;
   for (const auto& [y, count] : years) {  // ascending: a tie keeps the first
@@ -117,36 +146,57 @@ void setPeriod(Entry& entry) {
 
 // The points of a QSO that passed every check.
 int8_t pointsOf(bool entrantPortable, const CheckedQso& q) {
-  bool european = q.country.european;
-  if (q.portable) return european ? 4 : 6;
-  if (entrantPortable) return european ? 2 : 3;
+  if (q.portable) return q.european ? 4 : 6;
+  if (entrantPortable) return q.european ? 2 : 3;
   return 0;
+}
+
+bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+/// True when text is 1 to 4 digits, and nothing else.
+bool oneToFourDigits(std::string_view text) {
+  switch (text.size()) {
+    case 4:
+      if (!isDigit(text[3])) return false;
+      [[fallthrough]];
+    case 3:
+      if (!isDigit(text[2])) return false;
+      [[fallthrough]];
+    case 2:
+      if (!isDigit(text[1])) return false;
+      [[fallthrough]];
+    case 1:
+      return isDigit(text[0]);
+    default:
+      return false;
+  }
 }
 
 bool exchangeOutOfForm(std::string_view rst, std::string_view serial,
                        ContestPart part) {
   size_t rstDigits = part == ContestPart::cw ? 3 : 2;
-  bool rstOk = rst.size() == rstDigits && allDigits(rst);
-  bool serialOk = !serial.empty() && serial.size() <= 4 && allDigits(serial);
-  return !rstOk || !serialOk;
+  bool rstOk = rst.size() == rstDigits && oneToFourDigits(rst);
+  return !rstOk || !oneToFourDigits(serial);
 }
 
-/// The calls worked on each band so far: a table of QSO numbers with open
-/// addressing, at most half full. It takes a few bytes per QSO where a set
-/// of strings would take dozens. A QSO's slot follows from its call alone,
-/// so that the slots of the QSOs ahead can be fetched before they are
-/// needed (lookAhead): the table is too large for the cache, and each
+/// The calls worked on each band so far: a table of QSO indexes with open
+/// addressing, at most two thirds full. It takes a few bytes per QSO where
+/// a set of strings would take dozens. A QSO's slot follows from its call
+/// alone, so that the slots of the QSOs ahead can be fetched before they
+/// are needed (lookAhead): the table is too large for the cache, and each
 /// lookup would otherwise wait for memory.
 class WorkedCalls {
  public:
   /// QSOs looked ahead of the one checked.
   static constexpr size_t kAhead = 16;
 
+  /// log has fewer than 2^32 - 1 QSOs (its store holds at most 2^32 bytes).
   WorkedCalls(const ContestLog& log, const std::vector<CheckedQso>& checked)
       : log_(log), checked_(checked) {
-    size_t capacity = 16;
-    while (capacity < 2 * log.qsos.size()) capacity *= 2;
-    slots_.assign(capacity, 0);
+    size_t count = log.qsos.size();
+    slots_.assign(std::max<size_t>(16, count + count / 2 + 1), 0);
+    indexBits_ = static_cast<unsigned>(std::bit_width(count));
+    indexMask_ = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
   }
 
   /// Hashes the call of the QSO of index i and fetches its slot; to be
@@ -154,8 +204,7 @@ class WorkedCalls {
   void lookAhead(size_t i) {
     uint64_t hash = textHash(log_.text(log_.qsos[i].call));
     ahead_[i % ahead_.size()] = hash;
-    __builtin_prefetch(
-        &slots_[static_cast<size_t>(hash) & (slots_.size() - 1)]);
+    __builtin_prefetch(&slots_[home(hash)]);
   }
 
   /// Remembers the QSO of index i (checked already holds it) and gives
@@ -163,18 +212,20 @@ class WorkedCalls {
   bool firstOnBand(size_t i) {
     uint64_t hash = ahead_[i % ahead_.size()];
     int band = checked_[i].band;
-    // The tag tells most other calls and bands apart without a look at
-    // their QSOs.
-    uint64_t tag = ((hash >> 32) * 8 + static_cast<uint64_t>(band + 1)) << 32;
-    size_t mask = slots_.size() - 1;
-    for (size_t at = static_cast<size_t>(hash) & mask;; at = (at + 1) & mask) {
-      uint64_t slot = slots_[at];
+    // The tag, in the bits above the index, tells most other calls and
+    // bands apart without a look at their QSOs; the more QSOs, the fewer
+    // bits it has.
+    uint32_t tag = static_cast<uint32_t>(
+        ((hash >> 32) * 8 + static_cast<uint64_t>(band + 1)) << indexBits_);
+    size_t size = slots_.size();
+    for (size_t at = home(hash);; at = at + 1 == size ? 0 : at + 1) {
+      uint32_t slot = slots_[at];
       if (slot == 0) {
-        slots_[at] = tag | (i + 1);
+        slots_[at] = tag | static_cast<uint32_t>(i + 1);
         return true;
       }
-      if ((slot & 0xFFFFFFFF00000000u) != tag) continue;
-      size_t other = static_cast<size_t>(slot & 0xFFFFFFFFu) - 1;
+      if ((slot & ~indexMask_) != tag) continue;
+      size_t other = (slot & indexMask_) - 1;
       if (checked_[other].band == band &&
           log_.text(log_.qsos[other].call) == log_.text(log_.qsos[i].call)) {
         return false;
@@ -183,11 +234,18 @@ class WorkedCalls {
   }
 
  private:
+  /// The first slot tried for hash: its low 32 bits scaled to the table.
+  size_t home(uint64_t hash) const {
+    return static_cast<size_t>(((hash & 0xFFFFFFFFu) * slots_.size()) >> 32);
+  }
+
   const ContestLog& log_;
   const std::vector<CheckedQso>& checked_;
-  /// 0 for none, else the index + 1 of a QSO in the low 32 bits and its
-  /// tag in the high ones.
-  std::vector<uint64_t> slots_;
+  /// 0 for none, else the index + 1 of a QSO in the low indexBits_ bits and
+  /// its tag in the others.
+  std::vector<uint32_t> slots_;
+  unsigned indexBits_ = 0;
+  uint32_t indexMask_ = 0;
   std::array<uint64_t, 2 * kAhead> ahead_{};  ///< hashes, by index
 };
 
@@ -241,8 +299,13 @@ bool settleEntry(const ContestLog& log, const EntryOverrides& overrides,
                        ? isPortableCall(entry.call)
                        : station == StationKind::portable;
 
-  entry.part = overrides.part ? *overrides.part
-                              : headerPart(log).value_or(mostQsosPart(log));
+  if (overrides.part) {
+    entry.part = *overrides.part;
+  } else if (std::optional<ContestPart> part = headerPart(log)) {
+    entry.part = *part;
+  } else {
+    entry.part = mostQsosPart(log);
+  }
   entry.year = overrides.year != 0
                    ? overrides.year
                    : mostQsosYear(log).value_or(platform::utcDate().year);
@@ -257,23 +320,22 @@ CheckResult checkLog(const ContestLog& log, const Entry& entry,
   result.entry = entry;
   int64_t start = minutesOf(entry.periodStart);
   int64_t end = minutesOf(entry.periodEnd);
-  result.checked.reserve(log.qsos.size());
+  MinuteClock clock;
+  size_t qsoCount = log.qsos.size();
+  result.checked.resize(qsoCount);
   WorkedCalls worked(log, result.checked);
   // The bands (bit b for kBandList[b]) on which each entity counted.
   std::vector<uint8_t> entityBands(countries.cty.entities.size(), 0);
 
-  size_t qsoCount = log.qsos.size();
   for (size_t i = 0; i < std::min(qsoCount, WorkedCalls::kAhead); ++i) {
     worked.lookAhead(i);
   }
-  for (const LogQso& qso : log.qsos) {
-    size_t index = result.checked.size();
+  for (size_t index = 0; index < qsoCount; ++index) {
     if (index + WorkedCalls::kAhead < qsoCount) {
       worked.lookAhead(index + WorkedCalls::kAhead);
     }
-    CheckedQso& q = result.checked.emplace_back();
-    q.qso = static_cast<int>(index + 1);
-    q.logged = &qso;
+    const LogQso& qso = log.qsos[index];
+    CheckedQso& q = result.checked[index];
     q.band = qso.hasFrequency
                  ? static_cast<int8_t>(bandOfFrequency(qso.frequencyHz))
                  : int8_t{-1};
@@ -282,7 +344,7 @@ CheckResult checkLog(const ContestLog& log, const Entry& entry,
       continue;
     }
     std::string_view call = log.text(qso.call);
-    int64_t at = minutesOf(qso.time);
+    int64_t at = clock.minutesOf(qso.time);
     if (at < start || at > end) {
       q.flag = Flag::outsidePeriod;
     } else if (q.band < 0) {
@@ -290,8 +352,8 @@ CheckResult checkLog(const ContestLog& log, const Entry& entry,
     } else if (!modeFits(qso.mode, entry.part)) {
       q.flag = Flag::mode;
     } else {
-      q.country = countryOf(countries, call);
-      if (q.country.kind == Country::unknown) {
+      q.setCountry(countryOf(countries, call));
+      if (q.countryKind == Country::unknown) {
         q.flag = Flag::unknownCountry;
       } else if (!worked.firstOnBand(index)) {
         q.flag = Flag::duplicate;
@@ -306,8 +368,8 @@ CheckResult checkLog(const ContestLog& log, const Entry& entry,
     ++band.hours[static_cast<size_t>((at - start) / 60)];
     band.points += q.points;
     uint8_t bandBit = static_cast<uint8_t>(1u << q.band);
-    if (q.country.kind == Country::known) {
-      uint8_t& bands = entityBands[static_cast<size_t>(q.country.entity)];
+    if (q.countryKind == Country::known) {
+      uint8_t& bands = entityBands[static_cast<size_t>(q.entity)];
       if ((bands & bandBit) == 0) {
         bands |= bandBit;
         q.newMultiplier = true;

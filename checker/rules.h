@@ -80,18 +80,38 @@ enum class Flag : uint8_t {
 /// The word of a flag as the output writes it ("outside-period" ...).
 const char* flagName(Flag flag);
 
-/// One QSO after the checks.
+/// One QSO after the checks: checked[i] of a CheckResult is the QSO
+/// log.qsos[i], number i + 1 in log order. A log of 100,000 QSOs holds as
+/// many of these, so they are packed into eight bytes.
 struct CheckedQso {
-  const LogQso* logged = nullptr;
-  int qso = 0;  ///< number in log order, from 1
+  int32_t entity = -1;  ///< the worked station's entity, when known
   Flag flag = Flag::none;
-  int8_t band = -1;              ///< index into kBandList, -1 for none
-  Country country;               ///< the worked station's country, once known
-  bool portable = false;         ///< the worked station is portable
-  int8_t points = 0;             ///< 0 when flagged
-  bool newMultiplier = false;    ///< the first QSO of its entity on its band
-  bool exchangeWarning = false;  ///< received RST or serial out of form
+  int8_t band = -1;   ///< index into kBandList, -1 for none
+  int8_t points = 0;  ///< 0 when flagged
+  uint8_t countryKind : 2 = Country::unknown;  ///< a Country::Kind
+  bool european : 1 = false;       ///< the worked station counts as in Europe
+  bool portable : 1 = false;       ///< the worked station is portable
+  bool newMultiplier : 1 = false;  ///< the first QSO of its entity on its band
+  bool exchangeWarning : 1 = false;  ///< received RST or serial out of form
+
+  /// The worked station's country, once known.
+  Country country() const {
+    Country c;
+    c.entity = entity;
+    c.kind = static_cast<Country::Kind>(countryKind);
+    c.european = european;
+    return c;
+  }
+  void setCountry(const Country& c) {
+    entity = c.entity;
+    countryKind = c.kind & 3u;  // the three kinds fit in two bits
+    european = c.european;
+  }
 };
+
+static_assert(Country::known < 4 && Country::maritime < 4 &&
+                  Country::unknown < 4,
+              "a country's kind fits CheckedQso::countryKind");
 
 /// The hours of a contest period: each part lasts a day.
 constexpr int kPeriodHours = 24;
@@ -114,6 +134,9 @@ struct CheckResult {
   int multipliers = 0;
   int64_t score = 0;
   std::vector<CheckedQso> checked;  ///< every QSO of the log, in log order
+
+  /// The QSO as logged that checked[i] stands for.
+  const LogQso& logged(size_t i) const { return log->qsos[i]; }
 };
 
 /// Checks and scores every QSO of log for entry. log must outlive the

@@ -21,9 +21,8 @@ bool onSheet(const CheckedQso& q) {
 
 // A row of the sheet; the exchange is the log's text without its control
 // characters, which would reach the printer.
-QsoRow rowOf(const ContestLog& log, const CheckedQso& q,
+QsoRow rowOf(const ContestLog& log, const LogQso& qso, const CheckedQso& q,
              const CountryTable& countries) {
-  const LogQso& qso = *q.logged;
   std::string sentSerial = withoutControls(log.text(qso.sentSerial));
   QsoRow row;
   row.time = twoDigits(qso.time.hour) + twoDigits(qso.time.minute);
@@ -36,8 +35,9 @@ QsoRow rowOf(const ContestLog& log, const CheckedQso& q,
              8);
   std::string mark;
   if (q.newMultiplier) {
-    mark = countries.cty.entities[static_cast<size_t>(q.country.entity)]
-               .mainPrefix.substr(0, kMarkWidth);
+    mark =
+        countries.cty.entities[static_cast<size_t>(q.entity)].mainPrefix.substr(
+            0, kMarkWidth);
   }
   row.multiplier = padded(mark, kMarkWidth);
   row.points = std::to_string(q.points);
@@ -75,14 +75,15 @@ std::vector<SheetFile> entrySheets(const CheckResult& result,
 
   std::array<BandTable, kBands> tables;
   BandTable* previous = nullptr;  // table of the row before, in log order
-  for (const CheckedQso& q : result.checked) {
+  for (size_t i = 0; i < result.checked.size(); ++i) {
+    const CheckedQso& q = result.checked[i];
     if (!onSheet(q)) continue;
     BandTable& table = tables[static_cast<size_t>(q.band)];
     // Leaving a band for another leaves a note on the last row before.
     if (previous != nullptr && previous != &table) {
       previous->rows.back().bandChangeTo = kBandList[q.band].listing;
     }
-    table.rows.push_back(rowOf(*result.log, q, countries));
+    table.rows.push_back(rowOf(*result.log, result.logged(i), q, countries));
     previous = &table;
   }
 

@@ -95,7 +95,7 @@ inline void checkFigures(const CheckResult& r, const ContestLog& log) {
   std::array<BandResult, kBands> bands{};
   for (size_t i = 0; i < r.checked.size(); ++i) {
     const CheckedQso& q = r.checked[i];
-    FUZZ_REQUIRE(q.qso == static_cast<int>(i) + 1 && q.logged == &log.qsos[i]);
+    FUZZ_REQUIRE(&r.logged(i) == &log.qsos[i]);
     if (q.flag != Flag::none) {
       FUZZ_REQUIRE(q.points == 0 && !q.newMultiplier && !q.exchangeWarning);
       continue;
@@ -103,7 +103,7 @@ inline void checkFigures(const CheckResult& r, const ContestLog& log) {
     FUZZ_REQUIRE(q.band >= 0 && q.band < kBands);
     FUZZ_REQUIRE(q.points == 0 || q.points == 2 || q.points == 3 ||
                  q.points == 4 || q.points == 6);
-    FUZZ_REQUIRE(q.country.kind != Country::unknown);
+    FUZZ_REQUIRE(q.country().kind != Country::unknown);
     BandResult& b = bands[static_cast<size_t>(q.band)];
     ++b.qsos;
     b.points += q.points;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+
 #include "checker/adif_reader.h"
 #include "checker/cabrillo_reader.h"
 #include "platform/virtual_control.h"
@@ -261,6 +264,61 @@ TEST(Rules, MultipliersAreEntitiesPerBand) {
   const bool firsts[] = {true, false, true, true, true, false, false, true};
   for (size_t i = 0; i < 8; ++i) {
     EXPECT_EQ(r.checked[i].newMultiplier, firsts[i]) << "QSO " << i + 1;
+  }
+}
+
+// The duplicate check against a plain set of the calls worked on each
+// band, over logs of many sizes (the table of worked calls grows with the
+// log) whose calls repeat often, with QSOs outside the period among them
+// and the dates of the period in turn.
+TEST(Rules, DuplicatesAgainstASetOfCallsPerBand) {
+  const char* freqs[] = {"1810", "3510", "7010", "14010", "21010", "28010"};
+  const char* prefixes[] = {"DL", "OE", "I", "K", "UA9", "OH0"};
+  // A date and time of the CW part of 2026, and whether it lies outside.
+  const struct {
+    const char* date;
+    const char* time;
+    bool outside;
+  } times[] = {{"2026-06-06", "1500", false}, {"2026-06-07", "0830", false},
+               {"2026-06-06", "1459", true},  {"2026-06-06", "2359", false},
+               {"2026-06-07", "1500", true},  {"2026-06-07", "1459", false}};
+  for (size_t count : {1, 15, 16, 17, 40, 700, 3000}) {
+    uint32_t seed = static_cast<uint32_t>(count);
+    auto next = [&seed](size_t n) {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<size_t>(seed >> 16) % n;
+    };
+    size_t pool = count / 3 + 1;  // so that calls repeat
+    std::string text = "START-OF-LOG: 3.0\nCALLSIGN: DK1ABC/P\n";
+    std::vector<Flag> expected;
+    std::set<std::pair<size_t, std::string>> worked;
+    for (size_t i = 0; i < count; ++i) {
+      size_t n = next(pool);
+      std::string call =
+          std::string(prefixes[n % 6]) + std::to_string(1 + n / 6 % 9) +
+          static_cast<char>('A' + n / 54 % 26) +
+          static_cast<char>('A' + n / 1404 % 26) + (n % 7 == 0 ? "/P" : "");
+      size_t band = next(6);
+      const auto& t = times[next(6)];
+      text += qsoLine(freqs[band], "CW", t.date, t.time, call);
+      if (t.outside) {
+        expected.push_back(Flag::outsidePeriod);
+      } else {
+        bool first = worked.insert({band, call}).second;
+        expected.push_back(first ? Flag::none : Flag::duplicate);
+      }
+    }
+    ContestLog log;
+    CheckResult r = checkText(log, text);
+    ASSERT_EQ(r.checked.size(), count);
+    int passed = 0;
+    for (size_t i = 0; i < count; ++i) {
+      EXPECT_EQ(r.checked[i].flag, expected[i])
+          << count << " QSOs, QSO " << i + 1 << " "
+          << log.text(r.logged(i).call);
+      passed += expected[i] == Flag::none;
+    }
+    EXPECT_EQ(r.qsos, passed) << count;
   }
 }
 
