@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -90,11 +91,31 @@ const CountryAlias* findAlias(const CountryTable& table, uint64_t key,
   }
 }
 
-const CountryAlias* findKey(const CountryTable& table, uint64_t key, bool exact,
-                            std::string_view text) {
+// As findAlias, for the lookups, once the filter has let the key pass.
+const CountryAlias* findPassed(const CountryTable& table, uint64_t key,
+                               bool exact, std::string_view text) {
+  const uint32_t* slots = table.slots.data();
+  size_t count = table.slots.size();
+  uint32_t mask = indexMask(table);
+  uint32_t tag = static_cast<uint32_t>(key) & ~mask;
+  const char* texts = table.cty.text.data();
+  for (size_t at = homeSlot(table, key);; at = at + 1 == count ? 0 : at + 1) {
+    uint32_t slot = slots[at];
+    if (slot == 0) return nullptr;
+    if ((slot & ~mask) != tag) continue;
+    const CountryAlias& a = table.aliases[(slot & mask) - 1];
+    if (a.exact == exact && a.textSize == text.size() &&
+        std::memcmp(texts + a.textAt, text.data(), text.size()) == 0) {
+      return &a;
+    }
+  }
+}
+
+// Most keys end at the filter, without a call.
+inline const CountryAlias* findKey(const CountryTable& table, uint64_t key,
+                                   bool exact, std::string_view text) {
   if (!mayHaveAlias(table, key)) return nullptr;
-  size_t at = 0;
-  return findAlias(table, key, exact, text, at);
+  return findPassed(table, key, exact, text);
 }
 
 // The exact entry of a text of that hash.
@@ -112,8 +133,8 @@ void place(CountryTable& table, size_t at, uint64_t key, size_t index) {
   table.filter[bit / 64] |= uint64_t{1} << (bit % 64);
 }
 
-// Empty slots for aliases up to two thirds of capacity (at least one), and
-// the table's aliases placed again.
+// Empty slots for aliases up to half of capacity (at least one), and the
+// table's aliases placed again.
 void makeSlots(CountryTable& table, size_t capacity) {
   capacity = std::max<size_t>(capacity, 16);
   table.slots.assign(capacity, 0);
@@ -147,7 +168,10 @@ void addAlias(CountryTable& table, uint32_t textAt, uint32_t textSize,
   auto waeOnly = [&cty](uint32_t e) { return cty.entities[e].waeOnly; };
   // Fits in CountryAlias::entity (see there) without the mask.
   uint32_t target = static_cast<uint32_t>(entity);
-  bool european = aliasContinent(cty, entity, overrides) == "EU";
+  // Most aliases have no continent of their own.
+  bool european = overrides.find('{') == std::string_view::npos
+                      ? cty.entities[target].continent == std::string_view("EU")
+                      : aliasContinent(cty, entity, overrides) == "EU";
   uint64_t key = keyOf(hashOf(text), exact);
   size_t at = 0;
   if (const CountryAlias* seen = findAlias(table, key, exact, text, at)) {
@@ -159,7 +183,7 @@ void addAlias(CountryTable& table, uint32_t textAt, uint32_t textSize,
     }
     return;
   }
-  if ((table.aliases.size() + 1) * 3 > table.slots.size() * 2) {
+  if ((table.aliases.size() + 1) * 2 > table.slots.size()) {
     makeSlots(table, table.slots.size() * 2);
     findAlias(table, key, exact, text, at);
   }
@@ -211,7 +235,7 @@ CountryTable buildCountryTable(CtyDatScan cty) {
   std::vector<CtyDatAliasPlace> places = std::move(cty.aliases);
   table.cty = std::move(cty);
   table.aliases.reserve(places.size());
-  makeSlots(table, places.size() + places.size() / 2 + 1);
+  makeSlots(table, places.size() * 2 + 1);
   for (const CtyDatAliasPlace& p : places) {
     addAlias(table, p.prefixAt, p.prefixSize, p.exact, p.entity,
              table.cty.at(p.overridesAt, p.overridesSize));
@@ -227,7 +251,7 @@ CountryTable countryTableOf(std::string text) {
   // makes a growth of the slots rare.
   size_t expected = file.size() / 11 + 1;
   table.aliases.reserve(expected);
-  makeSlots(table, expected + expected / 2 + 1);
+  makeSlots(table, expected * 2 + 1);
   CtyDatCursor cursor(file);
   CtyDatAliasText alias;
   while (nextCtyDatAlias(cursor, table.cty, alias)) {

@@ -36,7 +36,7 @@ struct CountryTable {
   /// never kept).
   CtyDatScan cty;
   std::vector<CountryAlias> aliases;  ///< in the order first seen
-  /// Slots, at most two thirds of them used: 0 for a free one, else the
+  /// Slots, at most half of them used: 0 for a free one, else the
   /// index + 1 of an alias in the low indexBits bits and the high bits of
   /// its key (a hash of its text and kind) in the others, so that a slot
   /// of another key is passed over without a look at its alias.

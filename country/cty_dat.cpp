@@ -47,18 +47,29 @@ constexpr auto kCharKinds = [] {
 // for an entry without a prefix.
 bool aliasOfEntry(std::string_view entry, size_t open, int32_t entity,
                   CtyDatAliasText& alias) {
-  std::string_view token = trim(entry);
-  if (token.empty()) return false;
+  // As trim, by hand: this runs for every alias.
+  const char* begin = entry.data();
+  const char* end = begin + entry.size();
+  while (begin < end && (*begin == ' ' || *begin == '\t')) ++begin;
+  while (end > begin && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r'))
+    --end;
+  if (begin == end) return false;
   // Blanks and "=" open no override, so the opener lies inside the token.
-  size_t end = open == std::string_view::npos
-                   ? token.size()
-                   : open - static_cast<size_t>(token.data() - entry.data());
-  alias.exact = token.front() == '=';
-  size_t begin = alias.exact ? 1 : 0;
-  alias.prefix = trim(token.substr(begin, end - begin));
-  alias.overrides = token.substr(end);
+  const char* overrides =
+      open == std::string_view::npos ? end : entry.data() + open;
+  alias.exact = *begin == '=';
+  const char* prefix = alias.exact ? begin + 1 : begin;
+  const char* prefixEnd = overrides;
+  while (prefix < prefixEnd && (*prefix == ' ' || *prefix == '\t')) ++prefix;
+  while (prefixEnd > prefix && (prefixEnd[-1] == ' ' || prefixEnd[-1] == '\t' ||
+                                prefixEnd[-1] == '\r'))
+    --prefixEnd;
+  alias.prefix =
+      std::string_view(prefix, static_cast<size_t>(prefixEnd - prefix));
+  alias.overrides =
+      std::string_view(overrides, static_cast<size_t>(end - overrides));
   alias.entity = entity;
-  return !alias.prefix.empty();
+  return prefix != prefixEnd;
 }
 
 // The first override opener of an entry, or npos.
@@ -91,15 +102,17 @@ bool nextAliasOfLine(CtyDatCursor& cursor, int32_t entity,
   while (cursor.inLine) {
     size_t from = cursor.at;
     size_t at = from;
+    size_t size = line.size();
+    const char* chars = line.data();
     size_t open = std::string_view::npos;
-    for (; at < line.size(); ++at) {
-      uint8_t kind = kCharKinds.of[static_cast<unsigned char>(line[at])];
+    for (; at < size; ++at) {
+      uint8_t kind = kCharKinds.of[static_cast<unsigned char>(chars[at])];
       if (kind == kPlain) continue;
       if (kind == kSeparator) break;
       if (open == std::string_view::npos) open = at - from;
     }
     std::string_view entry = line.substr(from, at - from);
-    if (at == line.size()) {
+    if (at == size) {
       cursor.pending.append(entry);
       cursor.inLine = false;
       return false;
