@@ -1,75 +1,74 @@
 #include "checker/country_lookup.h"
 
 #include <algorithm>
-#include <iterator>
+#include <bit>
+#include <cstring>
 #include <utility>
-
-#include "checker/text.h"
-#include "common/one_of.h"
 
 namespace {
 
-/// Operating marks after a call that say nothing of its country.
-constexpr std::string_view kOperatingMarks[] = {"P",    "M", "QRP",
-                                                "QRPP", "A", "B"};
-/// Last parts that make a station maritime.
-constexpr std::string_view kMaritimeMarks[] = {"MM", "AM"};
-/// Parts after the first that make a station portable.
-constexpr std::string_view kPortableMarks[] = {"P", "M", "MM", "AM"};
+// The hash of a text, extended by one character at a time: a step xors the
+// character in and multiplies by an odd constant, so that it can be taken
+// back by the constant's inverse. The high bits of the product depend on
+// every character; keyOf mixes them down.
+constexpr uint64_t kStep = 0x9E3779B97F4A7C15u;
 
-// A polynomial hash of a text modulo the prime 2^61 - 1, extended by one
-// character at a time.
-constexpr uint64_t kHashPrime = (uint64_t{1} << 61) - 1;
-constexpr uint64_t kHashBase = 1000003;
-
-uint64_t extendHash(uint64_t hash, char c) {
-  __extension__ using Wide = unsigned __int128;
-  Wide product = static_cast<Wide>(hash) * kHashBase;
-  uint64_t r = static_cast<uint64_t>(product & kHashPrime) +
-               static_cast<uint64_t>(product >> 61);
-  r = r >= kHashPrime ? r - kHashPrime : r;
-  r += static_cast<unsigned char>(c) + 1u;
-  return r >= kHashPrime ? r - kHashPrime : r;
+constexpr uint64_t inverseOf(uint64_t odd) {
+  // Newton's iteration: each round doubles the low bits that are right,
+  // from the 3 of odd * odd = 1 modulo 8.
+  uint64_t x = odd;
+  for (int round = 0; round < 5; ++round) x *= 2 - odd * x;
+  return x;
 }
 
-// The bits of a hash spread over all 64, so that the slot (from the low
-// bits) and the tag (the high ones) of short aliases, whose polynomial
-// hashes differ in few bits, scatter.
-uint64_t spread(uint64_t h) {
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdu;
-  h ^= h >> 33;
-  h *= 0xc4ceb9fe1a85ec53u;
-  return h ^ (h >> 33);
+constexpr uint64_t kUnstep = inverseOf(kStep);
+static_assert(kStep * kUnstep == 1);
+
+uint64_t step(uint64_t hash, char c) {
+  return (hash ^ static_cast<unsigned char>(c)) * kStep;
 }
 
-// The key of a text of length characters and that hash.
-uint64_t prefixKey(uint64_t hash, size_t length) {
-  return spread(hash ^ (static_cast<uint64_t>(length) * 0x9E3779B97F4A7C15u));
+// The hash of the text one character shorter, c being its last.
+uint64_t unstep(uint64_t hash, char c) {
+  return (hash * kUnstep) ^ static_cast<unsigned char>(c);
+}
+
+uint64_t hashOf(std::string_view text) {
+  uint64_t hash = 0;
+  for (char c : text) hash = step(hash, c);
+  return hash;
 }
 
 // Set apart from any prefix key: the key of an exact entry.
 constexpr uint64_t kExactMark = 0x5bd1e9955bd1e995u;
 
-uint64_t exactKey(std::string_view call) { return textHash(call) ^ kExactMark; }
-
-uint64_t prefixKeyOf(std::string_view prefix) {
-  uint64_t hash = 0;
-  for (char c : prefix) hash = extendHash(hash, c);
-  return prefixKey(hash, prefix.size());
+// The key of a text of that hash: its high 32 bits place it in the slots
+// and the filter, its low ones give the tag.
+uint64_t keyOf(uint64_t hash, bool exact) {
+  uint64_t key = hash ^ (exact ? kExactMark : 0);
+  key ^= key >> 32;
+  return key * 0xD6E8FEB86659FD93u;
 }
 
-uint64_t slotTag(uint64_t key) { return key & 0xFFFFFFFF00000000u; }
+uint32_t indexMask(const CountryTable& table) {
+  return static_cast<uint32_t>((uint64_t{1} << table.indexBits) - 1);
+}
 
-// The bit of key in the filter: from bits that neither the slot nor the
-// tag uses alone.
+size_t homeSlot(const CountryTable& table, uint64_t key) {
+  return static_cast<size_t>(((key >> 32) * table.slots.size()) >> 32);
+}
+
 size_t filterBit(const CountryTable& table, uint64_t key) {
-  return static_cast<size_t>(key >> 20) & (table.filter.size() * 64 - 1);
+  return static_cast<size_t>(key >> 32) & (table.filter.size() * 64 - 1);
 }
 
 bool mayHaveAlias(const CountryTable& table, uint64_t key) {
   size_t bit = filterBit(table, key);
   return (table.filter[bit / 64] >> (bit % 64) & 1u) != 0;
+}
+
+bool hasLength(uint64_t lengths, size_t length) {
+  return (lengths >> std::min<size_t>(length, 63) & 1u) != 0;
 }
 
 std::string_view aliasText(const CountryTable& table, const CountryAlias& a) {
@@ -80,141 +79,270 @@ std::string_view aliasText(const CountryTable& table, const CountryAlias& a) {
 // free slot where it belongs, in at.
 const CountryAlias* findAlias(const CountryTable& table, uint64_t key,
                               bool exact, std::string_view text, size_t& at) {
-  size_t mask = table.slots.size() - 1;
-  for (at = static_cast<size_t>(key) & mask;; at = (at + 1) & mask) {
-    uint64_t slot = table.slots[at];
+  size_t count = table.slots.size();
+  uint32_t mask = indexMask(table);
+  uint32_t tag = static_cast<uint32_t>(key) & ~mask;
+  for (at = homeSlot(table, key);; at = at + 1 == count ? 0 : at + 1) {
+    uint32_t slot = table.slots[at];
     if (slot == 0) return nullptr;
-    if ((slot & 0xFFFFFFFF00000000u) != slotTag(key)) continue;
-    const CountryAlias& a =
-        table.aliases[static_cast<size_t>(slot & 0xFFFFFFFFu) - 1];
+    if ((slot & ~mask) != tag) continue;
+    const CountryAlias& a = table.aliases[(slot & mask) - 1];
     if (a.exact == exact && aliasText(table, a) == text) return &a;
   }
 }
 
-const CountryTarget* findTarget(const CountryTable& table, uint64_t key,
-                                bool exact, std::string_view text) {
+// As findAlias, for the lookups, once the filter has let the key pass.
+const CountryAlias* findPassed(const CountryTable& table, uint64_t key,
+                               bool exact, std::string_view text) {
+  const uint32_t* slots = table.slots.data();
+  size_t count = table.slots.size();
+  uint32_t mask = indexMask(table);
+  uint32_t tag = static_cast<uint32_t>(key) & ~mask;
+  const char* texts = table.cty.text.data();
+  for (size_t at = homeSlot(table, key);; at = at + 1 == count ? 0 : at + 1) {
+    uint32_t slot = slots[at];
+    if (slot == 0) return nullptr;
+    if ((slot & ~mask) != tag) continue;
+    const CountryAlias& a = table.aliases[(slot & mask) - 1];
+    if (a.exact == exact && a.textSize == text.size() &&
+        std::memcmp(texts + a.textAt, text.data(), text.size()) == 0) {
+      return &a;
+    }
+  }
+}
+
+// Most keys end at the filter, without a call.
+inline const CountryAlias* findKey(const CountryTable& table, uint64_t key,
+                                   bool exact, std::string_view text) {
   if (!mayHaveAlias(table, key)) return nullptr;
+  return findPassed(table, key, exact, text);
+}
+
+// The exact entry of a text of that hash.
+const CountryAlias* findExact(const CountryTable& table, uint64_t hash,
+                              std::string_view text) {
+  if (!hasLength(table.exactLengths, text.size())) return nullptr;
+  return findKey(table, keyOf(hash, true), true, text);
+}
+
+// Puts the alias of that index and key in a free slot.
+void place(CountryTable& table, size_t at, uint64_t key, size_t index) {
+  table.slots[at] = (static_cast<uint32_t>(key) & ~indexMask(table)) |
+                    static_cast<uint32_t>(index + 1);
+  size_t bit = filterBit(table, key);
+  table.filter[bit / 64] |= uint64_t{1} << (bit % 64);
+}
+
+// Empty slots for aliases up to half of capacity (at least one), and the
+// table's aliases placed again.
+void makeSlots(CountryTable& table, size_t capacity) {
+  capacity = std::max<size_t>(capacity, 16);
+  table.slots.assign(capacity, 0);
+  table.indexBits = static_cast<uint32_t>(std::bit_width(capacity));
+  table.filter.assign(std::bit_ceil(capacity * 4) / 64, 0);
+  for (size_t i = 0; i < table.aliases.size(); ++i) {
+    const CountryAlias& a = table.aliases[i];
+    uint64_t key = keyOf(hashOf(aliasText(table, a)), a.exact);
+    size_t at = 0;
+    findAlias(table, key, a.exact, {}, at);
+    // No alias has an empty text: the search ends at a free slot.
+    place(table, at, key, i);
+  }
+}
+
+// Adds an alias whose text stands at textAt in table.cty.text. cty.dat
+// lists some calls of a WAE-only entity again under its DXCC entity, for
+// loggers that leave the WAE-only entities out: a repeat keeps the first
+// WAE-only entity, else the first.
+void addAlias(CountryTable& table, uint32_t textAt, uint32_t textSize,
+              bool exact, int32_t entity, std::string_view overrides) {
+  const CtyDatScan& cty = table.cty;
+  std::string_view text = cty.at(textAt, textSize);
+  uint64_t bit = uint64_t{1} << std::min<size_t>(text.size(), 63);
+  if (exact) {
+    table.exactLengths |= bit;
+  } else {
+    table.prefixLengths |= bit;
+    table.longestPrefix = std::max(table.longestPrefix, text.size());
+  }
+  auto waeOnly = [&cty](uint32_t e) { return cty.entities[e].waeOnly; };
+  // Fits in CountryAlias::entity (see there) without the mask.
+  uint32_t target = static_cast<uint32_t>(entity);
+  // Most aliases have no continent of their own.
+  bool european = overrides.find('{') == std::string_view::npos
+                      ? cty.entities[target].continent == std::string_view("EU")
+                      : aliasContinent(cty, entity, overrides) == "EU";
+  uint64_t key = keyOf(hashOf(text), exact);
   size_t at = 0;
-  const CountryAlias* a = findAlias(table, key, exact, text, at);
-  return a == nullptr ? nullptr : &a->target;
+  if (const CountryAlias* seen = findAlias(table, key, exact, text, at)) {
+    CountryAlias& kept =
+        table.aliases[static_cast<size_t>(seen - table.aliases.data())];
+    if (!waeOnly(kept.entity) && waeOnly(target)) {
+      kept.entity = target & 0x3FFFFFFFu;
+      kept.european = european;
+    }
+    return;
+  }
+  if ((table.aliases.size() + 1) * 2 > table.slots.size()) {
+    makeSlots(table, table.slots.size() * 2);
+    findAlias(table, key, exact, text, at);
+  }
+  CountryAlias& added = table.aliases.emplace_back();
+  added.textAt = textAt;
+  added.textSize = textSize;
+  added.entity = target & 0x3FFFFFFFu;
+  added.european = european;
+  added.exact = exact;
+  place(table, at, key, table.aliases.size() - 1);
 }
 
-Country countryOfTarget(const CountryTarget& target) {
-  return {target.entity, Country::known, target.european};
+Country countryOfAlias(const CountryAlias& a) {
+  return {static_cast<int>(a.entity), Country::known, a.european != 0};
 }
 
-// The part of a call without operating marks that names its country.
-std::string_view countryPart(std::string_view call) {
-  size_t slash = call.find('/');
-  if (slash == std::string_view::npos) return call;
-  std::string_view first = call.substr(0, slash);
-  std::string_view second = call.substr(slash + 1);
-  second = second.substr(0, second.find('/'));
-  bool singleDigit = second.size() == 1 && second[0] >= '0' && second[0] <= '9';
-  if (singleDigit || first.size() <= second.size()) return first;
-  return second;
+// A last part that makes a station maritime: MM or AM.
+bool isMaritimeMark(std::string_view part) {
+  return part.size() == 2 && part[1] == 'M' &&
+         (part[0] == 'M' || part[0] == 'A');
+}
+
+// Operating marks after a call that say nothing of its country: P, M, QRP,
+// QRPP, A and B.
+bool isOperatingMark(std::string_view part) {
+  switch (part.size()) {
+    case 1:
+      return part[0] == 'P' || part[0] == 'M' || part[0] == 'A' ||
+             part[0] == 'B';
+    case 3:
+      return part == "QRP";
+    case 4:
+      return part == "QRPP";
+    default:
+      return false;
+  }
+}
+
+// A part after the first that makes a station portable: P, M, MM or AM.
+bool isPortableMark(std::string_view part) {
+  if (part.size() == 1) return part[0] == 'P' || part[0] == 'M';
+  return isMaritimeMark(part);
 }
 
 }  // namespace
 
 CountryTable buildCountryTable(CtyDatScan cty) {
   CountryTable table;
-  size_t capacity = 16;
-  while (capacity < 2 * cty.aliases.size()) capacity *= 2;
-  table.slots.assign(capacity, 0);
-  table.filter.assign(capacity * 4 / 64, 0);
-  table.aliases.reserve(cty.aliases.size());
+  std::vector<CtyDatAliasPlace> places = std::move(cty.aliases);
   table.cty = std::move(cty);
-  const CtyDatScan& file = table.cty;
-  auto waeOnly = [&file](int entity) {
-    return file.entities[static_cast<size_t>(entity)].waeOnly;
-  };
-  for (const CtyDatAliasPlace& place : file.aliases) {
-    std::string_view text = file.at(place.prefixAt, place.prefixSize);
-    CountryTarget target{place.entity, aliasContinent(file, place) == "EU"};
-    if (!place.exact) {
-      table.longestPrefix = std::max(table.longestPrefix, text.size());
-    }
-    uint64_t key = place.exact ? exactKey(text) : prefixKeyOf(text);
-    size_t at = 0;
-    if (const CountryAlias* seen =
-            findAlias(table, key, place.exact, text, at)) {
-      // cty.dat lists some calls of a WAE-only entity again under its DXCC
-      // entity, for loggers that leave the WAE-only entities out.
-      CountryTarget& kept =
-          table.aliases[static_cast<size_t>(seen - table.aliases.data())]
-              .target;
-      if (!waeOnly(kept.entity) && waeOnly(place.entity)) kept = target;
-      continue;
-    }
-    table.aliases.push_back(
-        {place.prefixAt, place.prefixSize, target, place.exact});
-    table.slots[at] = slotTag(key) | table.aliases.size();
-    size_t bit = filterBit(table, key);
-    table.filter[bit / 64] |= uint64_t{1} << (bit % 64);
+  table.aliases.reserve(places.size());
+  makeSlots(table, places.size() * 2 + 1);
+  for (const CtyDatAliasPlace& p : places) {
+    addAlias(table, p.prefixAt, p.prefixSize, p.exact, p.entity,
+             table.cty.at(p.overridesAt, p.overridesSize));
   }
-  // The table holds what lookups need of the aliases.
-  table.cty.aliases.clear();
-  table.cty.aliases.shrink_to_fit();
+  return table;
+}
+
+CountryTable countryTableOf(std::string text) {
+  CountryTable table;
+  table.cty.text = std::move(text);
+  std::string_view file = table.cty.text;
+  // Today's file holds an alias in some 12 bytes: room for a few more
+  // makes a growth of the slots rare.
+  size_t expected = file.size() / 11 + 1;
+  table.aliases.reserve(expected);
+  makeSlots(table, expected * 2 + 1);
+  CtyDatCursor cursor(file);
+  CtyDatAliasText alias;
+  while (nextCtyDatAlias(cursor, table.cty, alias)) {
+    if (alias.joined) {
+      // An alias that runs on over a line end (none in today's file) has
+      // no text of its own in the file: such a file takes the long way.
+      CountryTable copied = buildCountryTable(scanCtyDat(file));
+      return copied;
+    }
+    addAlias(table, static_cast<uint32_t>(alias.prefix.data() - file.data()),
+             static_cast<uint32_t>(alias.prefix.size()), alias.exact,
+             alias.entity, alias.overrides);
+  }
   return table;
 }
 
 Country countryOf(const CountryTable& table, std::string_view call) {
-  size_t lastSlash = call.rfind('/');
-  if (lastSlash != std::string_view::npos &&
-      isOneOf(call.substr(lastSlash + 1), kMaritimeMarks)) {
+  constexpr size_t npos = std::string_view::npos;
+  // One pass: the hash of the whole call, its first "/" and its last.
+  uint64_t hash = 0;
+  size_t firstSlash = npos;
+  size_t lastSlash = npos;
+  for (size_t i = 0; i < call.size(); ++i) {
+    char c = call[i];
+    if (c == '/') {
+      if (firstSlash == npos) firstSlash = i;
+      lastSlash = i;
+    }
+    hash = step(hash, c);
+  }
+  if (lastSlash != npos && isMaritimeMark(call.substr(lastSlash + 1))) {
     return {-1, Country::maritime, false};
   }
-  if (const CountryTarget* t = findTarget(table, exactKey(call), true, call)) {
-    return countryOfTarget(*t);
+  if (const CountryAlias* a = findExact(table, hash, call)) {
+    return countryOfAlias(*a);
   }
   // The call without its trailing operating marks; its first part stays.
   std::string_view stripped = call;
-  for (size_t slash = lastSlash;
-       slash != std::string_view::npos &&
-       isOneOf(stripped.substr(slash + 1), kOperatingMarks);
-       slash = stripped.rfind('/')) {
-    stripped = stripped.substr(0, slash);
+  while (lastSlash != npos && isOperatingMark(stripped.substr(lastSlash + 1))) {
+    for (size_t i = stripped.size(); i > lastSlash; --i) {
+      hash = unstep(hash, stripped[i - 1]);
+    }
+    stripped = stripped.substr(0, lastSlash);
+    if (lastSlash == firstSlash) {
+      firstSlash = lastSlash = npos;
+    } else {
+      lastSlash = stripped.rfind('/');
+    }
   }
   if (stripped.size() != call.size()) {
-    if (const CountryTarget* t =
-            findTarget(table, exactKey(stripped), true, stripped)) {
-      return countryOfTarget(*t);
+    if (const CountryAlias* a = findExact(table, hash, stripped)) {
+      return countryOfAlias(*a);
     }
   }
-  // The longest prefix alias: the keys of all beginnings of the text made
-  // in one pass, then looked up from the longest down.
-  std::string_view text = countryPart(stripped);
+  // The part that names the country: where a "/" remains, the shorter of
+  // the first two parts (the first on a tie, and the first when the second
+  // is a single digit).
+  std::string_view text = stripped;
+  if (firstSlash != npos) {
+    std::string_view first = stripped.substr(0, firstSlash);
+    std::string_view second = stripped.substr(firstSlash + 1);
+    second = second.substr(0, second.find('/'));
+    bool singleDigit =
+        second.size() == 1 && second[0] >= '0' && second[0] <= '9';
+    text = singleDigit || first.size() <= second.size() ? first : second;
+  }
+  // The longest prefix alias: the hash of the longest beginning that may
+  // have one, then taken back one character at a time.
   size_t length = std::min(text.size(), table.longestPrefix);
-  uint64_t shortKeys[32];
-  std::vector<uint64_t> longKeys;
-  uint64_t* keys = shortKeys;
-  if (length > std::size(shortKeys)) {
-    longKeys.resize(length);
-    keys = longKeys.data();
-  }
-  uint64_t hash = 0;
-  for (size_t n = 1; n <= length; ++n) {
-    hash = extendHash(hash, text[n - 1]);
-    keys[n - 1] = prefixKey(hash, n);
-  }
+  uint64_t prefixHash = hashOf(text.substr(0, length));
   for (size_t n = length; n > 0; --n) {
-    if (const CountryTarget* t =
-            findTarget(table, keys[n - 1], false, text.substr(0, n))) {
-      return countryOfTarget(*t);
+    if (hasLength(table.prefixLengths, n)) {
+      if (const CountryAlias* a = findKey(table, keyOf(prefixHash, false),
+                                          false, text.substr(0, n))) {
+        return countryOfAlias(*a);
+      }
     }
+    prefixHash = unstep(prefixHash, text[n - 1]);
   }
   return {};
 }
 
 bool isPortableCall(std::string_view call) {
-  size_t slash = call.find('/');
-  while (slash != std::string_view::npos) {
-    size_t next = call.find('/', slash + 1);
-    std::string_view part = call.substr(
-        slash + 1, next == std::string_view::npos ? next : next - slash - 1);
-    if (isOneOf(part, kPortableMarks)) return true;
-    slash = next;
+  // Each part that follows a "/".
+  size_t size = call.size();
+  for (size_t slash = 0; slash < size; ++slash) {
+    if (call[slash] != '/') continue;
+    size_t end = slash + 1;
+    while (end < size && call[end] != '/') ++end;
+    if (isPortableMark(call.substr(slash + 1, end - slash - 1))) return true;
+    slash = end - 1;
   }
   return false;
 }

@@ -14,49 +14,57 @@
 
 #include "country/cty_dat.h"
 
-/// Where an alias leads.
-struct CountryTarget {
-  int entity = 0;         ///< index into CtyDatScan::entities
-  bool european = false;  ///< the alias's continent (override applied) is EU
-};
-
 /// One alias of the table, repeats of it folded into one.
 struct CountryAlias {
   uint32_t textAt = 0;  ///< its text in CountryTable::cty.text
   uint32_t textSize = 0;
-  CountryTarget target;
-  bool exact = false;  ///< an "=" entry: a whole call
+  /// Where it leads: an index into CtyDatScan::entities (the text of a
+  /// table stays below 4 GiB, and an entity takes more than 4 bytes of it).
+  uint32_t entity : 30 = 0;
+  uint32_t european : 1 = 0;  ///< its continent (override applied) is EU
+  uint32_t exact : 1 = 0;     ///< an "=" entry: a whole call
 };
 
 /// cty.dat made ready for lookups: every distinct alias once, found through
-/// one hash table with open addressing. Exact entries are keyed by a hash
-/// of the whole call, prefix aliases by a polynomial hash that grows by one
-/// character at a time, so that all the beginnings of a call are hashed in
-/// one pass and a long call against long aliases costs time linear in the
-/// call.
+/// one hash table with open addressing. The keys of all beginnings of a
+/// call come from one hash that grows by one character at a time and can
+/// be taken back by one, so that a long call against long aliases costs
+/// time linear in the call.
 struct CountryTable {
-  /// The file's entities and its aliases' texts (its alias places are
-  /// dropped once the table is made).
+  /// The file's entities and its aliases' texts: for a table made by
+  /// countryTableOf mostly the file's whole text (its alias places are
+  /// never kept).
   CtyDatScan cty;
   std::vector<CountryAlias> aliases;  ///< in the order first seen
-  /// A power of two of slots, at most half of them used: 0 for a free one,
-  /// else the index + 1 of an alias in the low 32 bits and the high 32
-  /// bits of its key (a hash of its text and kind) in the high ones, so
-  /// that a slot of another key is passed over without a look at its
-  /// alias.
-  std::vector<uint64_t> slots;
-  /// One bit per key (filterBit) set for every alias: a key whose bit is
-  /// clear has no alias, found without a look at the slots. At about an
-  /// eighth full, it is a few dozen KiB that stay in the cache, where a
-  /// miss in the slots would fetch from memory.
+  /// Slots, at most half of them used: 0 for a free one, else the
+  /// index + 1 of an alias in the low indexBits bits and the high bits of
+  /// its key (a hash of its text and kind) in the others, so that a slot
+  /// of another key is passed over without a look at its alias.
+  std::vector<uint32_t> slots;
+  uint32_t indexBits = 0;
+  /// A power of two of bits, one per key (filterBit) set for every alias:
+  /// a key whose bit is clear has no alias, found without a look at the
+  /// slots. At about an eighth full, it is a few dozen KiB that stay in the
+  /// cache, where a miss in the slots would fetch from memory.
   std::vector<uint64_t> filter;
   size_t longestPrefix = 0;  ///< characters of the longest prefix alias
+  /// Bit n set when a prefix alias (exact entry) of n characters is in the
+  /// table, bit 63 for all of 63 and more: other lengths are not looked up.
+  uint64_t prefixLengths = 0;
+  uint64_t exactLengths = 0;
 };
 
 /// The lookup table of cty's aliases. An alias that stands under several
 /// entities leads to the first WAE-only one of them when there is one, else
 /// to the first.
 CountryTable buildCountryTable(CtyDatScan cty);
+
+/// The lookup table of cty.dat's text, the same as
+/// buildCountryTable(scanCtyDat(text)) gives, with cty's entities, cutShort
+/// and fault as scanCtyDat's; made without a list of every alias, and,
+/// where every alias stands within a line, with the text kept as the
+/// aliases' texts instead of a copy of them.
+CountryTable countryTableOf(std::string text);
 
 /// The country of a worked station.
 struct Country {

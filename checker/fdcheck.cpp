@@ -67,13 +67,12 @@ bool readCountries(const std::string& path, CountryTable& table,
     return false;
   }
   dropByteOrderMark(text);
-  CtyDatScan cty = scanCtyDat(text);
+  table = countryTableOf(std::move(text));
   // Another file in cty.dat's place would give a score without a word.
-  if (!cty.fault.empty()) {
-    error = path + ": " + cty.fault;
+  if (!table.cty.fault.empty()) {
+    error = path + ": " + table.cty.fault;
     return false;
   }
-  table = buildCountryTable(std::move(cty));
   return true;
 }
 

@@ -1,5 +1,8 @@
 #include "country/cty_dat.h"
 
+#include <cstdint>
+#include <utility>
+
 namespace {
 
 std::string_view trim(std::string_view s) {
@@ -27,62 +30,105 @@ std::string_view enclosed(std::string_view s, char open, char close) {
   return s.substr(from + 1, to - from - 1);
 }
 
-// The characters that open an alias's overrides.
-bool isOverrideOpen(char c) {
-  return c == '(' || c == '[' || c == '<' || c == '{' || c == '~';
+// What a character is to the reading of an alias line.
+enum : uint8_t { kPlain, kSeparator, kOverrideOpen };
+
+constexpr auto kCharKinds = [] {
+  struct {
+    uint8_t of[256] = {};
+  } kinds;
+  for (unsigned char c : std::string_view(",;")) kinds.of[c] = kSeparator;
+  for (unsigned char c : std::string_view("([<{~")) kinds.of[c] = kOverrideOpen;
+  return kinds;
+}();
+
+// The alias of one entry of an alias list, between two separators, with
+// the place of its first override opener in entry (npos when none); false
+// for an entry without a prefix.
+bool aliasOfEntry(std::string_view entry, size_t open, int32_t entity,
+                  CtyDatAliasText& alias) {
+  // As trim, by hand: this runs for every alias.
+  const char* begin = entry.data();
+  const char* end = begin + entry.size();
+  while (begin < end && (*begin == ' ' || *begin == '\t')) ++begin;
+  while (end > begin && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r'))
+    --end;
+  if (begin == end) return false;
+  // Blanks and "=" open no override, so the opener lies inside the token.
+  const char* overrides =
+      open == std::string_view::npos ? end : entry.data() + open;
+  alias.exact = *begin == '=';
+  const char* prefix = alias.exact ? begin + 1 : begin;
+  const char* prefixEnd = overrides;
+  while (prefix < prefixEnd && (*prefix == ' ' || *prefix == '\t')) ++prefix;
+  while (prefixEnd > prefix && (prefixEnd[-1] == ' ' || prefixEnd[-1] == '\t' ||
+                                prefixEnd[-1] == '\r'))
+    --prefixEnd;
+  alias.prefix =
+      std::string_view(prefix, static_cast<size_t>(prefixEnd - prefix));
+  alias.overrides =
+      std::string_view(overrides, static_cast<size_t>(end - overrides));
+  alias.entity = entity;
+  return prefix != prefixEnd;
 }
 
-// One entry of an alias list, between two separators.
-void addAlias(CtyDatScan& cty, std::string_view token) {
-  token = trim(token);
-  if (token.empty()) return;
-  CtyDatAliasPlace alias;
-  alias.exact = token.front() == '=';
-  if (alias.exact) token.remove_prefix(1);
-  size_t end = 0;
-  while (end < token.size() && !isOverrideOpen(token[end])) ++end;
-  if (end == token.size()) end = std::string_view::npos;
-  std::string_view prefix = trim(token.substr(0, end));
-  std::string_view overrides =
-      end == std::string_view::npos ? std::string_view() : token.substr(end);
-  if (prefix.empty()) return;
-  alias.entity = static_cast<int32_t>(cty.entities.size()) - 1;
-  alias.prefixAt = static_cast<uint32_t>(cty.text.size());
-  alias.prefixSize = static_cast<uint32_t>(prefix.size());
-  cty.text.append(prefix);
-  alias.overridesAt = static_cast<uint32_t>(cty.text.size());
-  alias.overridesSize = static_cast<uint32_t>(overrides.size());
-  cty.text.append(overrides);
-  cty.aliases.push_back(alias);
-}
-
-// The entries of an alias line up to its ";" (then the list is closed and
-// the rest of the line left), each between two separators. An entry that
-// the line ends in runs on into the next line: it is kept in pending.
-void readAliasLine(CtyDatScan& cty, std::string_view line, bool& inList,
-                   std::string& pending) {
-  size_t from = 0;
-  for (;;) {
-    size_t at = from;
-    while (at < line.size() && line[at] != ',' && line[at] != ';') ++at;
-    std::string_view entry = line.substr(from, at - from);
-    if (at == line.size()) {
-      pending.append(entry);
-      return;
+// The first override opener of an entry, or npos.
+size_t overrideOpenOf(std::string_view entry) {
+  for (size_t i = 0; i < entry.size(); ++i) {
+    if (kCharKinds.of[static_cast<unsigned char>(entry[i])] == kOverrideOpen) {
+      return i;
     }
-    if (pending.empty()) {
-      addAlias(cty, entry);
-    } else {
-      pending.append(entry);
-      addAlias(cty, pending);
-      pending.clear();
-    }
-    if (line[at] == ';') {
-      inList = false;
-      return;
-    }
-    from = at + 1;
   }
+  return std::string_view::npos;
+}
+
+// The alias of an entry whose beginning is in cursor.pending.
+bool joinedAlias(CtyDatCursor& cursor, std::string_view entry, int32_t entity,
+                 CtyDatAliasText& alias) {
+  cursor.joined.assign(cursor.pending);
+  cursor.joined.append(entry);
+  cursor.pending.clear();
+  alias.joined = true;
+  return aliasOfEntry(cursor.joined, overrideOpenOf(cursor.joined), entity,
+                      alias);
+}
+
+// The next alias of the alias line in the cursor, up to its ";" (then the
+// list is closed and the rest of the line left). An entry that the line
+// ends in runs on into the next line: it is kept in pending.
+bool nextAliasOfLine(CtyDatCursor& cursor, int32_t entity,
+                     CtyDatAliasText& alias) {
+  std::string_view line = cursor.line;
+  while (cursor.inLine) {
+    size_t from = cursor.at;
+    size_t at = from;
+    size_t size = line.size();
+    const char* chars = line.data();
+    size_t open = std::string_view::npos;
+    for (; at < size; ++at) {
+      uint8_t kind = kCharKinds.of[static_cast<unsigned char>(chars[at])];
+      if (kind == kPlain) continue;
+      if (kind == kSeparator) break;
+      if (open == std::string_view::npos) open = at - from;
+    }
+    std::string_view entry = line.substr(from, at - from);
+    if (at == size) {
+      cursor.pending.append(entry);
+      cursor.inLine = false;
+      return false;
+    }
+    cursor.at = at + 1;
+    if (line[at] == ';') {
+      cursor.inList = false;
+      cursor.inLine = false;
+    }
+    alias.joined = false;
+    bool found = cursor.pending.empty()
+                     ? aliasOfEntry(entry, open, entity, alias)
+                     : joinedAlias(cursor, entry, entity, alias);
+    if (found) return true;
+  }
+  return false;
 }
 
 // An entity's header line: eight fields, each ended by a colon, and
@@ -113,57 +159,101 @@ bool readHeader(CtyDatScan& cty, std::string_view line) {
 
 }  // namespace
 
+bool nextCtyDatAlias(CtyDatCursor& cursor, CtyDatScan& cty,
+                     CtyDatAliasText& alias) {
+  std::string_view text = cursor.text;
+  if (cursor.number == 0 && cty.entities.empty()) {
+    // Today's file holds an entity in some 960 bytes.
+    cty.entities.reserve(text.size() / 768 + 1);
+  }
+  for (;;) {
+    int32_t entity = static_cast<int32_t>(cty.entities.size()) - 1;
+    if (nextAliasOfLine(cursor, entity, alias)) return true;
+    if (cursor.done) return false;
+    if (cursor.from >= text.size()) {
+      cursor.done = true;
+      cty.cutShort = cursor.inList;
+      if (cty.entities.empty()) {
+        cty.fault = "no entity of a cty.dat in it";
+      } else if (cty.cutShort) {
+        cty.fault = "cut short: the alias list of " + cty.entities.back().name +
+                    " has no closing \";\"";
+      }
+      // The last alias of a list cut short.
+      if (cursor.inList) {
+        alias.joined = true;
+        cursor.joined = std::move(cursor.pending);
+        cursor.pending.clear();
+        return aliasOfEntry(cursor.joined, overrideOpenOf(cursor.joined),
+                            entity, alias);
+      }
+      return false;
+    }
+    size_t end = text.find('\n', cursor.from);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(cursor.from, end - cursor.from);
+    cursor.from = end + 1;
+    ++cursor.number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (trim(line).empty()) continue;
+    if (!cursor.inList) {
+      if (!readHeader(cty, line)) {
+        cty.fault = "line " + std::to_string(cursor.number) +
+                    " is no entity header of a cty.dat (eight fields, each "
+                    "ended by a colon, and nothing after them)";
+        cursor.done = true;
+        return false;
+      }
+      cursor.inList = true;
+      continue;
+    }
+    if (line.front() != ' ' && line.front() != '\t') {
+      cty.fault = "line " + std::to_string(cursor.number) +
+                  " is no alias line of a cty.dat (these begin with a blank):"
+                  " the alias list of " +
+                  cty.entities.back().name + " has no closing \";\"";
+      cursor.done = true;
+      return false;
+    }
+    cursor.line = line;
+    cursor.at = 0;
+    cursor.inLine = true;
+  }
+}
+
 CtyDatScan scanCtyDat(std::string_view text) {
   CtyDatScan cty;
   // Today's file holds some 6 bytes of alias texts in 12 of the file.
   cty.text.reserve(text.size() / 2);
   cty.aliases.reserve(text.size() / 12);
-  bool inList = false;
-  std::string pending;
-  size_t from = 0;
-  for (int number = 1; from < text.size(); ++number) {
-    size_t end = text.find('\n', from);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(from, end - from);
-    from = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (trim(line).empty()) continue;
-    if (!inList) {
-      if (!readHeader(cty, line)) {
-        cty.fault = "line " + std::to_string(number) +
-                    " is no entity header of a cty.dat (eight fields, each "
-                    "ended by a colon, and nothing after them)";
-        return cty;
-      }
-      inList = true;
-      continue;
-    }
-    if (line.front() != ' ' && line.front() != '\t') {
-      cty.fault = "line " + std::to_string(number) +
-                  " is no alias line of a cty.dat (these begin with a blank):"
-                  " the alias list of " +
-                  cty.entities.back().name + " has no closing \";\"";
-      return cty;
-    }
-    readAliasLine(cty, line, inList, pending);
-  }
-  if (inList) addAlias(cty, pending);
-  cty.cutShort = inList;
-  if (cty.entities.empty()) {
-    cty.fault = "no entity of a cty.dat in it";
-  } else if (cty.cutShort) {
-    cty.fault = "cut short: the alias list of " + cty.entities.back().name +
-                " has no closing \";\"";
+  CtyDatCursor cursor(text);
+  CtyDatAliasText alias;
+  while (nextCtyDatAlias(cursor, cty, alias)) {
+    CtyDatAliasPlace place;
+    place.exact = alias.exact;
+    place.entity = alias.entity;
+    place.prefixAt = static_cast<uint32_t>(cty.text.size());
+    place.prefixSize = static_cast<uint32_t>(alias.prefix.size());
+    cty.text.append(alias.prefix);
+    place.overridesAt = static_cast<uint32_t>(cty.text.size());
+    place.overridesSize = static_cast<uint32_t>(alias.overrides.size());
+    cty.text.append(alias.overrides);
+    cty.aliases.push_back(place);
   }
   return cty;
 }
 
 std::string_view aliasContinent(const CtyDatScan& cty,
                                 const CtyDatAliasPlace& alias) {
-  std::string_view overrides = cty.at(alias.overridesAt, alias.overridesSize);
+  return aliasContinent(cty, alias.entity,
+                        cty.at(alias.overridesAt, alias.overridesSize));
+}
+
+std::string_view aliasContinent(const CtyDatScan& cty, int32_t entity,
+                                std::string_view overrides) {
   std::string_view continent = trim(enclosed(overrides, '{', '}'));
   if (!continent.empty()) return continent;
-  return cty.entities[static_cast<size_t>(alias.entity)].continent;
+  return cty.entities[static_cast<size_t>(entity)].continent;
 }
 
 CtyDatFile readCtyDat(std::string_view text) {

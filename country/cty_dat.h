@@ -85,9 +85,48 @@ struct CtyDatScan {
 /// Reads cty.dat's text as readCtyDat does, into the lean form.
 CtyDatScan scanCtyDat(std::string_view text);
 
+/// One alias as nextCtyDatAlias gives it.
+struct CtyDatAliasText {
+  std::string_view prefix;     ///< never empty
+  std::string_view overrides;  ///< what follows the prefix: "(14){EU}", ...
+  int32_t entity = 0;          ///< index into the entities read so far
+  bool exact = false;          ///< "=" in front: this call only
+  /// The alias ran on over a line end: its texts are views into the
+  /// cursor, valid until the next call, not into the file's text.
+  bool joined = false;
+};
+
+/// A reading of cty.dat's text one alias at a time, for users that keep
+/// less than every alias. Make it with the text (which must outlive it)
+/// and call nextCtyDatAlias until it gives false.
+struct CtyDatCursor {
+  explicit CtyDatCursor(std::string_view of) : text(of) {}
+
+  std::string_view text;
+  size_t from = 0;        ///< where the next line begins
+  int number = 0;         ///< the number of the line last read
+  std::string_view line;  ///< the alias line being read, from `at` on
+  size_t at = 0;
+  bool inLine = false;  ///< line has entries not yet given
+  bool inList = false;  ///< between an entity's header and its ";"
+  bool done = false;
+  std::string pending;  ///< the beginning of an entry that a line ended in
+  std::string joined;   ///< the text of the last alias with joined set
+};
+
+/// The next alias of the text in file order, as scanCtyDat keeps them, into
+/// alias; false at the end. The entities, cutShort and fault go to cty as
+/// scanCtyDat sets them (cty.text and cty.aliases stay untouched); the
+/// fault is set, and every alias given, once it gives false.
+bool nextCtyDatAlias(CtyDatCursor& cursor, CtyDatScan& cty,
+                     CtyDatAliasText& alias);
+
 /// The continent of an alias: its "{XX}" override, else its entity's.
 std::string_view aliasContinent(const CtyDatScan& cty,
                                 const CtyDatAliasPlace& alias);
+/// The same for an alias of that entity and those overrides.
+std::string_view aliasContinent(const CtyDatScan& cty, int32_t entity,
+                                std::string_view overrides);
 
 /// Reads cty.dat's text (lines ended by LF or CR LF); blank lines are
 /// skipped. Outside an alias list every line is an entity's header line: it

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "tests/checker/checker_support.h"
 
 namespace {
@@ -133,6 +138,170 @@ TEST(CountryLookup, PortableCalls) {
   for (const auto& c : cases) {
     EXPECT_EQ(isPortableCall(c.call), c.portable) << c.call;
   }
+}
+
+// The lookup as its rules say it, by a walk over every alias of the file
+// as readCtyDat gives them.
+struct ReferenceLookup {
+  CtyDatFile file;
+
+  // The alias of that kind and text: the first WAE-only one, else the
+  // first; nullptr when none.
+  const CtyDatAlias* find(std::string_view text, bool exact) const {
+    const CtyDatAlias* found = nullptr;
+    for (const CtyDatAlias& a : file.aliases) {
+      if (a.exact != exact || a.prefix != text) continue;
+      bool wae = file.entities[static_cast<size_t>(a.entity)].waeOnly;
+      if (found == nullptr) {
+        found = &a;
+      } else if (wae &&
+                 !file.entities[static_cast<size_t>(found->entity)].waeOnly) {
+        return &a;
+      }
+    }
+    return found;
+  }
+
+  static Country countryOfAlias(const CtyDatAlias& a) {
+    return {a.entity, Country::known, a.continent == "EU"};
+  }
+
+  Country of(std::string call) const {
+    std::vector<std::string> parts{""};
+    for (char c : call) {
+      if (c == '/') {
+        parts.emplace_back();
+      } else {
+        parts.back() += c;
+      }
+    }
+    if (parts.size() > 1 && (parts.back() == "MM" || parts.back() == "AM")) {
+      return {-1, Country::maritime, false};
+    }
+    if (const CtyDatAlias* a = find(call, true)) return countryOfAlias(*a);
+    const std::vector<std::string> marks{"P", "M", "QRP", "QRPP", "A", "B"};
+    while (parts.size() > 1 &&
+           std::find(marks.begin(), marks.end(), parts.back()) != marks.end()) {
+      call.resize(call.size() - parts.back().size() - 1);
+      parts.pop_back();
+      if (const CtyDatAlias* a = find(call, true)) return countryOfAlias(*a);
+    }
+    std::string text = call;
+    if (parts.size() > 1) {
+      const std::string& second = parts[1];
+      bool digit = second.size() == 1 && second[0] >= '0' && second[0] <= '9';
+      text = digit || parts[0].size() <= second.size() ? parts[0] : second;
+    }
+    for (size_t n = text.size(); n > 0; --n) {
+      if (const CtyDatAlias* a = find(text.substr(0, n), false)) {
+        return countryOfAlias(*a);
+      }
+    }
+    return {};
+  }
+
+  static bool portable(std::string_view call) {
+    size_t slash = call.find('/');
+    while (slash != std::string_view::npos) {
+      size_t next = call.find('/', slash + 1);
+      std::string_view part = call.substr(slash + 1, next - slash - 1);
+      if (part == "P" || part == "M" || part == "MM" || part == "AM") {
+        return true;
+      }
+      slash = next;
+    }
+    return false;
+  }
+};
+
+std::string header(const std::string& name, const char* continent,
+                   const std::string& main) {
+  return name + ": 14: 28: " + continent + ": 1.0: 1.0: 0.0: " + main + ":\n";
+}
+
+// Aliases that begin one another, exact entries with marks and "/" in
+// them, continent overrides, repeats under a WAE-only entity and under a
+// DXCC one, and prefixes around 32 and 64 characters; the pieces of the
+// generated calls below are made to hit them.
+std::string trickyCty(bool splitAlias) {
+  std::string a40(40, 'Q');
+  std::string a63 = "QQ" + std::string(61, 'R');
+  std::string a64 = a63 + "R";
+  std::string a70 = a63 + "RRRRRRR";
+  return header("Alpha", "EU", "AA") +
+         "    A,AB,ABC{AS},=AB1,=AB1/P,=AB1/QRP," +
+         (splitAlias ? "AB\n    CD(5)," : "ABCD(5),") + "Q," + a40 + "," + a64 +
+         ";\n" + header("Bravo", "AS", "*BB") +
+         "    AB{EU},=AB1{AS},B,BB,BBB{EU},=B/P/MM;\n" +
+         header("Charlie", "NA", "C") + "    C,CD,CD/,AB,=AB1,QQ,QQR{EU}," +
+         a63 + "{EU}," + a70 + ",=C1ABC/M;\n" + header("Delta", "EU", "*D") +
+         "    D,=D1;\n" + header("Echo", "SA", "E") +
+         "    E,=D1,D,=AB1/P,1,9;\n";
+}
+
+// Many aliases in few bytes: the table grows beyond the room made for
+// the file's size.
+std::string denseCty() {
+  std::string text = header("Dense", "EU", "AA") + "    ";
+  const std::string chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (char a : chars) {
+    text += a;
+    text += ',';
+    for (char b : chars) text += std::string{a, b, ','};
+  }
+  text += "=Q;\n";
+  return text;
+}
+
+TEST(CountryLookup, GeneratedCallsFindWhatTheRulesSay) {
+  std::string a40(40, 'Q');
+  std::string r61(61, 'R');
+  const std::vector<std::string> pieces = {
+      "A",     "AB", "ABC", "ABCD", "AB1", "B",   "BB",   "BBB",  "C",   "CD",
+      "D",     "D1", "E",   "Q",    "QQ",  "R",   a40,    r61,    "RR",  "1",
+      "9",     "X",  "/",   "/",    "/",   "/P",  "/M",   "/MM",  "/AM", "/QRP",
+      "/QRPP", "/A", "/B",  "/5",   "/C",  "/PM", "ABC1", "C1ABC"};
+  const std::string texts[] = {trickyCty(false), trickyCty(true), denseCty()};
+  std::mt19937 random(20260606);
+  for (const std::string& text : texts) {
+    ReferenceLookup reference{readCtyDat(text)};
+    ASSERT_TRUE(reference.file.fault.empty()) << reference.file.fault;
+    const CountryTable made = countryTableOf(text);
+    const CountryTable built = buildCountryTable(scanCtyDat(text));
+    EXPECT_EQ(made.cty.entities.size(), reference.file.entities.size());
+    for (int n = 0; n < 20000; ++n) {
+      std::string call;
+      size_t count = 1 + random() % 6;
+      for (size_t i = 0; i < count; ++i)
+        call += pieces[random() % pieces.size()];
+      Country want = reference.of(call);
+      for (const CountryTable* table : {&made, &built}) {
+        Country got = countryOf(*table, call);
+        ASSERT_EQ(got.kind, want.kind) << call;
+        ASSERT_EQ(got.entity, want.entity) << call;
+        ASSERT_EQ(got.european, want.european) << call;
+      }
+      ASSERT_EQ(isPortableCall(call), ReferenceLookup::portable(call)) << call;
+    }
+  }
+}
+
+// The table of today's file made from its text is the scan's table.
+TEST(CountryLookup, TheTableOfTheTextIsTheTableOfItsScan) {
+  std::string text = readFile(checkerFixture("cty.dat"));
+  const CountryTable made = countryTableOf(text);
+  const CountryTable& built = fixtureCountries();
+  ASSERT_EQ(made.aliases.size(), built.aliases.size());
+  for (size_t i = 0; i < made.aliases.size(); ++i) {
+    const CountryAlias& a = made.aliases[i];
+    const CountryAlias& b = built.aliases[i];
+    EXPECT_EQ(made.cty.at(a.textAt, a.textSize),
+              built.cty.at(b.textAt, b.textSize));
+    EXPECT_EQ(a.entity, b.entity);
+    EXPECT_EQ(a.exact, b.exact);
+    EXPECT_EQ(a.european, b.european);
+  }
+  EXPECT_EQ(made.cty.fault, built.cty.fault);
 }
 
 }  // namespace
