@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -52,8 +51,10 @@ constexpr size_t kNeededFields = 10;
 /// The first kQsoFields fields of a text, by where they begin and end in
 /// it, and how many the text has in all.
 struct QsoFields {
-  std::array<uint32_t, kQsoFields> from{};
-  std::array<uint32_t, kQsoFields> to{};
+  // Only the first min(count, kQsoFields) are set: the split fills them,
+  // and zeroing them first would cost as much as the split.
+  std::array<uint32_t, kQsoFields> from;
+  std::array<uint32_t, kQsoFields> to;
   size_t count = 0;
 };
 
@@ -61,22 +62,27 @@ struct QsoFields {
 /// bits past n are clear.
 uint64_t separatorMask(const char* bytes, size_t n) {
 #if defined(__SSE2__)
-  uint64_t mask = 0;
-  for (size_t at = 0; at < n; at += 16) {
-    __m128i b;
-    if (at + 16 <= n) {
-      b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-    } else {
-      // The bytes past n are read as 0, which separates nothing.
-      alignas(16) char tail[16] = {};
-      std::memcpy(tail, bytes + at, n - at);
-      b = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
-    }
+  auto hitsAt = [bytes](size_t at) {
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
     __m128i hits =
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(' ')),
                                   _mm_cmpeq_epi8(b, _mm_set1_epi8('\t'))),
                      _mm_cmpeq_epi8(b, _mm_set1_epi8('\r')));
-    mask |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(hits))} << at;
+    return uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(hits))};
+  };
+  uint64_t mask = 0;
+  size_t at = 0;
+  for (; at + 16 <= n; at += 16) mask |= hitsAt(at) << at;
+  if (at < n && n >= 16) {
+    // The last sixteen bytes, read again in part: their top n - at bits
+    // are the bytes from at on.
+    mask |= hitsAt(n - 16) >> (16 - (n - at)) << at;
+  } else if (at < n) {
+    // Fewer than sixteen bytes in all.
+    for (size_t j = 0; j < n; ++j) {
+      char c = bytes[j];
+      mask |= uint64_t{c == ' ' || c == '\t' || c == '\r'} << j;
+    }
   }
   return mask;
 #else

@@ -91,6 +91,16 @@ const CountryAlias* findAlias(const CountryTable& table, uint64_t key,
   }
 }
 
+// True when the n bytes at a and b are the same. Aliases and calls are a
+// few bytes long, shorter than a call of memcmp takes.
+bool sameBytes(const char* a, const char* b, size_t n) {
+  if (n > 16) return std::memcmp(a, b, n) == 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // As findAlias, for the lookups, once the filter has let the key pass.
 const CountryAlias* findPassed(const CountryTable& table, uint64_t key,
                                bool exact, std::string_view text) {
@@ -105,7 +115,7 @@ const CountryAlias* findPassed(const CountryTable& table, uint64_t key,
     if ((slot & ~mask) != tag) continue;
     const CountryAlias& a = table.aliases[(slot & mask) - 1];
     if (a.exact == exact && a.textSize == text.size() &&
-        std::memcmp(texts + a.textAt, text.data(), text.size()) == 0) {
+        sameBytes(texts + a.textAt, text.data(), text.size())) {
       return &a;
     }
   }

@@ -199,12 +199,17 @@ class WorkedCalls {
     indexMask_ = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
   }
 
-  /// Hashes the call of the QSO of index i and fetches its slot; to be
-  /// called for each QSO in order, kAhead before firstOnBand.
+  /// Hashes the call of the QSO of index i and fetches its slot, and
+  /// fetches the call of the QSO kAhead further on, to be hashed then; to
+  /// be called for each QSO in order, kAhead before firstOnBand. The calls
+  /// were read long before and have left the cache.
   void lookAhead(size_t i) {
     uint64_t hash = textHash(log_.text(log_.qsos[i].call));
     ahead_[i % ahead_.size()] = hash;
     __builtin_prefetch(&slots_[home(hash)]);
+    if (i + kAhead < log_.qsos.size()) {
+      __builtin_prefetch(log_.text(log_.qsos[i + kAhead].call).data());
+    }
   }
 
   /// Remembers the QSO of index i (checked already holds it) and gives
