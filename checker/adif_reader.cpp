@@ -85,18 +85,25 @@ LogQso qsoOf(ContestLog& log, const Record& record, int line) {
   LogQso qso;
   qso.line = line;
   readFrequency(value, qso);
-  qso.modeText = refOf(record, "MODE");
-  qso.mode = modeOfText(log.text(qso.modeText));
-  qso.sentCall = capitals(value.firstCallOf("STATION_CALLSIGN", "OPERATOR"));
-  qso.sentRst = refOf(record, "RST_SENT");
-  qso.sentSerial = value.firstOf("STX", "STX_STRING");
-  qso.call = capitals(refOf(record, "CALL"));
-  qso.rcvdRst = refOf(record, "RST_RCVD");
-  qso.rcvdSerial = value.firstOf("SRX_STRING", "SRX");
+  QsoTextRefs texts{};
+  auto keep = [&texts](QsoText which, TextRef ref) {
+    texts[static_cast<size_t>(which)] = ref;
+  };
+  keep(QsoText::mode, refOf(record, "MODE"));
+  qso.mode = modeOfText(value("MODE"));
+  keep(QsoText::sentCall,
+       capitals(value.firstCallOf("STATION_CALLSIGN", "OPERATOR")));
+  keep(QsoText::sentRst, refOf(record, "RST_SENT"));
+  keep(QsoText::sentSerial, value.firstOf("STX", "STX_STRING"));
+  TextRef call = capitals(refOf(record, "CALL"));
+  keep(QsoText::call, call);
+  keep(QsoText::rcvdRst, refOf(record, "RST_RCVD"));
+  keep(QsoText::rcvdSerial, value.firstOf("SRX_STRING", "SRX"));
   bool noBand = value("BAND").empty() && value("FREQ").empty();
-  qso.malformed = !isCall(log.text(qso.call)) || noBand ||
+  qso.malformed = !isCall(log.text(call)) || noBand ||
                   !readDate(value("QSO_DATE"), false, qso.time) ||
                   !readTimeOfDay(value("TIME_ON"), false, qso.time);
+  log.setTexts(qso, texts);
   return qso;
 }
 
@@ -145,7 +152,7 @@ ContestLog readAdif(LogFileBytes bytes) {
   auto finish = [&](int at) {
     LogQso qso = qsoOf(log, record, at);
     if (!ownCallTaken) {
-      log.ownCall = log.text(qso.sentCall);
+      log.ownCall = log.text(qso, QsoText::sentCall);
       ownCallTaken = true;
     }
     log.qsos.push_back(std::move(qso));

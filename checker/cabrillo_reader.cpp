@@ -135,7 +135,9 @@ QsoFields splitFields(std::string_view text) {
   return fields;
 }
 
-void readFrequency(TextRef ref, std::string_view field, LogQso& qso) {
+// Reads the frequency field; true when it is no whole number of kHz, and
+// its text is to be kept.
+bool readFrequency(std::string_view field, LogQso& qso) {
   int64_t khz = 0;
   bool digits = !field.empty() && field.size() <= kMaxFrequencyDigits;
   for (size_t i = 0; digits && i < field.size(); ++i) {
@@ -143,17 +145,19 @@ void readFrequency(TextRef ref, std::string_view field, LogQso& qso) {
     digits = digit < 10;
     khz = khz * 10 + digit;
   }
-  if (!digits) {
-    qso.frequencyText = ref;
-    return;
-  }
+  if (!digits) return true;
   qso.hasFrequency = true;
   qso.frequencyHz = khz * 1000;
+  return false;
 }
 
-// True when the call field text at ref is a call (isCall); one with small
-// letters is made anew in capitals, and ref set to the new one.
-bool readCall(ContestLog& log, std::string_view text, TextRef& ref) {
+/// What a call field is made of.
+struct CallKind {
+  bool call = false;   ///< it is a call (isCall)
+  bool small = false;  ///< it has small letters
+};
+
+CallKind callKindOf(std::string_view text) {
   // Bit 0: a call character; bit 1: a small letter.
   static constexpr auto kKind = [] {
     std::array<uint8_t, 256> table{};
@@ -171,41 +175,62 @@ bool readCall(ContestLog& log, std::string_view text, TextRef& ref) {
     all &= kind;
     any |= kind;
   }
-  if ((any & 2) != 0) ref = log.add(upperCase(text));
-  return !text.empty() && all == 1;
+  return {!text.empty() && all == 1, (any & 2) != 0};
 }
+
+/// The field each QsoText stands in.
+constexpr std::array<uint8_t, kQsoTexts> kFieldOfText = {0, 1, 4, 5, 6,
+                                                         7, 8, 9, 10};
 
 // A QSO line's fields, which are views into the log's file bytes, into
 // qso; calls in small letters are made anew in capitals.
 void readQso(ContestLog& log, std::string_view fieldsText, int lineNumber,
              LogQso& qso) {
   QsoFields f = splitFields(fieldsText);
-  auto at = static_cast<uint32_t>(fieldsText.data() - log.file.bytes.data());
   size_t present = std::min(f.count, kQsoFields);
-  auto ref = [&](size_t i) {
-    return i < present ? TextRef{at + f.from[i], f.to[i] - f.from[i]}
-                       : TextRef{};
-  };
   auto view = [&](size_t i) {
     return i < present ? fieldsText.substr(f.from[i], f.to[i] - f.from[i])
                        : std::string_view();
   };
   qso.line = lineNumber;
-  readFrequency(ref(0), view(0), qso);
-  qso.modeText = ref(1);
+  // The frequency's text is kept only when it is no number of kHz.
+  bool frequencyText = readFrequency(view(0), qso);
   qso.mode = modeOfText(view(1));
-  qso.sentCall = ref(4);
-  qso.sentRst = ref(5);
-  qso.sentSerial = ref(6);
-  qso.call = ref(7);
-  qso.rcvdRst = ref(8);
-  qso.rcvdSerial = ref(9);
-  qso.transmitter = ref(10);
-  bool calls = readCall(log, view(4), qso.sentCall);
-  calls &= readCall(log, view(7), qso.call);
-  qso.malformed = f.count < kNeededFields || !calls ||
+  CallKind sent = callKindOf(view(4));
+  CallKind worked = callKindOf(view(7));
+  qso.malformed = f.count < kNeededFields || !sent.call || !worked.call ||
                   !readDate(view(2), true, qso.time) ||
                   !readTimeOfDay(view(3), true, qso.time);
+  auto at = static_cast<uint32_t>(fieldsText.data() - log.file.bytes.data());
+  auto kept = [&](size_t text) {
+    size_t field = kFieldOfText[text];
+    return field < present && (text != 0 || frequencyText);
+  };
+  if (fieldsText.size() <= UINT16_MAX && !sent.small && !worked.small) {
+    // The fields stand where the line has them, within 16 bits of its
+    // first.
+    qso.wide = false;
+    qso.textsAt = at;
+    for (size_t text = 0; text < kQsoTexts; ++text) {
+      size_t field = kFieldOfText[text];
+      bool keep = kept(text);
+      qso.textFrom[text] = static_cast<uint16_t>(keep ? f.from[field] : 0);
+      qso.textSize[text] =
+          static_cast<uint16_t>(keep ? f.to[field] - f.from[field] : 0);
+    }
+    return;
+  }
+  QsoTextRefs texts{};
+  for (size_t text = 0; text < kQsoTexts; ++text) {
+    size_t field = kFieldOfText[text];
+    if (kept(text))
+      texts[text] = {at + f.from[field], f.to[field] - f.from[field]};
+  }
+  auto& sentRef = texts[static_cast<size_t>(QsoText::sentCall)];
+  auto& workedRef = texts[static_cast<size_t>(QsoText::call)];
+  if (sent.small) sentRef = log.add(upperCase(view(4)));
+  if (worked.small) workedRef = log.add(upperCase(view(7)));
+  log.setTexts(qso, texts);
 }
 
 /// True when line begins with the tag of a QSO line, "QSO:" in any case.

@@ -39,7 +39,7 @@ constexpr const char* kMissing = "-";
 std::string modeWord(const ContestLog& log, const LogQso& qso) {
   if (qso.mode == QsoMode::cw) return "CW";
   if (qso.mode == QsoMode::phone) return "PH";
-  std::string logged = upperCase(log.text(qso.modeText));
+  std::string logged = upperCase(log.text(qso, QsoText::mode));
   for (const OtherMode& m : kOtherModes) {
     if (logged == m.logged) return m.cabrillo;
   }
@@ -62,7 +62,7 @@ std::string frequencyText(const ContestLog& log, const LogQso& qso) {
   if (qso.hasFrequency) {
     return std::to_string(cabrilloKilohertz(qso.frequencyHz));
   }
-  std::string_view text = log.text(qso.frequencyText);
+  std::string_view text = log.text(qso, QsoText::frequency);
   return writable(text) ? std::string(text) : "0";
 }
 
@@ -168,18 +168,18 @@ std::string cabrilloQsoLine(const ContestLog& log, const LogQso& qso,
   char when[32];
   std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d%02d", t.year, t.month,
                 t.day, t.hour, t.minute);
-  std::string_view sentCall = log.text(qso.sentCall);
+  std::string_view sentCall = log.text(qso, QsoText::sentCall);
   std::string_view sent = isCall(sentCall) ? sentCall : ownCall;
   std::string line =
       "QSO: " + rightAlignedText(frequencyText(log, qso), 5) + " " +
       padded(modeWord(log, qso), 2) + " " + when + " " +
       padded(orMissing(sent), 13) + " " +
-      padded(orMissing(log.text(qso.sentRst)), 3) + " " +
-      padded(orMissing(serialText(log.text(qso.sentSerial))), 6) + " " +
-      padded(orMissing(log.text(qso.call)), 13) + " " +
-      padded(orMissing(log.text(qso.rcvdRst)), 3) + " " +
-      padded(orMissing(serialText(log.text(qso.rcvdSerial))), 6);
-  std::string_view transmitter = log.text(qso.transmitter);
+      padded(orMissing(log.text(qso, QsoText::sentRst)), 3) + " " +
+      padded(orMissing(serialText(log.text(qso, QsoText::sentSerial))), 6) +
+      " " + padded(orMissing(log.text(qso, QsoText::call)), 13) + " " +
+      padded(orMissing(log.text(qso, QsoText::rcvdRst)), 3) + " " +
+      padded(orMissing(serialText(log.text(qso, QsoText::rcvdSerial))), 6);
+  std::string_view transmitter = log.text(qso, QsoText::transmitter);
   if (writable(transmitter)) line += " " + std::string(transmitter);
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;

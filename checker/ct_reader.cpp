@@ -131,16 +131,11 @@ ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
   }
   std::vector<std::string_view> lines;
   splitDosLines(listing, lines);
-  // Texts that every QSO shares stand in the store once.
-  TextRef modeRef = log.add(phone ? "PH" : "CW");
-  TextRef sentRstRef = log.add(phone ? "59" : "599");
-  TextRef ownCallRef;
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string_view line = lines[i];
     int lineNumber = static_cast<int>(i + 1);
     if (lineNumber == 3) {
       log.ownCall = headerCall(line);
-      ownCallRef = log.add(log.ownCall);
     }
     QsoLineLayout layout = chooseLayout(line);
     int band = bandOfListing(bandField(line, layout));
@@ -154,14 +149,20 @@ ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
     qso.hasFrequency = true;
     qso.frequencyHz = int64_t{kBandList[band].lowKhz} * 1000;
     qso.mode = phone ? QsoMode::phone : QsoMode::cw;
-    qso.modeText = modeRef;
-    qso.sentCall = ownCallRef;
-    qso.sentRst = sentRstRef;
-    qso.sentSerial = log.add(trimmed(row.sentNumber));
+    // A QSO's texts are added next to each other, as its places need.
     std::string call = upperCase(trimmed(row.call));
-    qso.call = log.add(call);
-    qso.rcvdRst = log.add(trimmed(row.received.take(1, 4)));
-    qso.rcvdSerial = log.add(trimmed(row.received.take(5, 4)));
+    QsoTextRefs texts{};
+    auto add = [&texts, &log](QsoText which, std::string_view text) {
+      texts[static_cast<size_t>(which)] = log.add(text);
+    };
+    add(QsoText::mode, phone ? "PH" : "CW");
+    add(QsoText::sentCall, log.ownCall);
+    add(QsoText::sentRst, phone ? "59" : "599");
+    add(QsoText::sentSerial, trimmed(row.sentNumber));
+    add(QsoText::call, call);
+    add(QsoText::rcvdRst, trimmed(row.received.take(1, 4)));
+    add(QsoText::rcvdSerial, trimmed(row.received.take(5, 4)));
+    log.setTexts(qso, texts);
 
     int number = textToNumber(trimmed(row.sentNumber));
     int32_t stamp = number >= 1 && number <= static_cast<int>(timeStamps.size())

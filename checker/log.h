@@ -4,6 +4,7 @@
 // or scored yet; the rules (checker/rules.h) do that.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,29 +26,47 @@ struct TextRef {
   uint32_t size = 0;
 };
 
-/// One QSO as logged. Its texts stand in the log's store, so that a QSO
-/// takes a few dozen bytes however long its fields are.
+/// The texts of a QSO as logged, in the order of a Cabrillo QSO line.
+enum class QsoText : uint8_t {
+  /// What the log wrote for the frequency when it is no frequency fdcheck
+  /// knows (a Cabrillo field that is no whole number of kHz).
+  frequency,
+  mode,      ///< the mode as logged
+  sentCall,  ///< own call as sent, in upper case
+  sentRst,
+  sentSerial,
+  call,  ///< the station worked, in upper case
+  rcvdRst,
+  rcvdSerial,
+  transmitter,  ///< Cabrillo's optional transmitter field
+};
+constexpr size_t kQsoTexts = 9;
+static_assert(static_cast<size_t>(QsoText::transmitter) + 1 == kQsoTexts);
+
+/// The places of a QSO's texts, by QsoText.
+using QsoTextRefs = std::array<TextRef, kQsoTexts>;
+
+/// One QSO as logged. Its texts stand in the log's store, near each other
+/// (the fields of one line or record): a QSO keeps where the first begins
+/// and the others by 16 bits each from there, so that it takes 64 bytes
+/// however long its fields are. A QSO whose texts are farther apart, or
+/// longer, than 16 bits can tell is "wide": its places stand in the log's
+/// wideTexts. ContestLog::ref and ContestLog::text give the texts.
 struct LogQso {
   int line = 0;  ///< line of the file where the QSO begins
+  QsoTime time;  ///< date and time, when not malformed
   /// Fields missing, a date or time unread, or a call that is no call
   /// (isCall).
   bool malformed = false;
   bool hasFrequency = false;  ///< frequencyHz holds the QSO's frequency
   QsoMode mode = QsoMode::other;
-  QsoTime time;             ///< date and time, when not malformed
+  bool wide = false;        ///< its texts are wideTexts[textsAt]
   int64_t frequencyHz = 0;  ///< the frequency, when hasFrequency
-  /// What the log wrote for the frequency when it is no frequency fdcheck
-  /// knows (a Cabrillo field that is no whole number of kHz).
-  TextRef frequencyText;
-  TextRef modeText;  ///< the mode as logged
-  TextRef sentCall;  ///< own call as sent, in upper case
-  TextRef sentRst;
-  TextRef sentSerial;
-  TextRef call;  ///< the station worked, in upper case
-  TextRef rcvdRst;
-  TextRef rcvdSerial;
-  TextRef transmitter;  ///< Cabrillo's optional transmitter field
+  uint32_t textsAt = 0;     ///< where its texts begin in the store
+  std::array<uint16_t, kQsoTexts> textFrom{};  ///< from textsAt, by QsoText
+  std::array<uint16_t, kQsoTexts> textSize{};
 };
+static_assert(sizeof(LogQso) <= 64, "a QSO takes one cache line at most");
 
 /// One header line of a Cabrillo log.
 struct HeaderTag {
@@ -109,6 +128,8 @@ struct ContestLog {
   /// The texts the reader made (a call put in capitals, a field a format
   /// leaves out): their places follow the file's.
   std::string made;
+  /// The places of the texts of the wide QSOs (LogQso::wide).
+  std::vector<QsoTextRefs> wideTexts;
 
   /// The text ref stands for.
   std::string_view text(TextRef ref) const {
@@ -116,6 +137,20 @@ struct ContestLog {
     if (ref.at < fileSize) return file.bytes.substr(ref.at, ref.size);
     return std::string_view(made).substr(ref.at - fileSize, ref.size);
   }
+  /// The place of a text of qso.
+  TextRef ref(const LogQso& qso, QsoText which) const {
+    auto i = static_cast<size_t>(which);
+    if (qso.wide) return wideTexts[qso.textsAt][i];
+    return {qso.textsAt + qso.textFrom[i], qso.textSize[i]};
+  }
+  /// A text of qso.
+  std::string_view text(const LogQso& qso, QsoText which) const {
+    return text(ref(qso, which));
+  }
+  /// Sets the texts of qso to those at refs: where they are too far apart
+  /// or too long for qso alone, copies of them are made next to each other
+  /// first, or else qso becomes wide.
+  void setTexts(LogQso& qso, const QsoTextRefs& refs);
   /// How many bytes the places of the texts cover: the file's and the
   /// made ones.
   size_t storeSize() const { return file.bytes.size() + made.size(); }

@@ -92,7 +92,7 @@ void appendQsoList(std::string& json, const CheckResult& result,
     json += ", \"line\": ";
     appendNumber(json, qso.line);
     json += ", \"call\": ";
-    appendJsonString(json, result.log->text(qso.call));
+    appendJsonString(json, result.log->text(qso, QsoText::call));
     json += ", \"reason\": ";
     appendJsonString(json, reasonOf(q, warnings));
     json += '}';
@@ -137,7 +137,7 @@ std::string resultText(const CheckResult& result,
       if (!listed(q, warnings)) continue;
       ++count;
       const LogQso& qso = result.logged(i);
-      std::string_view call = result.log->text(qso.call);
+      std::string_view call = result.log->text(qso, QsoText::call);
       text += "  line ";
       appendNumber(text, qso.line);
       text += ": ";

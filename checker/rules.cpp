@@ -204,11 +204,12 @@ class WorkedCalls {
   /// be called for each QSO in order, kAhead before firstOnBand. The calls
   /// were read long before and have left the cache.
   void lookAhead(size_t i) {
-    uint64_t hash = textHash(log_.text(log_.qsos[i].call));
+    uint64_t hash = textHash(log_.text(log_.qsos[i], QsoText::call));
     ahead_[i % ahead_.size()] = hash;
     __builtin_prefetch(&slots_[home(hash)]);
     if (i + kAhead < log_.qsos.size()) {
-      __builtin_prefetch(log_.text(log_.qsos[i + kAhead].call).data());
+      __builtin_prefetch(
+          log_.text(log_.qsos[i + kAhead], QsoText::call).data());
     }
   }
 
@@ -232,7 +233,8 @@ class WorkedCalls {
       if ((slot & ~indexMask_) != tag) continue;
       size_t other = (slot & indexMask_) - 1;
       if (checked_[other].band == band &&
-          log_.text(log_.qsos[other].call) == log_.text(log_.qsos[i].call)) {
+          log_.text(log_.qsos[other], QsoText::call) ==
+              log_.text(log_.qsos[i], QsoText::call)) {
         return false;
       }
     }
@@ -292,7 +294,7 @@ bool settleEntry(const ContestLog& log, const EntryOverrides& overrides,
   if (call.empty()) call = log.ownCall;
   if (call.empty()) {
     const LogQso* first = firstWellFormed(log);
-    if (first != nullptr) call = log.text(first->sentCall);
+    if (first != nullptr) call = log.text(*first, QsoText::sentCall);
   }
   entry.call = upperCase(call);
   if (entry.call.empty()) return false;
@@ -348,7 +350,7 @@ CheckResult checkLog(const ContestLog& log, const Entry& entry,
       q.flag = Flag::malformed;
       continue;
     }
-    std::string_view call = log.text(qso.call);
+    std::string_view call = log.text(qso, QsoText::call);
     int64_t at = clock.minutesOf(qso.time);
     if (at < start || at > end) {
       q.flag = Flag::outsidePeriod;
@@ -381,8 +383,9 @@ CheckResult checkLog(const ContestLog& log, const Entry& entry,
         ++band.multipliers;
       }
     }
-    q.exchangeWarning = exchangeOutOfForm(log.text(qso.rcvdRst),
-                                          log.text(qso.rcvdSerial), entry.part);
+    q.exchangeWarning =
+        exchangeOutOfForm(log.text(qso, QsoText::rcvdRst),
+                          log.text(qso, QsoText::rcvdSerial), entry.part);
   }
   for (const BandResult& band : result.bands) {
     result.qsos += band.qsos;

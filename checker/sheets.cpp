@@ -23,16 +23,16 @@ bool onSheet(const CheckedQso& q) {
 // characters, which would reach the printer.
 QsoRow rowOf(const ContestLog& log, const LogQso& qso, const CheckedQso& q,
              const CountryTable& countries) {
-  std::string sentSerial = withoutControls(log.text(qso.sentSerial));
+  std::string sentSerial = withoutControls(log.text(qso, QsoText::sentSerial));
   QsoRow row;
   row.time = twoDigits(qso.time.hour) + twoDigits(qso.time.minute);
-  row.call = padded(std::string(log.text(qso.call)), 13);
+  row.call = padded(std::string(log.text(qso, QsoText::call)), 13);
   row.sentNumber = padded("", 4 - std::min<size_t>(4, sentSerial.size())) +
                    std::string(sentSerial);
-  row.received =
-      padded(padded(withoutControls(log.text(qso.rcvdRst)), 3) + " " +
-                 serialText(withoutControls(log.text(qso.rcvdSerial))),
-             8);
+  row.received = padded(
+      padded(withoutControls(log.text(qso, QsoText::rcvdRst)), 3) + " " +
+          serialText(withoutControls(log.text(qso, QsoText::rcvdSerial))),
+      8);
   std::string mark;
   if (q.newMultiplier) {
     mark =

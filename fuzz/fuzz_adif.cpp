@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (char c : text) tags += c == '<';
   FUZZ_REQUIRE(log.qsos.size() <= tags);
   if (!log.qsos.empty()) {
-    FUZZ_REQUIRE(log.ownCall == log.text(log.qsos[0].sentCall));
+    FUZZ_REQUIRE(log.ownCall == log.text(log.qsos[0], QsoText::sentCall));
   }
   return 0;
 }

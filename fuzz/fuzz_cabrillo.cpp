@@ -50,11 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           isOneField(text) && firstControlAt(text) == std::string_view::npos;
       return writable ? text : instead;
     };
-    auto same = [&](TextRef a, TextRef b, std::string_view instead = "-") {
-      return written(log.text(a), instead) == again.text(b);
+    auto same = [&](QsoText which, std::string_view instead = "-") {
+      return written(log.text(q, which), instead) == again.text(r, which);
     };
-    FUZZ_REQUIRE(same(q.call, r.call) && same(q.sentCall, r.sentCall));
-    FUZZ_REQUIRE(same(q.rcvdRst, r.rcvdRst) && same(q.sentRst, r.sentRst));
+    FUZZ_REQUIRE(same(QsoText::call) && same(QsoText::sentCall));
+    FUZZ_REQUIRE(same(QsoText::rcvdRst) && same(QsoText::sentRst));
     // A frequency that is no number of kHz goes out as the log wrote it, or
     // as 0 where that holds a control character; either way the line
     // written again from what was read back is the same line.
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_REQUIRE(r.hasFrequency && r.frequencyHz == q.frequencyHz);
     }
     FUZZ_REQUIRE(cabrilloQsoLine(again, r, "DL0FUZ") == line);
-    FUZZ_REQUIRE(r.mode == q.mode && same(q.transmitter, r.transmitter, ""));
+    FUZZ_REQUIRE(r.mode == q.mode && same(QsoText::transmitter, ""));
     const QsoTime &a = q.time, &b = r.time;
     FUZZ_REQUIRE(a.year == b.year && a.month == b.month && a.day == b.day &&
                  a.hour == b.hour && a.minute == b.minute);

@@ -61,15 +61,17 @@ inline void checkReadLog(const ContestLog& log) {
   for (const LogQso& q : log.qsos) {
     FUZZ_REQUIRE(q.line >= 1 && q.line >= line);
     line = q.line;
-    for (TextRef ref :
-         {q.frequencyText, q.modeText, q.sentCall, q.sentRst, q.sentSerial,
-          q.call, q.rcvdRst, q.rcvdSerial, q.transmitter}) {
+    FUZZ_REQUIRE(!q.wide || q.textsAt < log.wideTexts.size());
+    for (size_t i = 0; i < kQsoTexts; ++i) {
+      TextRef ref = log.ref(q, static_cast<QsoText>(i));
       FUZZ_REQUIRE(ref.at <= log.storeSize() &&
                    ref.size <= log.storeSize() - ref.at);
     }
-    FUZZ_REQUIRE(upperCase(log.text(q.call)) == log.text(q.call));
-    FUZZ_REQUIRE(upperCase(log.text(q.sentCall)) == log.text(q.sentCall));
-    if (!q.malformed) FUZZ_REQUIRE(isOneField(log.text(q.call)));
+    FUZZ_REQUIRE(upperCase(log.text(q, QsoText::call)) ==
+                 log.text(q, QsoText::call));
+    FUZZ_REQUIRE(upperCase(log.text(q, QsoText::sentCall)) ==
+                 log.text(q, QsoText::sentCall));
+    if (!q.malformed) FUZZ_REQUIRE(isOneField(log.text(q, QsoText::call)));
     FUZZ_REQUIRE(!q.hasFrequency || q.frequencyHz >= 0);
     if (q.malformed) continue;
     const QsoTime& t = q.time;

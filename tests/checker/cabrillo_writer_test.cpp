@@ -31,17 +31,22 @@ LogQso qso(ContestLog& log, const QsoTexts& t) {
   LogQso q;
   q.hasFrequency = t.frequencyText == nullptr;
   q.frequencyHz = t.hz;
-  if (t.frequencyText != nullptr) q.frequencyText = log.add(t.frequencyText);
   q.mode = t.mode;
-  q.modeText = log.add(t.modeText);
   q.time = t.time;
-  q.sentCall = log.add(t.sentCall);
-  q.sentRst = log.add(t.sentRst);
-  q.sentSerial = log.add(t.sentSerial);
-  q.call = log.add(t.call);
-  q.rcvdRst = log.add(t.rcvdRst);
-  q.rcvdSerial = log.add(t.rcvdSerial);
-  if (t.transmitter != nullptr) q.transmitter = log.add(t.transmitter);
+  QsoTextRefs refs{};
+  auto add = [&](QsoText which, const char* text) {
+    if (text != nullptr) refs[static_cast<size_t>(which)] = log.add(text);
+  };
+  add(QsoText::frequency, t.frequencyText);
+  add(QsoText::mode, t.modeText);
+  add(QsoText::sentCall, t.sentCall);
+  add(QsoText::sentRst, t.sentRst);
+  add(QsoText::sentSerial, t.sentSerial);
+  add(QsoText::call, t.call);
+  add(QsoText::rcvdRst, t.rcvdRst);
+  add(QsoText::rcvdSerial, t.rcvdSerial);
+  add(QsoText::transmitter, t.transmitter);
+  log.setTexts(q, refs);
   return q;
 }
 

@@ -54,13 +54,13 @@ void expectQsos(const ContestLog& log, const ExpectedQso (&expected)[6],
     EXPECT_FALSE(q.malformed) << name;
     EXPECT_EQ(q.frequencyHz, e.frequencyKhz * 1000) << name;
     EXPECT_EQ(q.mode, QsoMode::cw) << name;
-    EXPECT_EQ(log.text(q.modeText), "CW") << name;
-    EXPECT_EQ(log.text(q.call), e.call) << name;
-    EXPECT_EQ(log.text(q.sentCall), "DL0ABC") << name;
-    EXPECT_EQ(log.text(q.sentRst), "599") << name;
-    EXPECT_EQ(log.text(q.sentSerial), e.serial) << name;
-    EXPECT_EQ(log.text(q.rcvdRst), e.rcvdRst) << name;
-    EXPECT_EQ(log.text(q.rcvdSerial), e.rcvdSerial) << name;
+    EXPECT_EQ(log.text(q, QsoText::mode), "CW") << name;
+    EXPECT_EQ(log.text(q, QsoText::call), e.call) << name;
+    EXPECT_EQ(log.text(q, QsoText::sentCall), "DL0ABC") << name;
+    EXPECT_EQ(log.text(q, QsoText::sentRst), "599") << name;
+    EXPECT_EQ(log.text(q, QsoText::sentSerial), e.serial) << name;
+    EXPECT_EQ(log.text(q, QsoText::rcvdRst), e.rcvdRst) << name;
+    EXPECT_EQ(log.text(q, QsoText::rcvdSerial), e.rcvdSerial) << name;
     EXPECT_EQ(q.time.year, e.time.year) << name;
     EXPECT_EQ(q.time.month, e.time.month) << name;
     EXPECT_EQ(q.time.day, e.time.day) << name;
@@ -227,12 +227,12 @@ TEST(CtReader, PhoneListing) {
   ASSERT_EQ(log.qsos.size(), 6u);
   for (const LogQso& q : log.qsos) {
     EXPECT_EQ(q.mode, QsoMode::phone) << q.line;
-    EXPECT_EQ(log.text(q.modeText), "PH") << q.line;
-    EXPECT_EQ(log.text(q.sentRst), "59") << q.line;
-    EXPECT_EQ(log.text(q.rcvdRst), "59") << q.line;
+    EXPECT_EQ(log.text(q, QsoText::mode), "PH") << q.line;
+    EXPECT_EQ(log.text(q, QsoText::sentRst), "59") << q.line;
+    EXPECT_EQ(log.text(q, QsoText::rcvdRst), "59") << q.line;
     EXPECT_EQ(q.time.month, 9) << q.line;
   }
-  EXPECT_EQ(log.text(log.qsos[4].rcvdSerial), "1234");
+  EXPECT_EQ(log.text(log.qsos[4], QsoText::rcvdSerial), "1234");
 }
 
 TEST(CtReader, DirectoriesThatHoldNoOneContest) {

@@ -61,21 +61,21 @@ TEST(CabrilloReader, HeaderAndQsoFields) {
   EXPECT_EQ(a.time.day, 6);
   EXPECT_EQ(a.time.hour, 15);
   EXPECT_EQ(a.time.minute, 1);
-  EXPECT_EQ(log.text(a.sentCall), "DK1ABC/P");
-  EXPECT_EQ(log.text(a.sentRst), "599");
-  EXPECT_EQ(log.text(a.sentSerial), "001");
-  EXPECT_EQ(log.text(a.call), "DL1ABC");
+  EXPECT_EQ(log.text(a, QsoText::sentCall), "DK1ABC/P");
+  EXPECT_EQ(log.text(a, QsoText::sentRst), "599");
+  EXPECT_EQ(log.text(a, QsoText::sentSerial), "001");
+  EXPECT_EQ(log.text(a, QsoText::call), "DL1ABC");
   // The file's bytes stay as they were (they may be the file itself).
   EXPECT_NE(log.file.bytes.find("dl1abc"), std::string_view::npos);
-  EXPECT_EQ(log.text(a.rcvdRst), "579");
-  EXPECT_EQ(log.text(a.rcvdSerial), "012");
-  EXPECT_EQ(log.text(a.transmitter), "1");
+  EXPECT_EQ(log.text(a, QsoText::rcvdRst), "579");
+  EXPECT_EQ(log.text(a, QsoText::rcvdSerial), "012");
+  EXPECT_EQ(log.text(a, QsoText::transmitter), "1");
   const LogQso& b = log.qsos[1];
   EXPECT_EQ(b.line, 9);
   EXPECT_EQ(b.mode, QsoMode::phone);
   EXPECT_EQ(b.frequencyHz, 14025000);
   EXPECT_EQ(b.time.hour, 23);
-  EXPECT_EQ(log.text(b.rcvdSerial), "3");
+  EXPECT_EQ(log.text(b, QsoText::rcvdSerial), "3");
 }
 
 TEST(CabrilloReader, MalformedQsosAndFrequencies) {
@@ -147,8 +147,8 @@ TEST(CabrilloReader, LinesEndAtCrLfLfOrALoneCr) {
     EXPECT_EQ(log.qsos[0].line, 3) << c.what;
     EXPECT_EQ(log.qsos[1].line, 5) << c.what;
     EXPECT_FALSE(log.qsos[0].malformed) << c.what;
-    EXPECT_EQ(log.text(log.qsos[0].rcvdSerial), "11") << c.what;
-    EXPECT_EQ(log.text(log.qsos[1].transmitter), "1") << c.what;
+    EXPECT_EQ(log.text(log.qsos[0], QsoText::rcvdSerial), "11") << c.what;
+    EXPECT_EQ(log.text(log.qsos[1], QsoText::transmitter), "1") << c.what;
   }
   // A CR in the middle of a QSO line ends it there.
   ContestLog log = readCabrillo(
@@ -156,7 +156,7 @@ TEST(CabrilloReader, LinesEndAtCrLfLfOrALoneCr) {
       "QSO: 7010 CW 2026-06-06 1500 A 599 1 DL1\rABC 599 1 2\r\n");
   ASSERT_EQ(log.qsos.size(), 1u);
   EXPECT_TRUE(log.qsos[0].malformed);
-  EXPECT_EQ(log.text(log.qsos[0].call), "DL1");
+  EXPECT_EQ(log.text(log.qsos[0], QsoText::call), "DL1");
 }
 
 // Fields are split by runs of blanks and tabs wherever the runs and the
@@ -189,13 +189,50 @@ TEST(CabrilloReader, FieldsSplitAtAnyPlace) {
       const LogQso& q = log.qsos[0];
       EXPECT_FALSE(q.malformed) << what;
       EXPECT_EQ(q.frequencyHz, 7010000) << what;
-      EXPECT_EQ(log.text(q.modeText), "CW") << what;
-      EXPECT_EQ(log.text(q.sentCall), "DK1ABC/P") << what;
-      EXPECT_EQ(log.text(q.sentSerial), "1") << what;
-      EXPECT_EQ(log.text(q.call), c.call) << what;
-      EXPECT_EQ(log.text(q.rcvdSerial), "11") << what;
-      EXPECT_EQ(log.text(q.transmitter), c.transmitter) << what;
+      EXPECT_EQ(log.text(q, QsoText::mode), "CW") << what;
+      EXPECT_EQ(log.text(q, QsoText::sentCall), "DK1ABC/P") << what;
+      EXPECT_EQ(log.text(q, QsoText::sentSerial), "1") << what;
+      EXPECT_EQ(log.text(q, QsoText::call), c.call) << what;
+      EXPECT_EQ(log.text(q, QsoText::rcvdSerial), "11") << what;
+      EXPECT_EQ(log.text(q, QsoText::transmitter), c.transmitter) << what;
     }
+  }
+}
+
+// A QSO keeps its texts within 16 bits of each other: texts farther apart
+// are copied next to each other, and a text longer than that makes the QSO
+// wide; either way each text reads as logged.
+TEST(CabrilloReader, TextsFarApartOrLong) {
+  const std::string farRun(70000, ' ');
+  const std::string longCall = "DL" + std::string(70000, 'A');
+  const struct {
+    std::string line;
+    std::string call;
+    bool wide;
+    const char* what;
+  } cases[] = {
+      {"QSO: 7010 CW 2026-06-06 1500 DK1ABC/P 599 1" + farRun +
+           "DL1ABC 599 11 2",
+       "DL1ABC", false, "far apart"},
+      {"QSO: 7010 CW 2026-06-06 1500 DK1ABC/P 599 1 " + longCall + " 599 11 2",
+       longCall, true, "a long call"},
+      {"QSO: 7010 CW 2026-06-06 1500 dk1abc/p 599 1 dl1abc 599 11 2", "DL1ABC",
+       false, "calls made anew in capitals"},
+  };
+  for (const auto& c : cases) {
+    ContestLog log = readCabrillo("START-OF-LOG: 3.0\n" + c.line + "\n");
+    ASSERT_EQ(log.qsos.size(), 1u) << c.what;
+    const LogQso& q = log.qsos[0];
+    EXPECT_FALSE(q.malformed) << c.what;
+    EXPECT_EQ(q.wide, c.wide) << c.what;
+    EXPECT_EQ(log.text(q, QsoText::mode), "CW") << c.what;
+    EXPECT_EQ(log.text(q, QsoText::sentCall), "DK1ABC/P") << c.what;
+    EXPECT_EQ(log.text(q, QsoText::sentSerial), "1") << c.what;
+    EXPECT_EQ(log.text(q, QsoText::call), c.call) << c.what;
+    EXPECT_EQ(log.text(q, QsoText::rcvdRst), "599") << c.what;
+    EXPECT_EQ(log.text(q, QsoText::rcvdSerial), "11") << c.what;
+    EXPECT_EQ(log.text(q, QsoText::transmitter), "2") << c.what;
+    EXPECT_EQ(log.text(q, QsoText::frequency), "") << c.what;
   }
 }
 
@@ -245,23 +282,23 @@ TEST(AdifReader, FieldsOfRecords) {
   const LogQso& a = log.qsos[0];
   EXPECT_EQ(a.line, 3);
   EXPECT_FALSE(a.malformed);
-  EXPECT_EQ(log.text(a.call), "DL1ABC");
+  EXPECT_EQ(log.text(a, QsoText::call), "DL1ABC");
   EXPECT_EQ(a.frequencyHz, 7000000);  // BAND alone: the lower edge
   EXPECT_EQ(a.mode, QsoMode::cw);
   EXPECT_EQ(a.time.hour, 15);
   EXPECT_EQ(a.time.minute, 0);
-  EXPECT_EQ(log.text(a.sentRst), "599");
-  EXPECT_EQ(log.text(a.rcvdRst), "579");
-  EXPECT_EQ(log.text(a.sentSerial), "1");    // STX before STX_STRING
-  EXPECT_EQ(log.text(a.rcvdSerial), "012");  // SRX_STRING before SRX
-  EXPECT_EQ(log.text(a.sentCall), "DK1ABC/P");
+  EXPECT_EQ(log.text(a, QsoText::sentRst), "599");
+  EXPECT_EQ(log.text(a, QsoText::rcvdRst), "579");
+  EXPECT_EQ(log.text(a, QsoText::sentSerial), "1");    // STX before STX_STRING
+  EXPECT_EQ(log.text(a, QsoText::rcvdSerial), "012");  // SRX_STRING before SRX
+  EXPECT_EQ(log.text(a, QsoText::sentCall), "DK1ABC/P");
   const LogQso& b = log.qsos[1];
   EXPECT_EQ(b.line, 6);
   EXPECT_FALSE(b.malformed);
   EXPECT_EQ(b.frequencyHz, 14025300);
   EXPECT_EQ(b.mode, QsoMode::phone);
-  EXPECT_EQ(log.text(b.sentCall), "DK2ABC");
-  EXPECT_EQ(log.text(b.rcvdSerial), "7");
+  EXPECT_EQ(log.text(b, QsoText::sentCall), "DK2ABC");
+  EXPECT_EQ(log.text(b, QsoText::rcvdSerial), "7");
   const LogQso& c = log.qsos[2];  // another band: FREQ, none of the six
   EXPECT_TRUE(c.hasFrequency);
   EXPECT_EQ(c.frequencyHz, 10120000);
@@ -352,7 +389,7 @@ TEST(AdifReader, SentCallIsACall) {
         c.fields + "<EOR>");
     ASSERT_EQ(log.qsos.size(), 1u) << c.fields;
     EXPECT_EQ(log.ownCall, c.call) << c.fields;
-    EXPECT_EQ(log.text(log.qsos[0].sentCall), c.call) << c.fields;
+    EXPECT_EQ(log.text(log.qsos[0], QsoText::sentCall), c.call) << c.fields;
   }
 }
 
@@ -365,7 +402,7 @@ TEST(AdifReader, RecordCutOff) {
   ASSERT_EQ(log.qsos.size(), 2u);
   EXPECT_FALSE(log.qsos[0].malformed);
   EXPECT_TRUE(log.qsos[1].malformed);
-  EXPECT_EQ(log.text(log.qsos[1].call), "K2ABC");
+  EXPECT_EQ(log.text(log.qsos[1], QsoText::call), "K2ABC");
   EXPECT_EQ(log.qsos[1].line, 2);
 }
 

@@ -315,7 +315,7 @@ TEST(Rules, DuplicatesAgainstASetOfCallsPerBand) {
     for (size_t i = 0; i < count; ++i) {
       EXPECT_EQ(r.checked[i].flag, expected[i])
           << count << " QSOs, QSO " << i + 1 << " "
-          << log.text(r.logged(i).call);
+          << log.text(r.logged(i), QsoText::call);
       passed += expected[i] == Flag::none;
     }
     EXPECT_EQ(r.qsos, passed) << count;
