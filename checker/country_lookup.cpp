@@ -206,6 +206,34 @@ void addAlias(CountryTable& table, uint32_t textAt, uint32_t textSize,
   place(table, at, key, table.aliases.size() - 1);
 }
 
+// The symbol of c in the tables of short prefixes, or kShortSymbols for a
+// character they do not know.
+size_t shortSymbol(char c) {
+  if (c >= '0' && c <= '9') return static_cast<size_t>(c - '0');
+  if (c >= 'A' && c <= 'Z') return static_cast<size_t>(c - 'A' + 10);
+  return kShortSymbols;
+}
+
+// Fills the tables of short prefixes from the table's aliases.
+void indexShortPrefixes(CountryTable& table) {
+  for (size_t i = 0; i < table.aliases.size(); ++i) {
+    const CountryAlias& a = table.aliases[i];
+    if (a.exact) continue;
+    std::string_view text = aliasText(table, a);
+    size_t first = shortSymbol(text[0]);
+    size_t second = text.size() > 1 ? shortSymbol(text[1]) : 0;
+    // Aliases with other characters are found by their hashes alone.
+    if (first == kShortSymbols || second == kShortSymbols) continue;
+    auto index = static_cast<uint32_t>(i + 1);
+    if (text.size() == 1) {
+      table.shortOne[first] = index;
+    } else {
+      uint32_t& two = table.shortTwo[first * kShortSymbols + second];
+      two |= text.size() == 2 ? index : kLongerPrefix;
+    }
+  }
+}
+
 Country countryOfAlias(const CountryAlias& a) {
   return {static_cast<int>(a.entity), Country::known, a.european != 0};
 }
@@ -250,6 +278,7 @@ CountryTable buildCountryTable(CtyDatScan cty) {
     addAlias(table, p.prefixAt, p.prefixSize, p.exact, p.entity,
              table.cty.at(p.overridesAt, p.overridesSize));
   }
+  indexShortPrefixes(table);
   return table;
 }
 
@@ -275,6 +304,7 @@ CountryTable countryTableOf(std::string text) {
              static_cast<uint32_t>(alias.prefix.size()), alias.exact,
              alias.entity, alias.overrides);
   }
+  indexShortPrefixes(table);
   return table;
 }
 
@@ -328,18 +358,36 @@ Country countryOf(const CountryTable& table, std::string_view call) {
         second.size() == 1 && second[0] >= '0' && second[0] <= '9';
     text = singleDigit || first.size() <= second.size() ? first : second;
   }
-  // The longest prefix alias: the hash of the longest beginning that may
-  // have one, then taken back one character at a time.
+  // The longest prefix alias. Where the text begins with two characters
+  // the short tables know, they hold its aliases of one and two
+  // characters, and tell whether a longer one may follow.
   size_t length = std::min(text.size(), table.longestPrefix);
-  uint64_t prefixHash = hashOf(text.substr(0, length));
-  for (size_t n = length; n > 0; --n) {
-    if (hasLength(table.prefixLengths, n)) {
-      if (const CountryAlias* a = findKey(table, keyOf(prefixHash, false),
-                                          false, text.substr(0, n))) {
-        return countryOfAlias(*a);
+  size_t first = length >= 1 ? shortSymbol(text[0]) : kShortSymbols;
+  size_t second = length >= 2 ? shortSymbol(text[1]) : 0;
+  bool known = first < kShortSymbols && second < kShortSymbols;
+  uint32_t two =
+      known && length >= 2 ? table.shortTwo[first * kShortSymbols + second] : 0;
+  // The lengths the hashes look up: down to 1 without the short tables,
+  // down to 3 where a longer alias may follow, none else.
+  size_t shortest = !known ? 1 : (two & kLongerPrefix) != 0 ? 3 : length + 1;
+  if (shortest <= length) {
+    // The hash of the longest beginning that may have an alias, then taken
+    // back one character at a time.
+    uint64_t prefixHash = hashOf(text.substr(0, length));
+    for (size_t n = length; n >= shortest; --n) {
+      if (hasLength(table.prefixLengths, n)) {
+        if (const CountryAlias* a = findKey(table, keyOf(prefixHash, false),
+                                            false, text.substr(0, n))) {
+          return countryOfAlias(*a);
+        }
       }
+      prefixHash = unstep(prefixHash, text[n - 1]);
     }
-    prefixHash = unstep(prefixHash, text[n - 1]);
+  }
+  if (known) {
+    uint32_t index = two & ~kLongerPrefix;
+    if (index == 0 && length >= 1) index = table.shortOne[first];
+    if (index != 0) return countryOfAlias(table.aliases[index - 1]);
   }
   return {};
 }

@@ -7,6 +7,7 @@
 // of Shetland, which it repeats under Scotland) leads to the WAE-only one.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +31,12 @@ struct CountryAlias {
 /// call come from one hash that grows by one character at a time and can
 /// be taken back by one, so that a long call against long aliases costs
 /// time linear in the call.
+/// The characters the tables of short prefixes know: digits and capitals.
+constexpr size_t kShortSymbols = 36;
+/// Set in CountryTable::shortTwo where a longer prefix alias begins with
+/// the two characters.
+constexpr uint32_t kLongerPrefix = uint32_t{1} << 31;
+
 struct CountryTable {
   /// The file's entities and its aliases' texts: for a table made by
   /// countryTableOf mostly the file's whole text (its alias places are
@@ -48,6 +55,14 @@ struct CountryTable {
   /// cache, where a miss in the slots would fetch from memory.
   std::vector<uint64_t> filter;
   size_t longestPrefix = 0;  ///< characters of the longest prefix alias
+  /// The prefix aliases of one and of two characters, by those characters
+  /// (digits and capitals only, kShortSymbols of them): most calls find
+  /// theirs in these few KiB, which stay in the cache, where a look into
+  /// the slots and the aliases would wait for memory. 0 for none, else the
+  /// index + 1 of the alias; in shortTwo kLongerPrefix is set too where a
+  /// longer prefix alias begins with the two characters.
+  std::array<uint32_t, kShortSymbols> shortOne{};
+  std::array<uint32_t, kShortSymbols * kShortSymbols> shortTwo{};
   /// Bit n set when a prefix alias (exact entry) of n characters is in the
   /// table, bit 63 for all of 63 and more: other lengths are not looked up.
   uint64_t prefixLengths = 0;
