@@ -144,8 +144,25 @@ bool hasBinExtension(std::string_view name) {
   return true;
 }
 
-void printCount(const char* format, int64_t recordNumber) {
-  std::printf(format, static_cast<long long>(recordNumber));
+// Writes "BZK: ", the count right-aligned in four columns (more when it
+// needs them), " calls read" and `end` to standard output: printf's "%4lld"
+// by hand, as the message goes out for every hundredth record.
+void printCount(int64_t count, char end) {
+  char digits[20];
+  std::size_t length = 0;
+  uint64_t rest = static_cast<uint64_t>(count);  // never negative
+  do {
+    digits[sizeof digits - ++length] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest > 0);
+  char text[48] = "BZK:     ";  // "BZK: " and room for three blanks
+  char* p = text + 5 + (length < 4 ? 4 - length : 0);
+  std::memcpy(p, digits + sizeof digits - length, length);
+  p += length;
+  std::memcpy(p, " calls read", 11);
+  p += 11;
+  *p++ = end;
+  std::fwrite(text, 1, static_cast<std::size_t>(p - text), stdout);
 }
 
 }  // namespace
@@ -212,7 +229,7 @@ int convertLog(const char* baseName) {
       ++recordNumber;
       out.advance(formatResLine(record, recordNumber, out.room(), lineCache));
       if (recordNumber % 100 == 0) {
-        printCount("BZK: %4lld calls read\r", recordNumber);
+        printCount(recordNumber, '\r');
         if (toConsole) std::fflush(stdout);
       }
     }
@@ -232,7 +249,7 @@ int convertLog(const char* baseName) {
     unlink(outputName.c_str());
     return 1;
   }
-  printCount("BZK: %4lld calls read\n", recordNumber);
+  printCount(recordNumber, '\n');
   std::fflush(stdout);
   return 0;
 }

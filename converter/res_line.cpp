@@ -1,5 +1,6 @@
 #include "converter/res_line.h"
 
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -38,18 +39,84 @@ char* putPadded(char* out, std::string_view text, std::size_t width,
   return out;
 }
 
-// Writes the text field of `width` bytes at `field` (up to its first NUL)
-// padded with blanks on the right to `columns`; a longer text is written
-// whole. Returns the end.
-template <std::size_t columns, std::size_t width>
-char* putField(char* out, const char (&field)[width]) {
-  std::memset(out, ' ', columns);
-  std::size_t length = 0;
-  while (length < width && field[length] != '\0') {
-    out[length] = field[length];
-    ++length;
+// Eight bytes of a line as one word, the first byte in the lowest bits
+// whatever the byte order of the host: the fields are built eight bytes at a
+// time, without a loop over their characters.
+uint64_t loadWord(const char* p) {
+  uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, p, 8);
+  } else {
+    for (std::size_t i = 0; i < 8; ++i) {
+      word |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    }
   }
-  return out + (length < columns ? columns : length);
+  return word;
+}
+
+// Seven bytes as a word, the eighth byte 0. On a little-endian host two
+// loads of four that overlap in one byte: one load of eight would span two
+// stores of the record just decoded and wait for both.
+uint64_t loadSevenBytes(const char* p) {
+  if constexpr (std::endian::native != std::endian::little) {
+    uint64_t word = 0;
+    for (std::size_t i = 0; i < 7; ++i) {
+      word |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    }
+    return word;
+  }
+  uint32_t low = 0;
+  uint32_t high = 0;
+  std::memcpy(&low, p, 4);
+  std::memcpy(&high, p + 3, 4);
+  return low | (uint64_t{high} << 24);
+}
+
+void storeWord(char* p, uint64_t word) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &word, 8);
+  } else {
+    for (std::size_t i = 0; i < 8; ++i) {
+      p[i] = static_cast<char>(word >> (8 * i));
+    }
+  }
+}
+
+constexpr uint64_t kBlanks = 0x2020202020202020;
+
+// 0x80 in the first byte of `word` that is 0, and perhaps in bytes after
+// it; 0 when no byte is 0.
+uint64_t zeroBytes(uint64_t word) {
+  return (word - 0x0101010101010101) & ~word & 0x8080808080808080;
+}
+
+// `word` with its first byte that is 0 and every byte after it made blanks.
+uint64_t blanksFromFirstZero(uint64_t word) {
+  uint64_t zeros = zeroBytes(word);
+  uint64_t keep = ((zeros & (0 - zeros)) >> 7) - 1;  // the bytes before it
+  return (word & keep) | (kBlanks & ~keep);
+}
+
+// Writes the call field, up to its first NUL, padded with blanks on the
+// right to its 14 bytes, so always 14 columns; may write 2 bytes more.
+// Returns the end.
+char* putCall(char* out, const char (&call)[14]) {
+  uint64_t first = loadWord(call);
+  uint64_t second = loadWord(call + 6) >> 16;  // bytes 8 to 13, then 0s
+  storeWord(out, blanksFromFirstZero(first));
+  storeWord(out + 8,
+            zeroBytes(first) != 0 ? kBlanks : blanksFromFirstZero(second));
+  return out + 14;
+}
+
+// Writes the received text, up to its first NUL, padded with blanks on the
+// right to 4 columns; a longer text is written whole. May write up to 8
+// bytes. Returns the end.
+char* putReceived(char* out, const char (&received)[7]) {
+  uint64_t word = loadSevenBytes(received);
+  storeWord(out, blanksFromFirstZero(word));
+  int length = std::countr_zero(zeroBytes(word)) / 8;
+  return out + (length < 4 ? 4 : length);
 }
 
 // "00" to "99", two characters for each value.
@@ -78,11 +145,55 @@ int digitCount(uint64_t value) {
   return count;
 }
 
+// The numbers most fields hold, -999 to 9999, each as its text
+// right-aligned in four columns: one load in place of a division per digit.
+constexpr int kTableLowest = -999;
+constexpr int kTableHighest = 9999;
+struct FourColumnTable {
+  char text[(kTableHighest - kTableLowest + 1) * 4];  // four per number
+};
+
+constexpr FourColumnTable makeFourColumnTable() {
+  FourColumnTable table{};
+  for (int value = kTableLowest; value <= kTableHighest; ++value) {
+    char* text = table.text + 4 * (value - kTableLowest);
+    int magnitude = value < 0 ? -value : value;
+    int at = 3;
+    do {
+      text[at--] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude > 0);
+    if (value < 0) text[at--] = '-';
+    while (at >= 0) text[at--] = ' ';
+  }
+  return table;
+}
+
+constexpr FourColumnTable kFourColumns = makeFourColumnTable();
+
 // Writes the decimal digits of `value`, "-" first when negative, padded
 // with blanks to `width`, on the left unless `leftAlign`; a longer number is
-// written whole. Returns the end.
+// written whole. May write up to 4 bytes more than the number's columns.
+// Returns the end.
 template <int width, bool leftAlign>
 char* putNumber(char* out, int64_t value) {
+  if (value >= kTableLowest && value <= kTableHighest) {
+    const char* text = kFourColumns.text + 4 * (value - kTableLowest);
+    if constexpr (leftAlign) {
+      // The blanks before the number go after it; the bytes read past the
+      // number, from the next one in the table, are overwritten by them.
+      int blanks = (text[0] == ' ') + (text[1] == ' ') + (text[2] == ' ');
+      int length = 4 - blanks;
+      std::memcpy(out, text + blanks, 4);
+      std::memset(out + length, ' ', 4);
+      return out + (length < width ? width : length);
+    } else {
+      static_assert(width >= 4);
+      std::memset(out, ' ', width - 4);
+      std::memcpy(out + width - 4, text, 4);
+      return out + width;
+    }
+  }
   // The magnitude as unsigned, so that the lowest value has no overflow.
   uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value)
                                  : static_cast<uint64_t>(value);
@@ -110,6 +221,35 @@ char* putNumber(char* out, int64_t value) {
   }
   if (value < 0) *--p = '-';
   return length < width ? out + width : end;
+}
+
+// Writes the record number field of `number`: the field of the number
+// before it with one added, when the cache holds that, else formed anew.
+// May write up to 24 bytes. Returns the end.
+char* putRecordNumber(char* out, int64_t number, ResLineCache& cache) {
+  char* field = cache.numberField;
+  std::size_t length = cache.numberLength;
+  if (cache.number > 0 && number > cache.number && number - cache.number == 1) {
+    std::size_t at = length;
+    while (at > 0 && field[at - 1] == '9') field[--at] = '0';
+    if (at == 0) {
+      // Every column held a 9: one digit more.
+      std::memmove(field + 1, field, length);
+      field[0] = '1';
+      ++length;
+    } else if (field[at - 1] == ' ') {
+      field[at - 1] = '1';
+    } else {
+      ++field[at - 1];
+    }
+  } else {
+    length =
+        static_cast<std::size_t>(putNumber<4, false>(field, number) - field);
+  }
+  cache.number = number;
+  cache.numberLength = length;
+  std::memcpy(out, field, sizeof cache.numberField);
+  return out + length;
 }
 
 // Writes the date and time fields of `seconds`, with the blank between
@@ -175,7 +315,7 @@ std::size_t formatResLine(const CtBinRecord& record, int64_t recordNumber,
                           char* line, ResLineCache& cache) {
   char* p = putDateTime(line, record.timeStamp, cache);
   *p++ = ' ';
-  p = putNumber<4, false>(p, recordNumber);
+  p = putRecordNumber(p, recordNumber, cache);
   *p++ = ' ';
   const BandField& band =
       kBandFields[record.bandIndex >= 0 && record.bandIndex <= 6
@@ -184,11 +324,11 @@ std::size_t formatResLine(const CtBinRecord& record, int64_t recordNumber,
   std::memcpy(p, band.text, sizeof band.text);
   p += band.length;
   *p++ = ' ';
-  p = putField<14>(p, record.call);
+  p = putCall(p, record.call);
   *p++ = ' ';
   p = putNumber<3, true>(p, record.leadingWord);
   *p++ = ' ';
-  p = putField<4>(p, record.receivedText);
+  p = putReceived(p, record.receivedText);
   std::memcpy(p, " ______ ", 8);
   p += 8;
   p = putNumber<9, false>(p, record.firstLong);

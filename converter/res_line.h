@@ -28,11 +28,16 @@ const char* bandName(int bandIndex);
 inline constexpr std::size_t kMaxResLineSize = 128;
 
 /// What formatResLine keeps from one line to the next of a file: the date
-/// text of the last day it formatted, as records of one day follow on.
+/// text of the last day it formatted, as records of one day follow on, and
+/// the field of the last record number, as each number is the one before
+/// plus one.
 struct ResLineCache {
   int64_t dayStart = int64_t{1} << 40;  // first second of the day of `date`;
                                         // at first beyond every time stamp
   char date[8] = {};                    // "MM/DD/YY" of that day
+  int64_t number = 0;            // record number in `numberField`, 0 for none
+  char numberField[24] = {};     // its field as in the line, then room
+  std::size_t numberLength = 0;  // characters of the field
 };
 
 /// Writes the line of `record`, the `recordNumber`th record, ended by CR LF,

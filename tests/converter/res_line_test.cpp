@@ -270,13 +270,74 @@ TEST(BzkLine, AgreesWithThePrintfFormat) {
     }
     r.timeStamp = stamp;
     if (random() % 2 == 0) r.bandIndex = static_cast<int8_t>(random() % 7);
+    // Numbers of every length, most of them short, both signs, each edge
+    // of a length as likely as the rest.
+    auto anyLength = [&random](int64_t lowest, int64_t highest) {
+      int64_t limit = 1;
+      for (auto digits = random() % 11; digits > 0; --digits) limit *= 10;
+      int64_t value =
+          random() % 4 == 0
+              ? limit - 2 + static_cast<int64_t>(random() % 3)
+              : static_cast<int64_t>(random() % static_cast<uint64_t>(limit));
+      if (random() % 3 == 0) value = -value;
+      return value < lowest ? lowest : value > highest ? highest : value;
+    };
     if (random() % 2 == 0) {
-      r.firstLong = static_cast<int32_t>(random() % 2000) - 1000;
+      r.firstLong = static_cast<int32_t>(anyLength(kMin32, kMax32));
+      r.secondLong = static_cast<int32_t>(anyLength(kMin32, kMax32));
+      r.leadingWord = static_cast<int16_t>(anyLength(-32768, 32767));
     }
     char line[kMaxResLineSize];
     std::size_t length = formatResLine(r, number, line, cache);
     ASSERT_EQ(std::string(line, length), printfLine(r, number))
         << "record " << number << ", time stamp " << r.timeStamp;
+  }
+}
+
+// Record numbers as a file's lines give them, one after the other through
+// each change of length, and as single calls give them, in any order; one
+// cache serves them all.
+TEST(BzkLine, RecordNumbersInAnyOrder) {
+  const int64_t kMax64 = std::numeric_limits<int64_t>::max();
+  const int64_t kNumbers[] = {1,
+                              2,
+                              9,
+                              10,
+                              11,
+                              99,
+                              100,
+                              999,
+                              1000,
+                              9999,
+                              10000,
+                              10001,
+                              7,
+                              8,
+                              99999,
+                              100000,
+                              99999,
+                              100000,
+                              0,
+                              1,
+                              -1,
+                              0,
+                              -9999999,
+                              -9999998,
+                              kMax64 - 1,
+                              kMax64,
+                              1,
+                              3,
+                              2,
+                              999999999999,
+                              1000000000000};
+  ResLineCache cache;
+  CtBinRecord r;
+  std::memset(&r, 0, sizeof r);
+  for (int64_t number : kNumbers) {
+    char line[kMaxResLineSize];
+    std::size_t length = formatResLine(r, number, line, cache);
+    EXPECT_EQ(std::string(line, length), printfLine(r, number))
+        << "record " << number;
   }
 }
 
