@@ -188,7 +188,7 @@ bool exchangeOutOfForm(std::string_view rst, std::string_view serial,
 class WorkedCalls {
  public:
   /// QSOs looked ahead of the one checked.
-  static constexpr size_t kAhead = 16;
+  static constexpr size_t kAhead = 32;
 
   /// log has fewer than 2^32 - 1 QSOs (its store holds at most 2^32 bytes).
   WorkedCalls(const ContestLog& log, const std::vector<CheckedQso>& checked)
