@@ -206,17 +206,17 @@ void readQso(ContestLog& log, std::string_view fieldsText, int lineNumber,
     size_t field = kFieldOfText[text];
     return field < present && (text != 0 || frequencyText);
   };
-  if (fieldsText.size() <= UINT16_MAX && !sent.small && !worked.small) {
-    // The fields stand where the line has them, within 16 bits of its
+  if (fieldsText.size() <= kMostTextPlace && !sent.small && !worked.small) {
+    // The fields stand where the line has them, within a TextPlace of its
     // first.
     qso.wide = false;
     qso.textsAt = at;
     for (size_t text = 0; text < kQsoTexts; ++text) {
       size_t field = kFieldOfText[text];
       bool keep = kept(text);
-      qso.textFrom[text] = static_cast<uint16_t>(keep ? f.from[field] : 0);
+      qso.textFrom[text] = static_cast<TextPlace>(keep ? f.from[field] : 0);
       qso.textSize[text] =
-          static_cast<uint16_t>(keep ? f.to[field] - f.from[field] : 0);
+          static_cast<TextPlace>(keep ? f.to[field] - f.from[field] : 0);
     }
     return;
   }

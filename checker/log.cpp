@@ -6,10 +6,10 @@
 
 namespace {
 
-// Sets the texts of qso from refs when they fit its 16-bit places; false
-// when they do not.
+// Sets the texts of qso from refs when they fit its places; false when they
+// do not.
 bool placeTexts(LogQso& qso, const QsoTextRefs& refs) {
-  constexpr uint32_t kMost = UINT16_MAX;
+  constexpr uint32_t kMost = kMostTextPlace;
   uint32_t base = UINT32_MAX;
   for (const TextRef& r : refs) {
     if (r.size != 0) base = std::min(base, r.at);
@@ -22,8 +22,8 @@ bool placeTexts(LogQso& qso, const QsoTextRefs& refs) {
       continue;
     }
     if (r.size > kMost || r.at - base > kMost) return false;
-    qso.textFrom[i] = static_cast<uint16_t>(r.at - base);
-    qso.textSize[i] = static_cast<uint16_t>(r.size);
+    qso.textFrom[i] = static_cast<TextPlace>(r.at - base);
+    qso.textSize[i] = static_cast<TextPlace>(r.size);
   }
   qso.wide = false;
   qso.textsAt = base;
@@ -43,7 +43,7 @@ void ContestLog::setTexts(LogQso& qso, const QsoTextRefs& refs) {
                  refs[i].size};
     joined += text(refs[i]);
   }
-  if (joined.size() <= UINT16_MAX && placeTexts(qso, copies)) {
+  if (joined.size() <= kMostTextPlace && placeTexts(qso, copies)) {
     made += joined;
     return;
   }

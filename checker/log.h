@@ -46,12 +46,19 @@ static_assert(static_cast<size_t>(QsoText::transmitter) + 1 == kQsoTexts);
 /// The places of a QSO's texts, by QsoText.
 using QsoTextRefs = std::array<TextRef, kQsoTexts>;
 
+/// A place of a text of a QSO, counted from the QSO's first text; the
+/// largest one, which is also the largest size a place can give.
+using TextPlace = uint8_t;
+constexpr uint32_t kMostTextPlace = UINT8_MAX;
+
 /// One QSO as logged. Its texts stand in the log's store, near each other
 /// (the fields of one line or record): a QSO keeps where the first begins
-/// and the others by 16 bits each from there, so that it takes 64 bytes
+/// and the others by a TextPlace each from there, so that it takes 48 bytes
 /// however long its fields are. A QSO whose texts are farther apart, or
-/// longer, than 16 bits can tell is "wide": its places stand in the log's
-/// wideTexts. ContestLog::ref and ContestLog::text give the texts.
+/// longer, than a TextPlace can tell has copies of them made next to each
+/// other, or where even those do not fit it is "wide": its places stand in
+/// the log's wideTexts. ContestLog::ref and ContestLog::text give the
+/// texts.
 struct LogQso {
   int line = 0;  ///< line of the file where the QSO begins
   QsoTime time;  ///< date and time, when not malformed
@@ -63,10 +70,10 @@ struct LogQso {
   bool wide = false;        ///< its texts are wideTexts[textsAt]
   int64_t frequencyHz = 0;  ///< the frequency, when hasFrequency
   uint32_t textsAt = 0;     ///< where its texts begin in the store
-  std::array<uint16_t, kQsoTexts> textFrom{};  ///< from textsAt, by QsoText
-  std::array<uint16_t, kQsoTexts> textSize{};
+  std::array<TextPlace, kQsoTexts> textFrom{};  ///< from textsAt, by QsoText
+  std::array<TextPlace, kQsoTexts> textSize{};
 };
-static_assert(sizeof(LogQso) <= 64, "a QSO takes one cache line at most");
+static_assert(sizeof(LogQso) <= 48, "a QSO takes 48 bytes");
 
 /// One header line of a Cabrillo log.
 struct HeaderTag {

@@ -199,9 +199,9 @@ TEST(CabrilloReader, FieldsSplitAtAnyPlace) {
   }
 }
 
-// A QSO keeps its texts within 16 bits of each other: texts farther apart
-// are copied next to each other, and a text longer than that makes the QSO
-// wide; either way each text reads as logged.
+// A QSO keeps its texts within a TextPlace of each other: texts farther
+// apart are copied next to each other, and texts longer than that make the
+// QSO wide; either way each text reads as logged.
 TEST(CabrilloReader, TextsFarApartOrLong) {
   const std::string farRun(70000, ' ');
   const std::string longCall = "DL" + std::string(70000, 'A');
