@@ -33,11 +33,28 @@ void forEachLine(std::string_view text, F f) {
 /// first of its line.
 size_t qsoLineBound(std::string_view text) {
   size_t count = 0;
-  for (size_t colon = text.find(':'); colon != std::string_view::npos;
-       colon = text.find(':', colon + 1)) {
+  auto atColon = [&count, text](size_t colon) {
     size_t end = colon;
     while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
     if (end >= 3 && isUpperCaseOf(text.substr(end - 3, 3), "QSO")) ++count;
+  };
+  // A colon a line, as a rule, some 80 bytes apart: sixteen bytes are
+  // looked at a time rather than a search started for each.
+  size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i colon = _mm_set1_epi8(':');
+  for (; at + 16 <= text.size(); at += 16) {
+    __m128i b =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    auto hits =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, colon)));
+    for (; hits != 0; hits &= hits - 1) {
+      atColon(at + static_cast<size_t>(std::countr_zero(hits)));
+    }
+  }
+#endif
+  for (; at < text.size(); ++at) {
+    if (text[at] == ':') atColon(at);
   }
   return count;
 }
@@ -58,11 +75,12 @@ struct QsoFields {
   size_t count = 0;
 };
 
-/// Bit j set where bytes[j] separates fields, for the n <= 64 bytes; the
-/// bits past n are clear.
-uint64_t separatorMask(const char* bytes, size_t n) {
+/// Bit j set where text[base + j] separates fields, for the n <= 64 bytes
+/// from base on; the bits past n are clear.
+uint64_t separatorMask(std::string_view text, size_t base, size_t n) {
+  const char* bytes = text.data() + base;
 #if defined(__SSE2__)
-  auto hitsAt = [bytes](size_t at) {
+  auto hitsAt = [bytes](ptrdiff_t at) {
     __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
     __m128i hits =
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(' ')),
@@ -72,11 +90,15 @@ uint64_t separatorMask(const char* bytes, size_t n) {
   };
   uint64_t mask = 0;
   size_t at = 0;
-  for (; at + 16 <= n; at += 16) mask |= hitsAt(at) << at;
-  if (at < n && n >= 16) {
-    // The last sixteen bytes, read again in part: their top n - at bits
-    // are the bytes from at on.
-    mask |= hitsAt(n - 16) >> (16 - (n - at)) << at;
+  for (; at + 16 <= n; at += 16) {
+    mask |= hitsAt(static_cast<ptrdiff_t>(at)) << at;
+  }
+  if (at < n && base + n >= 16) {
+    // The last sixteen bytes of the text so far, read again in part (or
+    // back into the block before): their top n - at bits are the bytes
+    // from at on.
+    auto last = static_cast<ptrdiff_t>(n) - 16;
+    mask |= hitsAt(last) >> (16 - (n - at)) << at;
   } else if (at < n) {
     // Fewer than sixteen bytes in all.
     for (size_t j = 0; j < n; ++j) {
@@ -121,7 +143,7 @@ QsoFields splitFields(std::string_view text) {
   bool afterSeparator = true;  // the byte before the text counts as one
   for (size_t base = 0; base < text.size(); base += kBlock) {
     size_t n = std::min(kBlock, text.size() - base);
-    uint64_t sep = separatorMask(text.data() + base, n);
+    uint64_t sep = separatorMask(text, base, n);
     // Past the end counts as a separator: it closes the last field.
     if (n < kBlock) sep |= ~uint64_t{0} << n;
     uint64_t before = sep << 1 | uint64_t{afterSeparator};
