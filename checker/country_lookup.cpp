@@ -58,13 +58,20 @@ size_t homeSlot(const CountryTable& table, uint64_t key) {
   return static_cast<size_t>(((key >> 32) * table.slots.size()) >> 32);
 }
 
-size_t filterBit(const CountryTable& table, uint64_t key) {
-  return static_cast<size_t>(key >> 32) & (table.filter.size() * 64 - 1);
+// The word of key in the filter, and its two bits there: two bits a key
+// let through a third as many keys without an alias as one bit would, for
+// the same one load.
+size_t filterWord(const CountryTable& table, uint64_t key) {
+  return static_cast<size_t>(key >> 32) & (table.filter.size() - 1);
+}
+
+uint64_t filterBits(uint64_t key) {
+  return uint64_t{1} << (key >> 20 & 63) | uint64_t{1} << (key >> 26 & 63);
 }
 
 bool mayHaveAlias(const CountryTable& table, uint64_t key) {
-  size_t bit = filterBit(table, key);
-  return (table.filter[bit / 64] >> (bit % 64) & 1u) != 0;
+  uint64_t bits = filterBits(key);
+  return (table.filter[filterWord(table, key)] & bits) == bits;
 }
 
 bool hasLength(uint64_t lengths, size_t length) {
@@ -139,8 +146,7 @@ const CountryAlias* findExact(const CountryTable& table, uint64_t hash,
 void place(CountryTable& table, size_t at, uint64_t key, size_t index) {
   table.slots[at] = (static_cast<uint32_t>(key) & ~indexMask(table)) |
                     static_cast<uint32_t>(index + 1);
-  size_t bit = filterBit(table, key);
-  table.filter[bit / 64] |= uint64_t{1} << (bit % 64);
+  table.filter[filterWord(table, key)] |= filterBits(key);
 }
 
 // Empty slots for aliases up to half of capacity (at least one), and the

@@ -49,10 +49,11 @@ struct CountryTable {
   /// of another key is passed over without a look at its alias.
   std::vector<uint32_t> slots;
   uint32_t indexBits = 0;
-  /// A power of two of bits, one per key (filterBit) set for every alias:
-  /// a key whose bit is clear has no alias, found without a look at the
-  /// slots. At about an eighth full, it is a few dozen KiB that stay in the
-  /// cache, where a miss in the slots would fetch from memory.
+  /// A power of two of words, two bits of one word per key (filterWord,
+  /// filterBits) set for every alias: a key with a bit clear has no alias,
+  /// found without a look at the slots. At about a fifth full, it is a few
+  /// dozen KiB that stay in the cache, where a miss in the slots would
+  /// fetch from memory.
   std::vector<uint64_t> filter;
   size_t longestPrefix = 0;  ///< characters of the longest prefix alias
   /// The prefix aliases of one and of two characters, by those characters
