@@ -68,11 +68,14 @@ constexpr size_t kNeededFields = 10;
 /// The first kQsoFields fields of a text, by where they begin and end in
 /// it, and how many the text has in all.
 struct QsoFields {
-  // Only the first min(count, kQsoFields) are set: the split fills them,
-  // and zeroing them first would cost as much as the split.
-  std::array<uint32_t, kQsoFields> from;
-  std::array<uint32_t, kQsoFields> to;
+  // Where the fields begin and end, in turn: field i is from edge[2 i] to
+  // edge[2 i + 1]. Only the first min(count, kQsoFields) are set: the
+  // split fills them, and zeroing them first would cost as much as the
+  // split.
+  std::array<uint32_t, 2 * kQsoFields> edge;
   size_t count = 0;
+  uint32_t from(size_t i) const { return edge[2 * i]; }
+  uint32_t size(size_t i) const { return edge[2 * i + 1] - edge[2 * i]; }
 };
 
 /// Bit j set where text[base + j] separates fields, for the n <= 64 bytes
@@ -122,23 +125,14 @@ uint64_t separatorMask(std::string_view text, size_t base, size_t n) {
 #endif
 }
 
-/// Takes the positions of the set bits of bits (offset by base) into at
-/// from index count on, as long as there is room, and counts them all.
-void takeBits(uint64_t bits, size_t base, std::array<uint32_t, kQsoFields>& at,
-              size_t& count) {
-  for (; bits != 0 && count < kQsoFields; bits &= bits - 1) {
-    at[count++] = static_cast<uint32_t>(
-        base + static_cast<size_t>(std::countr_zero(bits)));
-  }
-  count += static_cast<size_t>(std::popcount(bits));
-}
-
 // The separators of 64 bytes at a time stand in a mask of bits, and the
 // fields begin and end where separators and field bytes change: the work
-// goes by the fields, not by the bytes and the blanks between them.
+// goes by the fields, not by the bytes and the blanks between them. The
+// changes come in turn, a field's beginning and its end.
 QsoFields splitFields(std::string_view text) {
   QsoFields fields;
-  size_t ends = 0;
+  constexpr size_t kEdges = 2 * kQsoFields;
+  size_t edges = 0;
   constexpr size_t kBlock = 64;
   bool afterSeparator = true;  // the byte before the text counts as one
   for (size_t base = 0; base < text.size(); base += kBlock) {
@@ -146,14 +140,20 @@ QsoFields splitFields(std::string_view text) {
     uint64_t sep = separatorMask(text, base, n);
     // Past the end counts as a separator: it closes the last field.
     if (n < kBlock) sep |= ~uint64_t{0} << n;
-    uint64_t before = sep << 1 | uint64_t{afterSeparator};
-    takeBits(~sep & before, base, fields.from, fields.count);
-    takeBits(sep & ~before, base, fields.to, ends);
+    uint64_t changes = sep ^ (sep << 1 | uint64_t{afterSeparator});
+    for (; changes != 0 && edges < kEdges; changes &= changes - 1) {
+      fields.edge[edges++] = static_cast<uint32_t>(
+          base + static_cast<size_t>(std::countr_zero(changes)));
+    }
+    edges += static_cast<size_t>(std::popcount(changes));
     afterSeparator = (sep >> (kBlock - 1)) != 0;
   }
-  if (!afterSeparator && ends < kQsoFields) {
-    fields.to[ends] = static_cast<uint32_t>(text.size());
+  // A field that runs to the end of a text of whole blocks ends there.
+  if (!afterSeparator) {
+    if (edges < kEdges) fields.edge[edges] = static_cast<uint32_t>(text.size());
+    ++edges;
   }
+  fields.count = edges / 2;
   return fields;
 }
 
@@ -179,7 +179,32 @@ struct CallKind {
   bool small = false;  ///< it has small letters
 };
 
-CallKind callKindOf(std::string_view text) {
+/// The kind of the call text, read where it stands; at least sixteen
+/// bytes from its start on can be read before end.
+CallKind callKindOf(std::string_view text, const char* end) {
+  if (text.empty()) return {};
+#if defined(__SSE2__)
+  if (text.size() <= 16 && end - text.data() >= 16) {
+    // Sixteen bytes at a time, the call's own picked out by their bits.
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
+    auto within = [b](char low, char high) {
+      // Bytes of 128 and above compare as negative: within no range.
+      return _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8(low - 1)),
+                           _mm_cmplt_epi8(b, _mm_set1_epi8(high + 1)));
+    };
+    __m128i small = within('a', 'z');
+    __m128i callCharacter = _mm_or_si128(
+        _mm_or_si128(within('A', 'Z'), small),
+        _mm_or_si128(within('0', '9'), _mm_cmpeq_epi8(b, _mm_set1_epi8('/'))));
+    unsigned own = (1u << text.size()) - 1;
+    auto mask = [own](__m128i m) {
+      return static_cast<unsigned>(_mm_movemask_epi8(m)) & own;
+    };
+    return {mask(callCharacter) == own, mask(small) != 0};
+  }
+#else
+  (void)end;
+#endif
   // Bit 0: a call character; bit 1: a small letter.
   static constexpr auto kKind = [] {
     std::array<uint8_t, 256> table{};
@@ -197,7 +222,7 @@ CallKind callKindOf(std::string_view text) {
     all &= kind;
     any |= kind;
   }
-  return {!text.empty() && all == 1, (any & 2) != 0};
+  return {all == 1, (any & 2) != 0};
 }
 
 /// The field each QsoText stands in.
@@ -211,22 +236,23 @@ void readQso(ContestLog& log, std::string_view fieldsText, int lineNumber,
   QsoFields f = splitFields(fieldsText);
   size_t present = std::min(f.count, kQsoFields);
   auto view = [&](size_t i) {
-    return i < present ? fieldsText.substr(f.from[i], f.to[i] - f.from[i])
-                       : std::string_view();
+    return i < present
+               ? std::string_view(fieldsText.data() + f.from(i), f.size(i))
+               : std::string_view();
   };
+  const char* fileEnd = log.file.bytes.data() + log.file.bytes.size();
   qso.line = lineNumber;
   // The frequency's text is kept only when it is no number of kHz.
   bool frequencyText = readFrequency(view(0), qso);
   qso.mode = modeOfText(view(1));
-  CallKind sent = callKindOf(view(4));
-  CallKind worked = callKindOf(view(7));
+  CallKind sent = callKindOf(view(4), fileEnd);
+  CallKind worked = callKindOf(view(7), fileEnd);
   qso.malformed = f.count < kNeededFields || !sent.call || !worked.call ||
                   !readDate(view(2), true, qso.time) ||
                   !readTimeOfDay(view(3), true, qso.time);
   auto at = static_cast<uint32_t>(fieldsText.data() - log.file.bytes.data());
   auto kept = [&](size_t text) {
-    size_t field = kFieldOfText[text];
-    return field < present && (text != 0 || frequencyText);
+    return kFieldOfText[text] < present && (text != 0 || frequencyText);
   };
   if (fieldsText.size() <= kMostTextPlace && !sent.small && !worked.small) {
     // The fields stand where the line has them, within a TextPlace of its
@@ -236,17 +262,15 @@ void readQso(ContestLog& log, std::string_view fieldsText, int lineNumber,
     for (size_t text = 0; text < kQsoTexts; ++text) {
       size_t field = kFieldOfText[text];
       bool keep = kept(text);
-      qso.textFrom[text] = static_cast<TextPlace>(keep ? f.from[field] : 0);
-      qso.textSize[text] =
-          static_cast<TextPlace>(keep ? f.to[field] - f.from[field] : 0);
+      qso.textFrom[text] = static_cast<TextPlace>(keep ? f.from(field) : 0);
+      qso.textSize[text] = static_cast<TextPlace>(keep ? f.size(field) : 0);
     }
     return;
   }
   QsoTextRefs texts{};
   for (size_t text = 0; text < kQsoTexts; ++text) {
     size_t field = kFieldOfText[text];
-    if (kept(text))
-      texts[text] = {at + f.from[field], f.to[field] - f.from[field]};
+    if (kept(text)) texts[text] = {at + f.from(field), f.size(field)};
   }
   auto& sentRef = texts[static_cast<size_t>(QsoText::sentCall)];
   auto& workedRef = texts[static_cast<size_t>(QsoText::call)];
