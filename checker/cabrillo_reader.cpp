@@ -145,7 +145,9 @@ QsoFields splitFields(std::string_view text) {
       fields.edge[edges++] = static_cast<uint32_t>(
           base + static_cast<size_t>(std::countr_zero(changes)));
     }
-    edges += static_cast<size_t>(std::popcount(changes));
+    // Only a line of more fields than are kept has changes left to count
+    // (popcount is a call on the x86-64 baseline).
+    if (changes != 0) edges += static_cast<size_t>(std::popcount(changes));
     afterSeparator = (sep >> (kBlock - 1)) != 0;
   }
   // A field that runs to the end of a text of whole blocks ends there.

@@ -230,12 +230,15 @@ void indexShortPrefixes(CountryTable& table) {
     size_t second = text.size() > 1 ? shortSymbol(text[1]) : 0;
     // Aliases with other characters are found by their hashes alone.
     if (first == kShortSymbols || second == kShortSymbols) continue;
-    auto index = static_cast<uint32_t>(i + 1);
+    // Entities stand far below kShortEntity (the text of a table stays
+    // below 4 GiB, and an entity takes more than 8 bytes of it).
+    uint32_t entry = kShortAlias | (a.european != 0 ? kShortEuropean : 0) |
+                     (a.entity & kShortEntity);
     if (text.size() == 1) {
-      table.shortOne[first] = index;
+      table.shortOne[first] = entry;
     } else {
       uint32_t& two = table.shortTwo[first * kShortSymbols + second];
-      two |= text.size() == 2 ? index : kLongerPrefix;
+      two |= text.size() == 2 ? entry : kLongerPrefix;
     }
   }
 }
@@ -391,9 +394,13 @@ Country countryOf(const CountryTable& table, std::string_view call) {
     }
   }
   if (known) {
-    uint32_t index = two & ~kLongerPrefix;
-    if (index == 0 && length >= 1) index = table.shortOne[first];
-    if (index != 0) return countryOfAlias(table.aliases[index - 1]);
+    uint32_t entry = two;
+    if ((entry & kShortAlias) == 0 && length >= 1)
+      entry = table.shortOne[first];
+    if ((entry & kShortAlias) != 0) {
+      return {static_cast<int>(entry & kShortEntity), Country::known,
+              (entry & kShortEuropean) != 0};
+    }
   }
   return {};
 }

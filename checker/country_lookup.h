@@ -33,9 +33,15 @@ struct CountryAlias {
 /// time linear in the call.
 /// The characters the tables of short prefixes know: digits and capitals.
 constexpr size_t kShortSymbols = 36;
-/// Set in CountryTable::shortTwo where a longer prefix alias begins with
-/// the two characters.
+/// An entry of the tables of short prefixes: where its alias leads, in the
+/// bits of kShortEntity, with kShortAlias set when there is one and
+/// kShortEuropean when it leads into Europe; and kLongerPrefix set in
+/// CountryTable::shortTwo where a longer prefix alias begins with the two
+/// characters.
 constexpr uint32_t kLongerPrefix = uint32_t{1} << 31;
+constexpr uint32_t kShortAlias = uint32_t{1} << 30;
+constexpr uint32_t kShortEuropean = uint32_t{1} << 29;
+constexpr uint32_t kShortEntity = kShortEuropean - 1;
 
 struct CountryTable {
   /// The file's entities and its aliases' texts: for a table made by
@@ -59,9 +65,9 @@ struct CountryTable {
   /// The prefix aliases of one and of two characters, by those characters
   /// (digits and capitals only, kShortSymbols of them): most calls find
   /// theirs in these few KiB, which stay in the cache, where a look into
-  /// the slots and the aliases would wait for memory. 0 for none, else the
-  /// index + 1 of the alias; in shortTwo kLongerPrefix is set too where a
-  /// longer prefix alias begins with the two characters.
+  /// the slots and the aliases would wait for memory. Each entry holds what
+  /// its alias gives (kShortAlias and the bits with it), so that a call
+  /// found there needs no look at the aliases either.
   std::array<uint32_t, kShortSymbols> shortOne{};
   std::array<uint32_t, kShortSymbols * kShortSymbols> shortTwo{};
   /// Bit n set when a prefix alias (exact entry) of n characters is in the
