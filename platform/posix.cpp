@@ -731,11 +731,6 @@ std::string failureText(const std::string& path, const ReadFailure& failure,
                                : std::string(std::strerror(failure.error)));
 }
 
-/// Files from this size on are mapped rather than read: a mapping of a file
-/// in the page cache costs next to nothing, where a copy in fresh memory
-/// costs a page fault per page and the copying.
-constexpr std::size_t kMapFrom = std::size_t{1} << 16;
-
 }  // namespace
 
 bool readWholeFile(const std::string& path, std::string& bytes,
@@ -761,6 +756,10 @@ bool readWholeFile(const std::string& path, std::string& bytes,
 bool viewRegularFile(const std::string& path, FileView& view,
                      ReadFailure& failure, std::size_t limit) {
 #if !defined(__EMSCRIPTEN__)
+  // Files from this size on are mapped rather than read: a mapping of a
+  // file in the page cache costs next to nothing, where a copy in fresh
+  // memory costs a page fault per page and the copying.
+  constexpr std::size_t kMapFrom = std::size_t{1} << 16;
   struct stat st;
   int fd = openRegular(path, st, failure);
   if (fd < 0) return false;
