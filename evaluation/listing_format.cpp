@@ -13,18 +13,19 @@
 namespace {
 
 // True when word (two characters or more) begins at one of the columns
-// first to last of line.
-bool wordBeginsIn(std::string_view line, std::string_view word, int first,
-                  int last) {
+// First to Last of line. The columns are fixed, so that the steps over them
+// are laid out when compiled.
+template <int First, int Last>
+bool wordBeginsIn(std::string_view line, std::string_view word) {
   // Only the columns where such a word can stand are searched.
-  size_t from = static_cast<size_t>(first - 1);
+  constexpr size_t from = static_cast<size_t>(First - 1);
   if (from > line.size()) return false;
-  size_t starts = static_cast<size_t>(last - first + 1);
+  constexpr size_t starts = static_cast<size_t>(Last - First + 1);
 #if defined(__SSE2__)
   // Every line is read for these marks, and they are rare: where the line
   // holds all the columns, 16 of them at a time are tested for the word's
   // first two characters, and the word is compared only where both stand.
-  size_t blocks = (starts + 15) / 16;
+  constexpr size_t blocks = (starts + 15) / 16;
   if (line.size() >=
       from + std::max(16 * blocks + 1, starts - 1 + word.size())) {
     const char* base = line.data() + from;
@@ -53,9 +54,9 @@ bool wordBeginsIn(std::string_view line, std::string_view word, int first,
 }  // namespace
 
 bool isDuplicateLine(std::string_view line) {
-  return wordBeginsIn(line, "Duplicate QSO", 30, 55);
+  return wordBeginsIn<30, 55>(line, "Duplicate QSO");
 }
 
 bool hasNotEuropeMark(std::string_view line) {
-  return wordBeginsIn(line, "NOT EUROPE", 1, 60);
+  return wordBeginsIn<1, 60>(line, "NOT EUROPE");
 }
