@@ -1,8 +1,13 @@
 #include "context/text_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/fatal.h"
 #include "platform/platform.h"
@@ -154,12 +159,32 @@ void splitDosLines(std::string_view bytes,
   lines.clear();
   lines.reserve(content.size() / 48 + 16);
   std::size_t at = 0;
-  while (at < content.size()) {
-    std::size_t cr = content.find('\r', at);
-    std::size_t end = cr == std::string_view::npos ? content.size() : cr;
+  auto endLine = [&](std::size_t end) {
     lines.push_back(content.substr(at, std::min(end - at, kLineCapacity)));
     at = end + 1;
     if (at < content.size() && content[at] == '\n') ++at;
+  };
+#if defined(__SSE2__)
+  // Whole files are split, a line of some 80 bytes after the other: the
+  // CRs are found 16 bytes at a time, without a call per line. A CR is
+  // never the LF that a line end skips, so each one found ends a line.
+  const __m128i cr = _mm_set1_epi8('\r');
+  std::size_t block = 0;
+  for (; block + 16 <= content.size(); block += 16) {
+    __m128i bytes16 = _mm_loadu_si128(
+        reinterpret_cast<const __m128i*>(content.data() + block));
+    unsigned mask =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes16, cr)));
+    for (; mask != 0; mask &= mask - 1) {
+      endLine(block + static_cast<std::size_t>(std::countr_zero(mask)));
+    }
+  }
+  // The last bytes as below, from the end of the last line found; no CR
+  // before the block is left.
+#endif
+  while (at < content.size()) {
+    std::size_t found = content.find('\r', at);
+    endLine(found == std::string_view::npos ? content.size() : found);
   }
 }
 
