@@ -117,7 +117,7 @@ TEST(TextFile, SplitLinesOfBytesInMemory) {
   }
 }
 
-// Line ends at every place of the 16-byte steps that the splitting may take:
+// Line ends at every place of the 32-byte steps that the splitting may take:
 // a CR as a step's last byte and its LF the next step's first, two CRs
 // across a step, a LF alone, lines cut at 255, and a last line without an
 // end behind the last whole step.
