@@ -34,6 +34,12 @@ class ShortTextTable {
     return slot.used() ? &slot.value : nullptr;
   }
 
+  /// Fetches the slot where text would be found into the cache, for a
+  /// find of it a little later.
+  void prefetch(std::string_view text) const {
+    if (text.size() <= kLongest) __builtin_prefetch(&slots_[home(pack(text))]);
+  }
+
   /// The number of text, entered as `value` when the table does not hold
   /// text yet. text must be at most kLongest characters long.
   uint32_t& insert(std::string_view text, uint32_t value) {
@@ -71,13 +77,18 @@ class ShortTextTable {
     return key;
   }
 
+  // The slot where the walk for key begins.
+  std::size_t home(const Key& key) const {
+    uint64_t h =
+        (key.low ^ (key.high * 0x9E3779B97F4A7C15u)) * 0xC2B2AE3D27D4EB4Fu;
+    return static_cast<std::size_t>(h >> 32) & (slots_.size() - 1);
+  }
+
   // Where key stands, or the free slot where it would go; the table is
   // never more than half full, so the walk ends soon.
   std::size_t slotOf(const Key& key) const {
-    uint64_t h =
-        (key.low ^ (key.high * 0x9E3779B97F4A7C15u)) * 0xC2B2AE3D27D4EB4Fu;
     std::size_t mask = slots_.size() - 1;
-    std::size_t at = static_cast<std::size_t>(h >> 32) & mask;
+    std::size_t at = home(key);
     while (slots_[at].used() && !(slots_[at].key == key)) {
       at = (at + 1) & mask;
     }

@@ -167,7 +167,44 @@ bool prefixHit(const PrefixList& list, std::string_view c) {
   return (prefixHits(indexPrefixes(list, {}), c) & kEuropeList) != 0;
 }
 
+namespace {
+
+// The hits of a call without a "/" before its cut: of the steps of
+// classifyCall only the cuts at a blank change it, which a single scan
+// does. That is nearly every call, so it skips the suffix steps. False when
+// the call holds such a "/", and the full steps must run.
+bool hitsWithoutSlash(const PrefixIndex& index, std::string_view call,
+                      uint8_t& hits) {
+  const std::size_t n = std::min<std::size_t>(call.size(), 14);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (call[i] == '/') return false;
+    // The first cut: at the first blank of positions 4 to 13.
+    if (call[i] == ' ' && i >= 3 && i <= 12) {
+      hits = prefixHits(index, call.substr(0, i));
+      return true;
+    }
+  }
+  // No cut: the blank appended behind the call is cut again at positions
+  // 4 to 13 and lost beyond 14; it stays behind a call of 1, 2 or 13
+  // characters.
+  if (n <= 2 || n == 13) {
+    char text[14];
+    std::memcpy(text, call.data(), n);
+    text[n] = ' ';
+    hits = prefixHits(index, std::string_view(text, n + 1));
+  } else {
+    hits = prefixHits(index, call.substr(0, n));
+  }
+  return true;
+}
+
+}  // namespace
+
 bool classifyCall(const PrefixIndex& index, std::string_view call) {
+  uint8_t quick = 0;
+  if (hitsWithoutSlash(index, call, quick)) {
+    return (quick & kLookAlikeList) == 0 && (quick & kEuropeList) != 0;
+  }
   CallText c(call);
   cutAtBlank(c);
   c.append(' ');

@@ -1,5 +1,6 @@
 #include "evaluation/band_pass.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -15,17 +16,24 @@ namespace {
 
 /// Field Day points of a QSO that is no duplicate, by [european][portable];
 /// a duplicate scores "0".
-constexpr const char* kPoints[2][2] = {{"3", "6"}, {"2", "4"}};
+constexpr std::string_view kPoints[2][2] = {{"3", "6"}, {"2", "4"}};
 
 // Portable or maritime: "/P ", "/M " or "/MM" at one of the positions 1 to
 // 12 of the call followed by one blank.
 bool isPortable(const BoundedText<14>& call) {
-  BoundedText<15> c = call;
-  c += ' ';
-  for (int i = 1; i <= 12; ++i) {
-    if (c.at(i) != '/') continue;  // each of the three begins with it
-    std::string_view s = c.take(i, 3);
-    if (s == "/P " || s == "/M " || s == "/MM") return true;
+  std::string_view c = call.view();
+  // The character at index i of the call with the blank behind it; none
+  // (0, which none of the three holds) beyond.
+  auto at = [c](std::size_t i) {
+    return i < c.size() ? c[i] : i == c.size() ? ' ' : '\0';
+  };
+  std::size_t end = std::min<std::size_t>(c.size(), 12);
+  for (std::size_t i = 0; i < end; ++i) {
+    if (c[i] != '/') continue;  // each of the three begins with it
+    char next = at(i + 1);
+    char after = at(i + 2);
+    if ((next == 'P' || next == 'M') && after == ' ') return true;
+    if (next == 'M' && after == 'M') return true;
   }
   return false;
 }
@@ -53,7 +61,8 @@ void addQso(RunContext& run, const PassInput& input, int bandIndex,
   row.multiplier = multiplierField(line, layout);
   row.duplicate = isDuplicateLine(line);
   bool portable = isPortable(run.workingCall);
-  row.points = row.duplicate ? "0" : kPoints[run.isEuropean][portable];
+  row.points =
+      row.duplicate ? std::string_view("0") : kPoints[run.isEuropean][portable];
 }
 
 // A QSO line of another of the six bands ends the stretch of the band in
@@ -147,8 +156,25 @@ void evaluateBand(RunContext& run, FormRuntime& forms, std::string_view band,
     const std::vector<PassLine>& qsos =
         input.qsoLines[static_cast<size_t>(bandIndex)];
     run.bandTable.rows.reserve(qsos.size());
-    for (const PassLine& qso : qsos) {
-      std::string_view line = input.listing.lines[qso.index];
+    // The band's lines lie between those of the other bands and have left
+    // the cache since the listing was split, and the corrections are looked
+    // up by key all over their tables: both are fetched some QSOs ahead, so
+    // that they are there when the QSO is read.
+    constexpr std::size_t kLineAhead = 16;
+    constexpr std::size_t kLookupAhead = 8;
+    const std::vector<std::string_view>& lines = input.listing.lines;
+    for (std::size_t k = 0; k < qsos.size(); ++k) {
+      if (k + kLineAhead < qsos.size()) {
+        const char* ahead = lines[qsos[k + kLineAhead].index].data();
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 64);  // a line's end in the next one
+      }
+      if (k + kLookupAhead < qsos.size()) {
+        prefetchCorrections(input.corrections, bandIndex,
+                            lines[qsos[k + kLookupAhead].index]);
+      }
+      const PassLine& qso = qsos[k];
+      std::string_view line = lines[qso.index];
       addQso(run, input, bandIndex, line, chooseLayout(line), band);
       if (qso.changeTo >= 0) {
         run.bandTable.rows.back().bandChangeTo =

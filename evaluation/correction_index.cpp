@@ -25,13 +25,17 @@ constexpr int kNumberValues = 10000;
 // text stands for one value and each value for one text.
 int numberValue(std::string_view text) {
   if (text.size() != 4) return -1;
-  std::size_t i = 0;
-  while (i < 3 && text[i] == ' ') ++i;
-  if (text[i] == '0' && i < 3) return -1;  // a leading zero
+  // Called for every QSO: the four places are tested one by one, without
+  // a loop whose length depends on the text.
+  const char* t = text.data();
+  int lead = t[0] != ' ' ? 0 : t[1] != ' ' ? 1 : t[2] != ' ' ? 2 : 3;
+  if (lead < 3 && t[lead] == '0') return -1;  // a leading zero
   int value = 0;
-  for (; i < 4; ++i) {
-    if (text[i] < '0' || text[i] > '9') return -1;
-    value = value * 10 + (text[i] - '0');
+  for (int i = 0; i < 4; ++i) {
+    if (i < lead) continue;
+    unsigned digit = static_cast<unsigned char>(t[i]) - unsigned{'0'};
+    if (digit > 9) return -1;
+    value = value * 10 + static_cast<int>(digit);
   }
   return value;
 }
@@ -126,6 +130,22 @@ void applyExchangeFix(const CorrectionIndex& index, int bandIndex,
       row.received = received;
     }
   }
+}
+
+void prefetchCorrections(const CorrectionIndex& index, int bandIndex,
+                         std::string_view line) {
+  std::string_view call = callField(line);
+  if (call.size() == 10 && (call[9] != ' ' || index.shortLongCalls)) {
+    index.longCalls.prefetch(call);
+  }
+  if (bandIndex < 0 || bandIndex >= kBands) return;
+  std::size_t band = static_cast<std::size_t>(bandIndex);
+  if (index.nextFix[band].empty()) return;
+  int value = numberValue(qsoNumberField(line));
+  if (value < 0) return;
+  uint32_t first = index.firstByValue[band][static_cast<std::size_t>(value)];
+  if (first != kNoFix)
+    __builtin_prefetch(&index.lists->exchangeFixes[band][first]);
 }
 
 void completeRow(const CorrectionIndex& index, int bandIndex,

@@ -108,22 +108,29 @@ bool hasMultiplier(const QsoRow& row) {
   return false;
 }
 
-/// Appends lines 1 to 6 of page pageNumber of band's sheet to sheet.
-void writeSheetHeader(std::string& sheet, const ContestData& contest,
-                      std::string_view band, int pageNumber) {
-  addLine(
-      sheet,
-      "                 IARU-Region 1 Fieldday                      Seite " +
-          numberToText(pageNumber));
-  addLine(sheet, "");
-  addLine(sheet, "      Rufzeichen: " + contest.callsign +
-                     "          Mode: " + contest.mode +
-                     "          Band: " + std::string(band) + " Meter");
-  addLine(sheet, "");
-  addLine(sheet,
+/// Lines 1 to 6 of a page of band's sheet after the page number, which
+/// ends line 1; the same on every page, so composed once per sheet.
+std::string sheetHeaderTail(const ContestData& contest, std::string_view band) {
+  std::string tail = "\r\n";
+  addLine(tail, "");
+  addLine(tail, "      Rufzeichen: " + contest.callsign +
+                    "          Mode: " + contest.mode +
+                    "          Band: " + std::string(band) + " Meter");
+  addLine(tail, "");
+  addLine(tail,
           "       Tag     Zeit   Call           Sent        Rcvd      Multi "
           "Pkte");
-  addLine(sheet, "");
+  addLine(tail, "");
+  return tail;
+}
+
+/// Appends lines 1 to 6 of page pageNumber to sheet.
+void writeSheetHeader(std::string& sheet, std::string_view tail,
+                      int pageNumber) {
+  sheet +=
+      "                 IARU-Region 1 Fieldday                      Seite ";
+  sheet += numberToText(pageNumber);
+  sheet += tail;
 }
 
 // Appends the pages of the sheet to sheet, calling pageDone(sheet) after
@@ -138,9 +145,10 @@ void composeSheet(const ContestData& contest, const BandTable& table,
   int pageNumber = 0;
   int32_t runningMult = 0;
   int32_t runningPoints = 0;
+  const std::string headerTail = sheetHeaderTail(contest, band);
   while (k <= count) {
     ++pageNumber;
-    writeSheetHeader(sheet, contest, band, pageNumber);
+    writeSheetHeader(sheet, headerTail, pageNumber);
     int lineNumber = 1;
     int32_t pageMult = 0;
     int32_t pagePoints = 0;
@@ -151,8 +159,9 @@ void composeSheet(const ContestData& contest, const BandTable& table,
       // A note after the row on line 40 still goes on this page, as line 41.
       if (!row.bandChangeTo.empty()) {
         ++lineNumber;
-        addLine(sheet, "                       Bandwechsel nach " +
-                           row.bandChangeTo + " Meter");
+        sheet += "                       Bandwechsel nach ";
+        sheet += row.bandChangeTo.view();
+        addLine(sheet, " Meter");
       }
       if (hasMultiplier(row)) ++pageMult;
       pagePoints += textToNumber(row.points);
@@ -162,14 +171,17 @@ void composeSheet(const ContestData& contest, const BandTable& table,
     runningMult += pageMult;
     runningPoints += pagePoints;
     addLine(sheet, "");
-    addLine(sheet,
-            "                                  Summen dieser Seite:       " +
-                numberToText(pageMult) + "   " + numberToText(pagePoints));
+    sheet += "                                  Summen dieser Seite:       ";
+    sheet += numberToText(pageMult);
+    sheet += "   ";
+    addLine(sheet, numberToText(pagePoints));
     addLine(sheet, "");
-    addLine(sheet,
-            "                             Gesamtsummen bis hierher:       " +
-                numberToText(runningMult) + "   " +
-                numberToText(runningPoints) + kFormFeed);
+    sheet += "                             Gesamtsummen bis hierher:       ";
+    sheet += numberToText(runningMult);
+    sheet += "   ";
+    sheet += numberToText(runningPoints);
+    sheet += kFormFeed;
+    addLine(sheet, "");
     pageDone(sheet);
   }
 }

@@ -117,6 +117,39 @@ TEST(TextFile, SplitLinesOfBytesInMemory) {
   }
 }
 
+// Line ends at every place of the 32-byte steps that the splitting may take:
+// a CR as a step's last byte and its LF the next step's first, two CRs
+// across a step, a LF alone, lines cut at 255, and a last line without an
+// end behind the last whole step.
+TEST(TextFile, LineEndsAtEveryPlaceOfTheSteps) {
+  ContestDir dir;
+  const char* ends[] = {"\r\n", "\r", "\r\n", "\r"};
+  for (std::size_t first = 0; first < 40; ++first) {
+    std::vector<std::string> lines = {std::string(first, 'a'),
+                                      "",
+                                      "b\nc",
+                                      std::string(first % 7, 'd'),
+                                      std::string(250 + first % 9, 'e'),
+                                      "f"};
+    std::string bytes;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      bytes += lines[i];
+      if (i + 1 < lines.size() || first % 2 == 0)
+        bytes += ends[(i + first) % 4];
+    }
+    lines[4].resize(std::min<std::size_t>(lines[4].size(), 255));
+    EXPECT_EQ(readAll(bytes), lines) << "first line of " << first;
+    // A Ctrl-Z inside a line ends the content there.
+    std::string cut = bytes;
+    cut[first + 1 + first % 3] = '\x1A';
+    std::vector<std::string_view> split;
+    splitDosLines(cut, split);
+    EXPECT_EQ(std::vector<std::string>(split.begin(), split.end()),
+              readAll(cut))
+        << "Ctrl-Z after a first line of " << first;
+  }
+}
+
 // The reader takes the file in chunks of 64 KiB; a line end or a line may
 // straddle two chunks.
 TEST(TextFile, LinesAcrossTheChunkBoundary) {

@@ -111,6 +111,38 @@ TEST(Classifier, TwoCharacterCallKeepsOneBlank) {
   }
 }
 
+TEST(Classifier, CallsWithoutSlashAreCutAtTheirFirstBlankFromPosition4) {
+  // Calls as given, not in the call column: the text looked up is the call
+  // up to its first blank at positions 4 to 13, and a call of 1, 2 or 13
+  // characters without such a blank keeps one blank behind it.
+  const struct {
+    const char* entry;
+    const char* call;
+    bool european;
+  } cases[] = {
+      {"W ", "W", true},
+      {"AB ", "AB", true},
+      {"ABC ", "ABC", false},
+      {"ABC", "ABC", true},
+      {"D L", "D L1ABC", true},    // a blank at position 2 stays
+      {"DL ", "DL 1ABC", true},    // and at position 3
+      {"DL1 ", "DL1 ABC", false},  // at position 4 the call ends
+      {"DL1", "DL1 ABC", true},
+      {"DL1ABC", "DL1ABC", true},
+      {"DL1ABC", "DL1ABCDEFGHI", true},   // 12 characters
+      {"DL1ABC", "DL1ABCDEFGHIJ", true},  // 13, a blank behind
+      {"DL1ABC", "DL1ABCDEFGHIJK", true},
+      {"DL1ABC", "DL1ABCDEFGHIJKL", true},  // more than 14 not looked at
+      {"EA", "EA8AB /DL", true},            // a "/" after the cut is gone
+      {"EA8", "EA8AB/DL", false},           // one before it is not
+      {"DL", "EA8AB/DL", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(classifyCall(listOf({c.entry}), {}, c.call), c.european)
+        << "entry \"" << c.entry << "\", call \"" << c.call << "\"";
+  }
+}
+
 TEST(Classifier, EntriesMatchExactlyWithLength) {
   // Entries are compared as stored: a leading or trailing blank, or a
   // prefix longer than the key, never matches.

@@ -82,13 +82,15 @@ TEST_F(BandPass, PointsByDuplicateContinentAndPortableSuffix) {
     bool duplicate;
     const char* points;
   } cases[] = {
-      {"DL1ABC", false, "2"},    {"DL1ABC/P", false, "4"},
-      {"W1ABC", false, "3"},     {"W1ABC/M", false, "6"},
-      {"DL1ABC/5", false, "2"},  {"DL1ABC/MM", false, "4"},
-      {"DL/PA3ABC", false, "2"}, {"DL1A/MMM", false, "4"},
-      {"UA9ABC/P", false, "6"},  {"UA3ABC/M", false, "4"},
-      {"DL1ABC/P", true, "0"},   {"W1ABC", true, "0"},
-      {"W1ABC/PM", false, "3"},
+      {"DL1ABC", false, "2"},     {"DL1ABC/P", false, "4"},
+      {"W1ABC", false, "3"},      {"W1ABC/M", false, "6"},
+      {"DL1ABC/5", false, "2"},   {"DL1ABC/MM", false, "4"},
+      {"DL/PA3ABC", false, "2"},  {"DL1A/MMM", false, "4"},
+      {"UA9ABC/P", false, "6"},   {"UA3ABC/M", false, "4"},
+      {"DL1ABC/P", true, "0"},    {"W1ABC", true, "0"},
+      {"W1ABC/PM", false, "3"},   {"DL1ABCD/MM", false, "4"},
+      {"DL1ABCDE/M", false, "4"}, {"DL1ABCDE/X", false, "2"},
+      {"DL1/P/QRP", false, "2"},  {"/P", false, "6"},
   };
   std::vector<std::string> lines;
   for (const Case& c : cases) {

@@ -267,7 +267,8 @@ TEST_F(Corrections, LookupByKeyGivesTheAnswerOfTheWalk) {
       int fixes = static_cast<int>(random() % 10);
       for (int i = 0; i < fixes; ++i) {
         ExchangeFix fix;
-        fix.qsoNumber = pick({"   1", "   2", "  12", "12  ", "0012", "   0"});
+        fix.qsoNumber = pick({"   1", "   2", "  12", "12  ", "0012", "   0",
+                              "    ", " 0 1", "9999", " 012"});
         fix.call = pick({"DL1ABC       ", "OH0/DL1ABC/P ", "DL1ABC"});
         fix.receivedNumber = digits(4);
         list.push_back(fix);
@@ -286,8 +287,8 @@ TEST_F(Corrections, LookupByKeyGivesTheAnswerOfTheWalk) {
 
       int band = static_cast<int>(random() % kBands);
       QsoRow row;
-      row.sentNumber =
-          pick({"   1", "   2", "  12", "12  ", "   3", "0012", "   0"});
+      row.sentNumber = pick({"   1", "   2", "  12", "12  ", "   3", "0012",
+                             "   0", "    ", " 0 1", "9999", " 012"});
       row.received = "599 " + digits(4);
       row.received = row.received.take(1, static_cast<int>(random() % 9));
       QsoRow walkedRow = row;

@@ -105,6 +105,44 @@ TEST(ListingFormat, MarkersOnlyInTheirColumns) {
   putAt(line, 20, "Duplicate QSO");
   putAt(line, 50, "Duplicate QSO");
   EXPECT_TRUE(isDuplicateLine(line));
+  // Nor does a beginning of it in the same columns: "Du" and "NO" alone.
+  line = std::string(100, ' ');
+  putAt(line, 31, "Du Duplicate QS Duplicate QSO");
+  EXPECT_TRUE(isDuplicateLine(line));
+  putAt(line, 47, "x");
+  EXPECT_FALSE(isDuplicateLine(line));
+  line = std::string(100, ' ');
+  putAt(line, 2, "NO NOT EUROP NOT");
+  EXPECT_FALSE(hasNotEuropeMark(line));
+  putAt(line, 58, "NOT EUROPE");
+  EXPECT_TRUE(hasNotEuropeMark(line));
+}
+
+TEST(ListingFormat, MarkersUpToTheLineEnd) {
+  // A marker counts only whole: a line that ends inside it has none.
+  struct Case {
+    const char* word;
+    int column;
+    std::size_t length;  // of the line
+    bool found;
+  } cases[] = {
+      {"Duplicate QSO", 30, 42, true}, {"Duplicate QSO", 30, 41, false},
+      {"Duplicate QSO", 55, 67, true}, {"Duplicate QSO", 55, 66, false},
+      {"Duplicate QSO", 40, 52, true}, {"Duplicate QSO", 40, 200, true},
+      {"NOT EUROPE", 1, 10, true},     {"NOT EUROPE", 1, 9, false},
+      {"NOT EUROPE", 60, 69, true},    {"NOT EUROPE", 60, 68, false},
+      {"NOT EUROPE", 33, 200, true},   {"NOT EUROPE", 33, 42, true},
+  };
+  for (const Case& c : cases) {
+    std::string line(c.length + 20, ' ');
+    putAt(line, c.column, c.word);
+    line.resize(c.length);
+    bool found = std::string_view(c.word).starts_with("Dup")
+                     ? isDuplicateLine(line)
+                     : hasNotEuropeMark(line);
+    EXPECT_EQ(found, c.found)
+        << c.word << " at column " << c.column << ", length " << c.length;
+  }
 }
 
 }  // namespace
