@@ -229,25 +229,31 @@ void addAlias(CountryTable& table, uint32_t textAt, uint32_t textSize,
     }
     return;
   }
-  uint64_t bit = uint64_t{1} << std::min<size_t>(textSize, 63);
+  uint64_t length = uint64_t{1} << std::min<size_t>(textSize, 63);
   if (exact) {
-    table.exactLengths |= bit;
+    table.exactLengths |= length;
   } else {
-    table.prefixLengths |= bit;
+    table.prefixLengths |= length;
     table.longestPrefix = std::max<size_t>(table.longestPrefix, textSize);
   }
   if ((table.aliases.size() + 1) * 2 > table.slots.size()) {
     makeSlots(table, table.slots.size() * 2);
     findAlias(table, key, exact, {}, at);
+    tag = static_cast<uint32_t>(key) & ~indexMask(table);
   }
   size_t index = table.aliases.size();
-  CountryAlias& added = table.aliases.emplace_back();
+  // Made whole, then stored: its fields share words.
+  CountryAlias added;
   added.textAt = textAt;
   added.textSize = textSize;
   added.entity = target & 0x3FFFFFFFu;
   added.european = european;
   added.exact = exact;
-  place(table, at, key, index);
+  table.aliases.push_back(added);
+  // As place does.
+  table.slots[at] = tag | static_cast<uint32_t>(index + 1);
+  size_t bit = filterBit(table, key);
+  table.filter[bit / 64] |= uint64_t{1} << (bit % 64);
   if (!exact) indexShortPrefix(table, index, {text, textSize});
 }
 

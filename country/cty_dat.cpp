@@ -113,6 +113,15 @@ bool trimmedAtEnd(char c) {
   return kTrimKinds.of[static_cast<unsigned char>(c)] != kKept;
 }
 
+// True for a line that trim leaves empty: the line begins with the blanks
+// of an alias line, so trim would take them off first.
+bool isBlankLine(std::string_view line) {
+  for (char c : line) {
+    if (!trimmedAtEnd(c)) return false;
+  }
+  return true;
+}
+
 // The alias of one entry of an alias list, between two separators, with
 // the place of its first override opener in entry (npos when none); false
 // for an entry without a prefix.
@@ -262,7 +271,7 @@ bool nextCtyDatAlias(CtyDatCursor& cursor, CtyDatScan& cty,
     cursor.from = end + 1;
     ++cursor.number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (trim(line).empty()) continue;
+    if (isBlankLine(line)) continue;
     if (!cursor.inList) {
       if (!readHeader(cty, line)) {
         cty.fault = "line " + std::to_string(cursor.number) +
