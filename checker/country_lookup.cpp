@@ -242,14 +242,14 @@ void addAlias(CountryTable& table, uint32_t textAt, uint32_t textSize,
     tag = static_cast<uint32_t>(key) & ~indexMask(table);
   }
   size_t index = table.aliases.size();
-  // Made whole, then stored: its fields share words.
-  CountryAlias added;
+  // Made in its place: a push_back of one made beside it took a second
+  // page fault on every page of the array (some 80 more at today's file).
+  CountryAlias& added = table.aliases.emplace_back();
   added.textAt = textAt;
   added.textSize = textSize;
   added.entity = target & 0x3FFFFFFFu;
   added.european = european;
   added.exact = exact;
-  table.aliases.push_back(added);
   // As place does.
   table.slots[at] = tag | static_cast<uint32_t>(index + 1);
   size_t bit = filterBit(table, key);
