@@ -78,8 +78,14 @@ bool hasLength(uint64_t lengths, size_t length) {
   return (lengths >> std::min<size_t>(length, 63) & 1u) != 0;
 }
 
-std::string_view aliasText(const CountryTable& table, const CountryAlias& a) {
-  return table.cty.at(a.textAt, a.textSize);
+// True when the n bytes at a and b are the same. Aliases and calls are a
+// few bytes long, shorter than a call of memcmp takes.
+bool sameBytes(const char* a, const char* b, size_t n) {
+  if (n > 16) return std::memcmp(a, b, n) == 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 // The alias of that key, kind and text, or nullptr; with its slot, or the
@@ -94,18 +100,11 @@ const CountryAlias* findAlias(const CountryTable& table, uint64_t key,
     if (slot == 0) return nullptr;
     if ((slot & ~mask) != tag) continue;
     const CountryAlias& a = table.aliases[(slot & mask) - 1];
-    if (a.exact == exact && aliasText(table, a) == text) return &a;
+    if (a.exact == exact && a.textSize == text.size() &&
+        sameBytes(table.text.data() + a.textAt, text.data(), text.size())) {
+      return &a;
+    }
   }
-}
-
-// True when the n bytes at a and b are the same. Aliases and calls are a
-// few bytes long, shorter than a call of memcmp takes.
-bool sameBytes(const char* a, const char* b, size_t n) {
-  if (n > 16) return std::memcmp(a, b, n) == 0;
-  for (size_t i = 0; i < n; ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
 }
 
 // As findAlias, for the lookups, once the filter has let the key pass.
@@ -115,7 +114,7 @@ const CountryAlias* findPassed(const CountryTable& table, uint64_t key,
   size_t count = table.slots.size();
   uint32_t mask = indexMask(table);
   uint32_t tag = static_cast<uint32_t>(key) & ~mask;
-  const char* texts = table.cty.text.data();
+  const char* texts = table.text.data();
   for (size_t at = homeSlot(table, key);; at = at + 1 == count ? 0 : at + 1) {
     uint32_t slot = slots[at];
     if (slot == 0) return nullptr;
@@ -166,52 +165,6 @@ void makeSlots(CountryTable& table, size_t capacity) {
   }
 }
 
-// Adds an alias whose text stands at textAt in table.cty.text. cty.dat
-// lists some calls of a WAE-only entity again under its DXCC entity, for
-// loggers that leave the WAE-only entities out: a repeat keeps the first
-// WAE-only entity, else the first.
-void addAlias(CountryTable& table, uint32_t textAt, uint32_t textSize,
-              bool exact, int32_t entity, std::string_view overrides) {
-  const CtyDatScan& cty = table.cty;
-  std::string_view text = cty.at(textAt, textSize);
-  uint64_t bit = uint64_t{1} << std::min<size_t>(text.size(), 63);
-  if (exact) {
-    table.exactLengths |= bit;
-  } else {
-    table.prefixLengths |= bit;
-    table.longestPrefix = std::max(table.longestPrefix, text.size());
-  }
-  auto waeOnly = [&cty](uint32_t e) { return cty.entities[e].waeOnly; };
-  // Fits in CountryAlias::entity (see there) without the mask.
-  uint32_t target = static_cast<uint32_t>(entity);
-  // Most aliases have no continent of their own.
-  bool european = overrides.find('{') == std::string_view::npos
-                      ? cty.entities[target].continent == std::string_view("EU")
-                      : aliasContinent(cty, entity, overrides) == "EU";
-  uint64_t key = keyOf(hashOf(text), exact);
-  size_t at = 0;
-  if (const CountryAlias* seen = findAlias(table, key, exact, text, at)) {
-    CountryAlias& kept =
-        table.aliases[static_cast<size_t>(seen - table.aliases.data())];
-    if (!waeOnly(kept.entity) && waeOnly(target)) {
-      kept.entity = target & 0x3FFFFFFFu;
-      kept.european = european;
-    }
-    return;
-  }
-  if ((table.aliases.size() + 1) * 2 > table.slots.size()) {
-    makeSlots(table, table.slots.size() * 2);
-    findAlias(table, key, exact, text, at);
-  }
-  CountryAlias& added = table.aliases.emplace_back();
-  added.textAt = textAt;
-  added.textSize = textSize;
-  added.entity = target & 0x3FFFFFFFu;
-  added.european = european;
-  added.exact = exact;
-  place(table, at, key, table.aliases.size() - 1);
-}
-
 // The symbol of c in the tables of short prefixes, or kShortSymbols for a
 // character they do not know.
 size_t shortSymbol(char c) {
@@ -220,27 +173,103 @@ size_t shortSymbol(char c) {
   return kShortSymbols;
 }
 
-// Fills the tables of short prefixes from the table's aliases.
-void indexShortPrefixes(CountryTable& table) {
-  for (size_t i = 0; i < table.aliases.size(); ++i) {
-    const CountryAlias& a = table.aliases[i];
-    if (a.exact) continue;
-    std::string_view text = aliasText(table, a);
-    size_t first = shortSymbol(text[0]);
-    size_t second = text.size() > 1 ? shortSymbol(text[1]) : 0;
-    // Aliases with other characters are found by their hashes alone.
-    if (first == kShortSymbols || second == kShortSymbols) continue;
-    // Entities stand far below kShortEntity (the text of a table stays
-    // below 4 GiB, and an entity takes more than 8 bytes of it).
-    uint32_t entry = kShortAlias | (a.european != 0 ? kShortEuropean : 0) |
-                     (a.entity & kShortEntity);
-    if (text.size() == 1) {
-      table.shortOne[first] = entry;
-    } else {
-      uint32_t& two = table.shortTwo[first * kShortSymbols + second];
-      two |= text.size() == 2 ? entry : kLongerPrefix;
-    }
+// The entry of the tables of short prefixes for the prefix alias a.
+uint32_t shortEntry(const CountryAlias& a) {
+  // Entities stand far below kShortEntity (the text of a table stays below
+  // 4 GiB, and an entity takes more than 8 bytes of it).
+  return kShortAlias | (a.european != 0 ? kShortEuropean : 0) |
+         (a.entity & kShortEntity);
+}
+
+// Enters the prefix alias a of that text in the tables of short prefixes:
+// when it is new, and again when a repeat changed where it leads.
+void indexShortPrefix(CountryTable& table, const CountryAlias& a,
+                      std::string_view text) {
+  size_t first = shortSymbol(text[0]);
+  size_t second = text.size() > 1 ? shortSymbol(text[1]) : 0;
+  // Aliases with other characters are found by their hashes alone.
+  if (first == kShortSymbols || second == kShortSymbols) return;
+  if (text.size() == 1) {
+    table.shortOne[first] = shortEntry(a);
+    return;
   }
+  uint32_t& two = table.shortTwo[first * kShortSymbols + second];
+  two = text.size() == 2 ? (two & kLongerPrefix) | shortEntry(a)
+                         : two | kLongerPrefix;
+}
+
+// True when the continent of an alias of that entity and overrides is EU;
+// european tells it for the entity's own continent.
+bool isEuropean(const CtyDatScan& cty, int32_t entity,
+                std::string_view overrides, bool european) {
+  // Most aliases have no continent of their own.
+  for (char c : overrides) {
+    if (c == '{') return aliasContinent(cty, entity, overrides) == "EU";
+  }
+  return european;
+}
+
+// Adds an alias whose text stands at textAt in table.text, of that entity
+// and with european telling its continent. cty.dat lists some calls of a
+// WAE-only entity again under its DXCC entity, for loggers that leave the
+// WAE-only entities out: a repeat keeps the first WAE-only entity, else the
+// first.
+void addAlias(CountryTable& table, uint32_t textAt, uint32_t textSize,
+              bool exact, int32_t entity, bool european) {
+  const char* text = table.text.data() + textAt;
+  uint64_t hash = 0;
+  for (uint32_t i = 0; i < textSize; ++i) hash = step(hash, text[i]);
+  uint64_t key = keyOf(hash, exact);
+  // Fits in CountryAlias::entity (see there) without the mask.
+  auto target = static_cast<uint32_t>(entity);
+  // The search of findAlias, with the table's fields held at hand.
+  uint32_t* slots = table.slots.data();
+  size_t count = table.slots.size();
+  uint32_t mask = indexMask(table);
+  uint32_t tag = static_cast<uint32_t>(key) & ~mask;
+  size_t at = homeSlot(table, key);
+  for (;; at = at + 1 == count ? 0 : at + 1) {
+    uint32_t slot = slots[at];
+    if (slot == 0) break;
+    if ((slot & ~mask) != tag) continue;
+    CountryAlias& kept = table.aliases[(slot & mask) - 1];
+    if (kept.exact != exact || kept.textSize != textSize ||
+        !sameBytes(table.text.data() + kept.textAt, text, textSize)) {
+      continue;
+    }
+    const std::vector<CtyDatEntity>& entities = table.cty.entities;
+    if (!entities[kept.entity].waeOnly && entities[target].waeOnly) {
+      kept.entity = target & 0x3FFFFFFFu;
+      kept.european = european;
+      if (!exact) indexShortPrefix(table, kept, {text, textSize});
+    }
+    return;
+  }
+  uint64_t length = uint64_t{1} << std::min<size_t>(textSize, 63);
+  if (exact) {
+    table.exactLengths |= length;
+  } else {
+    table.prefixLengths |= length;
+    table.longestPrefix = std::max<size_t>(table.longestPrefix, textSize);
+  }
+  if ((table.aliases.size() + 1) * 2 > table.slots.size()) {
+    makeSlots(table, table.slots.size() * 2);
+    findAlias(table, key, exact, {}, at);
+    tag = static_cast<uint32_t>(key) & ~indexMask(table);
+  }
+  size_t index = table.aliases.size();
+  // Made in its place: a push_back of one made beside it took a second
+  // page fault on every page of the array (some 80 more at today's file).
+  CountryAlias& added = table.aliases.emplace_back();
+  added.textAt = textAt;
+  added.textSize = textSize;
+  added.entity = target & 0x3FFFFFFFu;
+  added.european = european;
+  added.exact = exact;
+  // As place does.
+  table.slots[at] = tag | static_cast<uint32_t>(index + 1);
+  table.filter[filterWord(table, key)] |= filterBits(key);
+  if (!exact) indexShortPrefix(table, added, {text, textSize});
 }
 
 Country countryOfAlias(const CountryAlias& a) {
@@ -280,41 +309,64 @@ bool isPortableMark(std::string_view part) {
 CountryTable buildCountryTable(CtyDatScan cty) {
   CountryTable table;
   std::vector<CtyDatAliasPlace> places = std::move(cty.aliases);
+  // A string of the table's own: the text stays where it is when the table
+  // moves, as a short string would not.
+  auto text = std::make_shared<const std::string>(std::move(cty.text));
+  table.text = *text;
+  table.keeper = std::move(text);
   table.cty = std::move(cty);
   table.aliases.reserve(places.size());
   makeSlots(table, places.size() * 2 + 1);
   for (const CtyDatAliasPlace& p : places) {
-    addAlias(table, p.prefixAt, p.prefixSize, p.exact, p.entity,
-             table.cty.at(p.overridesAt, p.overridesSize));
+    const CtyDatScan& scan = table.cty;
+    bool european = isEuropean(
+        scan, p.entity, table.text.substr(p.overridesAt, p.overridesSize),
+        scan.entities[static_cast<size_t>(p.entity)].continent == "EU");
+    addAlias(table, p.prefixAt, p.prefixSize, p.exact, p.entity, european);
   }
-  indexShortPrefixes(table);
   return table;
 }
 
-CountryTable countryTableOf(std::string text) {
+CountryTable countryTableOf(std::string_view text,
+                            std::shared_ptr<const void> keeper) {
   CountryTable table;
-  table.cty.text = std::move(text);
-  std::string_view file = table.cty.text;
+  table.text = text;
+  table.keeper = std::move(keeper);
   // Today's file holds an alias in some 12 bytes: room for a few more
   // makes a growth of the slots rare.
-  size_t expected = file.size() / 11 + 1;
+  size_t expected = text.size() / 11 + 1;
   table.aliases.reserve(expected);
   makeSlots(table, expected * 2 + 1);
-  CtyDatCursor cursor(file);
+  CtyDatCursor cursor(text);
   CtyDatAliasText alias;
+  // Whether the entity of the last alias is in Europe: the aliases of an
+  // entity come together.
+  int32_t entity = -1;
+  bool european = false;
   while (nextCtyDatAlias(cursor, table.cty, alias)) {
     if (alias.joined) {
       // An alias that runs on over a line end (none in today's file) has
       // no text of its own in the file: such a file takes the long way.
-      CountryTable copied = buildCountryTable(scanCtyDat(file));
+      CountryTable copied = buildCountryTable(scanCtyDat(text));
       return copied;
     }
-    addAlias(table, static_cast<uint32_t>(alias.prefix.data() - file.data()),
+    if (alias.entity != entity) {
+      entity = alias.entity;
+      european =
+          table.cty.entities[static_cast<size_t>(entity)].continent == "EU";
+    }
+    addAlias(table, static_cast<uint32_t>(alias.prefix.data() - text.data()),
              static_cast<uint32_t>(alias.prefix.size()), alias.exact,
-             alias.entity, alias.overrides);
+             alias.entity,
+             isEuropean(table.cty, entity, alias.overrides, european));
   }
-  indexShortPrefixes(table);
   return table;
+}
+
+CountryTable countryTableOf(std::string text) {
+  auto owned = std::make_shared<const std::string>(std::move(text));
+  std::string_view view = *owned;
+  return countryTableOf(view, std::move(owned));
 }
 
 Country countryOf(const CountryTable& table, std::string_view call) {

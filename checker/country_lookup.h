@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,7 @@
 
 /// One alias of the table, repeats of it folded into one.
 struct CountryAlias {
-  uint32_t textAt = 0;  ///< its text in CountryTable::cty.text
+  uint32_t textAt = 0;  ///< its text in CountryTable::text
   uint32_t textSize = 0;
   /// Where it leads: an index into CtyDatScan::entities (the text of a
   /// table stays below 4 GiB, and an entity takes more than 4 bytes of it).
@@ -44,10 +45,14 @@ constexpr uint32_t kShortEuropean = uint32_t{1} << 29;
 constexpr uint32_t kShortEntity = kShortEuropean - 1;
 
 struct CountryTable {
-  /// The file's entities and its aliases' texts: for a table made by
-  /// countryTableOf mostly the file's whole text (its alias places are
-  /// never kept).
+  /// The file's entities, cutShort and fault; its text and alias places
+  /// are not kept (see text).
   CtyDatScan cty;
+  /// The aliases' texts: for a table made by countryTableOf mostly the
+  /// file's whole text as it was given, else the scan's text.
+  std::string_view text;
+  /// What keeps text valid: the mapped file, or a string of the table's.
+  std::shared_ptr<const void> keeper;
   std::vector<CountryAlias> aliases;  ///< in the order first seen
   /// Slots, at most half of them used: 0 for a free one, else the
   /// index + 1 of an alias in the low indexBits bits and the high bits of
@@ -84,9 +89,19 @@ CountryTable buildCountryTable(CtyDatScan cty);
 /// The lookup table of cty.dat's text, the same as
 /// buildCountryTable(scanCtyDat(text)) gives, with cty's entities, cutShort
 /// and fault as scanCtyDat's; made without a list of every alias, and,
-/// where every alias stands within a line, with the text kept as the
-/// aliases' texts instead of a copy of them.
+/// where every alias stands within a line, with the text itself as the
+/// aliases' texts instead of a copy of them: the table keeps keeper, which
+/// must keep text valid.
+CountryTable countryTableOf(std::string_view text,
+                            std::shared_ptr<const void> keeper);
+/// The same for a text the table takes over.
 CountryTable countryTableOf(std::string text);
+
+/// The text of an alias of the table.
+inline std::string_view aliasText(const CountryTable& table,
+                                  const CountryAlias& alias) {
+  return table.text.substr(alias.textAt, alias.textSize);
+}
 
 /// The country of a worked station.
 struct Country {

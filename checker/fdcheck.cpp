@@ -62,12 +62,15 @@ bool readLog(const std::string& path, int year, ContestLog& log,
 
 bool readCountries(const std::string& path, CountryTable& table,
                    std::string& error) {
-  std::string text;
-  if (!platform::readWholeFile(path, text, error, kMaxCtyDatBytes)) {
+  // The table keeps the file's bytes as its aliases' texts, mapped where
+  // the file is large enough, without a copy.
+  platform::FileView file;
+  if (!platform::viewWholeFile(path, file, error, kMaxCtyDatBytes)) {
     return false;
   }
+  std::string_view text = file.bytes;
   dropByteOrderMark(text);
-  table = countryTableOf(std::move(text));
+  table = countryTableOf(text, std::move(file.keeper));
   // Another file in cty.dat's place would give a score without a word.
   if (!table.cty.fault.empty()) {
     error = path + ": " + table.cty.fault;

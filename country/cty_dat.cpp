@@ -1,6 +1,10 @@
 #include "country/cty_dat.h"
 
+#include <bit>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 
 namespace {
@@ -42,6 +46,82 @@ constexpr auto kCharKinds = [] {
   return kinds;
 }();
 
+// The end of the entry that begins at from in bytes: its separator, or end
+// when the entry runs to end. Its first override opener goes to open
+// (npos when there is none). Bytes up to limit may be read, past end.
+size_t entryEnd(const char* bytes, size_t from, size_t end, size_t limit,
+                size_t& open) {
+  open = std::string_view::npos;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: this runs over every byte of the 27,000
+  // aliases of today's file.
+  auto hit = [](__m128i b, char c) {
+    return _mm_cmpeq_epi8(b, _mm_set1_epi8(c));
+  };
+  for (; from < end && from + 16 <= limit; from += 16) {
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
+    auto separators = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(hit(b, ','), hit(b, ';'))));
+    auto openers = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_or_si128(hit(b, '('), hit(b, '[')),
+                                  _mm_or_si128(hit(b, '<'), hit(b, '{'))),
+                     hit(b, '~'))));
+    if (end - from < 16) {
+      unsigned inside = (1u << (end - from)) - 1;
+      separators &= inside;
+      openers &= inside;
+    }
+    // The openers before the first separator.
+    if (separators != 0) openers &= (separators & (0u - separators)) - 1;
+    if (open == std::string_view::npos && openers != 0) {
+      open = from + static_cast<size_t>(std::countr_zero(openers));
+    }
+    if (separators != 0) {
+      return from + static_cast<size_t>(std::countr_zero(separators));
+    }
+  }
+#else
+  (void)limit;
+#endif
+  for (; from < end; ++from) {
+    uint8_t kind = kCharKinds.of[static_cast<unsigned char>(bytes[from])];
+    if (kind == kSeparator) return from;
+    if (kind == kOverrideOpen && open == std::string_view::npos) open = from;
+  }
+  return end;
+}
+
+// What a character is to the trimming of an entry: blanks and tabs are
+// trimmed at both ends, a CR at its end too.
+enum : uint8_t { kKept = 0, kTrimmedAtEnd = 1, kTrimmed = 3 };
+
+constexpr auto kTrimKinds = [] {
+  struct {
+    uint8_t of[256] = {};
+  } kinds;
+  kinds.of[static_cast<unsigned char>(' ')] = kTrimmed;
+  kinds.of[static_cast<unsigned char>('\t')] = kTrimmed;
+  kinds.of[static_cast<unsigned char>('\r')] = kTrimmedAtEnd;
+  return kinds;
+}();
+
+bool trimmedAtFront(char c) {
+  return kTrimKinds.of[static_cast<unsigned char>(c)] == kTrimmed;
+}
+
+bool trimmedAtEnd(char c) {
+  return kTrimKinds.of[static_cast<unsigned char>(c)] != kKept;
+}
+
+// True for a line that trim leaves empty: the line begins with the blanks
+// of an alias line, so trim would take them off first.
+bool isBlankLine(std::string_view line) {
+  for (char c : line) {
+    if (!trimmedAtEnd(c)) return false;
+  }
+  return true;
+}
+
 // The alias of one entry of an alias list, between two separators, with
 // the place of its first override opener in entry (npos when none); false
 // for an entry without a prefix.
@@ -50,9 +130,8 @@ bool aliasOfEntry(std::string_view entry, size_t open, int32_t entity,
   // As trim, by hand: this runs for every alias.
   const char* begin = entry.data();
   const char* end = begin + entry.size();
-  while (begin < end && (*begin == ' ' || *begin == '\t')) ++begin;
-  while (end > begin && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r'))
-    --end;
+  while (begin < end && trimmedAtFront(*begin)) ++begin;
+  while (end > begin && trimmedAtEnd(end[-1])) --end;
   if (begin == end) return false;
   // Blanks and "=" open no override, so the opener lies inside the token.
   const char* overrides =
@@ -60,10 +139,8 @@ bool aliasOfEntry(std::string_view entry, size_t open, int32_t entity,
   alias.exact = *begin == '=';
   const char* prefix = alias.exact ? begin + 1 : begin;
   const char* prefixEnd = overrides;
-  while (prefix < prefixEnd && (*prefix == ' ' || *prefix == '\t')) ++prefix;
-  while (prefixEnd > prefix && (prefixEnd[-1] == ' ' || prefixEnd[-1] == '\t' ||
-                                prefixEnd[-1] == '\r'))
-    --prefixEnd;
+  while (prefix < prefixEnd && trimmedAtFront(*prefix)) ++prefix;
+  while (prefixEnd > prefix && trimmedAtEnd(prefixEnd[-1])) --prefixEnd;
   alias.prefix =
       std::string_view(prefix, static_cast<size_t>(prefixEnd - prefix));
   alias.overrides =
@@ -100,18 +177,17 @@ bool nextAliasOfLine(CtyDatCursor& cursor, int32_t entity,
                      CtyDatAliasText& alias) {
   std::string_view line = cursor.line;
   while (cursor.inLine) {
+    // The line is a view into the text, which goes on past it: the search
+    // may read ahead into the rest.
+    const char* bytes = line.data();
+    size_t limit =
+        static_cast<size_t>(cursor.text.data() + cursor.text.size() - bytes);
     size_t from = cursor.at;
-    size_t at = from;
     size_t size = line.size();
-    const char* chars = line.data();
-    size_t open = std::string_view::npos;
-    for (; at < size; ++at) {
-      uint8_t kind = kCharKinds.of[static_cast<unsigned char>(chars[at])];
-      if (kind == kPlain) continue;
-      if (kind == kSeparator) break;
-      if (open == std::string_view::npos) open = at - from;
-    }
-    std::string_view entry = line.substr(from, at - from);
+    size_t open = 0;
+    size_t at = entryEnd(bytes, from, size, limit, open);
+    if (open != std::string_view::npos) open -= from;
+    std::string_view entry(bytes + from, at - from);
     if (at == size) {
       cursor.pending.append(entry);
       cursor.inLine = false;
@@ -195,7 +271,7 @@ bool nextCtyDatAlias(CtyDatCursor& cursor, CtyDatScan& cty,
     cursor.from = end + 1;
     ++cursor.number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (trim(line).empty()) continue;
+    if (isBlankLine(line)) continue;
     if (!cursor.inList) {
       if (!readHeader(cty, line)) {
         cty.fault = "line " + std::to_string(cursor.number) +

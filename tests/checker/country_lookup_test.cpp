@@ -295,8 +295,7 @@ TEST(CountryLookup, TheTableOfTheTextIsTheTableOfItsScan) {
   for (size_t i = 0; i < made.aliases.size(); ++i) {
     const CountryAlias& a = made.aliases[i];
     const CountryAlias& b = built.aliases[i];
-    EXPECT_EQ(made.cty.at(a.textAt, a.textSize),
-              built.cty.at(b.textAt, b.textSize));
+    EXPECT_EQ(aliasText(made, a), aliasText(built, b));
     EXPECT_EQ(a.entity, b.entity);
     EXPECT_EQ(a.exact, b.exact);
     EXPECT_EQ(a.european, b.european);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -176,6 +178,133 @@ TEST(CtyDatFile, WhatIsNoWholeCtyDat) {
     EXPECT_EQ(aliasesOf(cty), c.aliases) << c.what;
     EXPECT_EQ(cty.cutShort, c.cutShort) << c.what;
     EXPECT_EQ(cty.fault, c.fault) << c.what;
+  }
+}
+
+// The aliases of a text as "entity|exact|prefix|overrides", read the plain
+// way: line by line, entry by entry, a character at a time. Only for texts
+// whose header lines are all whole.
+std::vector<std::string> plainAliases(std::string_view text, bool& cutShort) {
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::vector<std::string> out;
+  int entity = -1;
+  auto take = [&](std::string entry) {
+    while (!entry.empty() && blank(entry.front())) entry.erase(0, 1);
+    while (!entry.empty() && (blank(entry.back()) || entry.back() == '\r'))
+      entry.pop_back();
+    if (entry.empty()) return;
+    size_t open = entry.find_first_of("([<{~");
+    if (open == std::string::npos) open = entry.size();
+    bool exact = entry[0] == '=';
+    std::string prefix = entry.substr(exact ? 1 : 0, open - (exact ? 1 : 0));
+    while (!prefix.empty() && blank(prefix.front())) prefix.erase(0, 1);
+    while (!prefix.empty() && (blank(prefix.back()) || prefix.back() == '\r'))
+      prefix.pop_back();
+    if (prefix.empty()) return;
+    out.push_back(std::to_string(entity) + "|" + (exact ? "=" : "") + "|" +
+                  prefix + "|" + entry.substr(open));
+  };
+  bool inList = false;
+  std::string pending;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t end = text.find('\n', from);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(from, end - from));
+    from = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    if (!inList) {
+      ++entity;
+      inList = true;
+      continue;
+    }
+    for (char c : line) {
+      if (c != ',' && c != ';') {
+        pending += c;
+        continue;
+      }
+      take(pending);
+      pending.clear();
+      if (c == ';') {
+        inList = false;
+        break;
+      }
+    }
+  }
+  if (inList) take(pending);
+  cutShort = inList;
+  return out;
+}
+
+// Alias lists of entries of every kind, in lines short and long, LF and
+// CR LF ended, with entries that run on over a line end, blank lines
+// inside a list, text after the closing ";" and texts that end inside a
+// list: the scan finds what the plain reading finds.
+TEST(CtyDatFile, GeneratedListsScanAsThePlainReadingReadsThem) {
+  const std::vector<std::string> pieces = {"DL",
+                                           "=DL1ABC",
+                                           "K",
+                                           "=W1AW/P",
+                                           " ",
+                                           "\t",
+                                           "(14)",
+                                           "[28]",
+                                           "{EU}",
+                                           "{AS}",
+                                           "<1.0/2>",
+                                           "~-1.0~",
+                                           "=",
+                                           "AB/P",
+                                           "\r",
+                                           "9A",
+                                           "3D2/R",
+                                           "VP2E",
+                                           "QQQQQQQQQQQQQQQQQQQQ"};
+  std::mt19937 random(20260607);
+  for (int n = 0; n < 3000; ++n) {
+    std::string text;
+    size_t entities = 1 + random() % 4;
+    for (size_t e = 0; e < entities; ++e) {
+      text += "Land" + std::to_string(e) + ": 14: 28: EU: 1.0: 1.0: 0.0: L:";
+      text += random() % 3 == 0 ? "\r\n" : "\n";
+      size_t lines = 1 + random() % 3;
+      for (size_t l = 0; l < lines; ++l) {
+        text += random() % 2 == 0 ? "    " : "\t";
+        size_t entries = 1 + random() % 12;
+        for (size_t i = 0; i < entries; ++i) {
+          size_t parts = 1 + random() % 3;
+          for (size_t j = 0; j < parts; ++j)
+            text += pieces[random() % pieces.size()];
+          bool last = i + 1 == entries;
+          // The last entry of a line ends in a "," or runs on.
+          if (!last || random() % 3 != 0) text += ',';
+        }
+        if (l + 1 < lines) {
+          text += random() % 3 == 0 ? "\r\n" : "\n";
+          if (random() % 8 == 0) text += "  \t\n";
+        }
+      }
+      if (e + 1 < entities || random() % 4 != 0) {
+        text += ';';
+        if (random() % 4 == 0) text += " DL,=K1A;";
+        text += "\n";
+      }
+    }
+    // Texts that end in a list, after a line end or without one.
+    if (random() % 4 == 0 && text.back() == '\n') text.pop_back();
+    bool plainCut = false;
+    std::vector<std::string> want = plainAliases(text, plainCut);
+    CtyDatScan scan = scanCtyDat(text);
+    std::vector<std::string> got;
+    for (const CtyDatAliasPlace& a : scan.aliases) {
+      got.push_back(std::to_string(a.entity) + "|" + (a.exact ? "=" : "") +
+                    "|" + std::string(scan.at(a.prefixAt, a.prefixSize)) + "|" +
+                    std::string(scan.at(a.overridesAt, a.overridesSize)));
+    }
+    ASSERT_EQ(got, want) << text;
+    ASSERT_EQ(scan.cutShort, plainCut) << text;
+    ASSERT_EQ(scan.entities.size(), entities) << text;
   }
 }
 
