@@ -634,21 +634,26 @@ std::string writeWholeFile(const std::string& path, std::string_view bytes) {
 
 namespace {
 
-// Reads the regular file at path whole, as readRegularFile describes, into
-// the room that grow gives: grow(room) makes room for room bytes, keeps the
-// bytes read so far at its beginning and gives where they stand. Gives the
-// bytes read in size.
-template <typename Grow>
-bool readWhole(const std::string& path, ReadFailure& failure, std::size_t limit,
-               Grow&& grow, std::size_t& size) {
-  struct stat st;
+// Opens the regular file at path as openRegular does, unless its size is
+// over limit: the descriptor, or -1 with failure telling why.
+int openWithin(const std::string& path, struct stat& st, ReadFailure& failure,
+               std::size_t limit) {
   int fd = openRegular(path, st, failure);
-  if (fd < 0) return false;
-  if (static_cast<std::uintmax_t>(st.st_size) > limit) {
+  if (fd >= 0 && static_cast<std::uintmax_t>(st.st_size) > limit) {
     failure.tooLarge = true;
     close(fd);
-    return false;
+    return -1;
   }
+  return fd;
+}
+
+// Reads the file open at fd (of that status) whole, as readRegularFile
+// describes, into the room that grow gives, and closes it: grow(room) makes
+// room for room bytes, keeps the bytes read so far at its beginning and
+// gives where they stand. Gives the bytes read in size.
+template <typename Grow>
+bool readOpen(int fd, const struct stat& st, ReadFailure& failure,
+              std::size_t limit, Grow&& grow, std::size_t& size) {
   // One read takes the file whole as long as it is as large as it says (the
   // byte to spare finds the end); one that grows meanwhile, or that says 0
   // as the files of /proc do, is read on into twice the room, but never
@@ -686,10 +691,18 @@ bool readWhole(const std::string& path, ReadFailure& failure, std::size_t limit,
   return true;
 }
 
-}  // namespace
+// readOpen for the regular file at path.
+template <typename Grow>
+bool readWhole(const std::string& path, ReadFailure& failure, std::size_t limit,
+               Grow&& grow, std::size_t& size) {
+  struct stat st;
+  int fd = openWithin(path, st, failure, limit);
+  return fd >= 0 && readOpen(fd, st, failure, limit, grow, size);
+}
 
-bool readRegularFile(const std::string& path, FileBytes& bytes,
-                     ReadFailure& failure, std::size_t limit) {
+// readOpen into bytes, left as they were on failure.
+bool readOpenBytes(int fd, const struct stat& st, ReadFailure& failure,
+                   std::size_t limit, FileBytes& bytes) {
   std::unique_ptr<char[]> data;
   std::size_t size = 0;
   auto grow = [&](std::size_t room) {
@@ -698,10 +711,19 @@ bool readRegularFile(const std::string& path, FileBytes& bytes,
     data = std::move(more);
     return data.get();
   };
-  if (!readWhole(path, failure, limit, grow, size)) return false;
+  if (!readOpen(fd, st, failure, limit, grow, size)) return false;
   bytes.data = std::move(data);
   bytes.size = size;
   return true;
+}
+
+}  // namespace
+
+bool readRegularFile(const std::string& path, FileBytes& bytes,
+                     ReadFailure& failure, std::size_t limit) {
+  struct stat st;
+  int fd = openWithin(path, st, failure, limit);
+  return fd >= 0 && readOpenBytes(fd, st, failure, limit, bytes);
 }
 
 namespace {
@@ -760,22 +782,19 @@ bool viewRegularFile(const std::string& path, FileView& view,
   // file in the page cache costs next to nothing, where a copy in fresh
   // memory costs a page fault per page and the copying.
   constexpr std::size_t kMapFrom = std::size_t{1} << 16;
+#endif
   struct stat st;
-  int fd = openRegular(path, st, failure);
+  int fd = openWithin(path, st, failure, limit);
   if (fd < 0) return false;
-  if (static_cast<std::uintmax_t>(st.st_size) > limit) {
-    failure.tooLarge = true;
-    close(fd);
-    return false;
-  }
+#if !defined(__EMSCRIPTEN__)
   auto size = static_cast<std::size_t>(st.st_size);
   void* at = size >= kMapFrom
                  ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)
                  : MAP_FAILED;
-  // The mapping outlasts the descriptor; a file only read loses nothing
-  // by a failed close.
-  close(fd);
   if (at != MAP_FAILED) {
+    // The mapping outlasts the descriptor; a file only read loses nothing
+    // by a failed close.
+    close(fd);
     view.keeper = std::shared_ptr<const void>(
         at, [size](const void* p) { munmap(const_cast<void*>(p), size); });
     view.bytes = std::string_view(static_cast<const char*>(at), size);
@@ -785,7 +804,7 @@ bool viewRegularFile(const std::string& path, FileView& view,
   // A small file, one the system does not map (of /proc, say), or no
   // mappings at all: read.
   FileBytes bytes;
-  if (!readRegularFile(path, bytes, failure, limit)) return false;
+  if (!readOpenBytes(fd, st, failure, limit, bytes)) return false;
   view.bytes = std::string_view(bytes.data.get(), bytes.size);
   view.keeper = std::shared_ptr<const char[]>(std::move(bytes.data));
   return true;
