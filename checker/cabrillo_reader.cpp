@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "checker/text.h"
+#include "common/byte_scan.h"
 
 namespace {
 
@@ -38,24 +39,7 @@ size_t qsoLineBound(std::string_view text) {
     while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
     if (end >= 3 && isUpperCaseOf(text.substr(end - 3, 3), "QSO")) ++count;
   };
-  // A colon a line, as a rule, some 80 bytes apart: sixteen bytes are
-  // looked at a time rather than a search started for each.
-  size_t at = 0;
-#if defined(__SSE2__)
-  const __m128i colon = _mm_set1_epi8(':');
-  for (; at + 16 <= text.size(); at += 16) {
-    __m128i b =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    auto hits =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, colon)));
-    for (; hits != 0; hits &= hits - 1) {
-      atColon(at + static_cast<size_t>(std::countr_zero(hits)));
-    }
-  }
-#endif
-  for (; at < text.size(); ++at) {
-    if (text[at] == ':') atColon(at);
-  }
+  forEachByte(text, ':', atColon);
   return count;
 }
 
@@ -207,24 +191,9 @@ CallKind callKindOf(std::string_view text, const char* end) {
 #else
   (void)end;
 #endif
-  // Bit 0: a call character; bit 1: a small letter.
-  static constexpr auto kKind = [] {
-    std::array<uint8_t, 256> table{};
-    for (int c = '0'; c <= '9'; ++c) table[static_cast<size_t>(c)] = 1;
-    for (int c = 'A'; c <= 'Z'; ++c) {
-      table[static_cast<size_t>(c)] = 1;
-      table[static_cast<size_t>(c + 32)] = 3;
-    }
-    table['/'] = 1;
-    return table;
-  }();
-  unsigned all = 1, any = 0;  // the kinds of the bytes and-ed and or-ed
-  for (char c : text) {
-    unsigned kind = kKind[static_cast<unsigned char>(c)];
-    all &= kind;
-    any |= kind;
-  }
-  return {all == 1, (any & 2) != 0};
+  return {isCall(text), std::any_of(text.begin(), text.end(), [](char c) {
+            return c >= 'a' && c <= 'z';
+          })};
 }
 
 /// The field each QsoText stands in.

@@ -89,9 +89,11 @@ bool sameBytes(const char* a, const char* b, size_t n) {
 }
 
 // The alias of that key, kind and text, or nullptr; with its slot, or the
-// free slot where it belongs, in at.
-const CountryAlias* findAlias(const CountryTable& table, uint64_t key,
-                              bool exact, std::string_view text, size_t& at) {
+// free slot where it belongs, in at. Inline: the table's making asks it
+// once for each of the file's some 27,000 aliases.
+inline const CountryAlias* findAlias(const CountryTable& table, uint64_t key,
+                                     bool exact, std::string_view text,
+                                     size_t& at) {
   size_t count = table.slots.size();
   uint32_t mask = indexMask(table);
   uint32_t tag = static_cast<uint32_t>(key) & ~mask;
@@ -107,31 +109,13 @@ const CountryAlias* findAlias(const CountryTable& table, uint64_t key,
   }
 }
 
-// As findAlias, for the lookups, once the filter has let the key pass.
-const CountryAlias* findPassed(const CountryTable& table, uint64_t key,
-                               bool exact, std::string_view text) {
-  const uint32_t* slots = table.slots.data();
-  size_t count = table.slots.size();
-  uint32_t mask = indexMask(table);
-  uint32_t tag = static_cast<uint32_t>(key) & ~mask;
-  const char* texts = table.text.data();
-  for (size_t at = homeSlot(table, key);; at = at + 1 == count ? 0 : at + 1) {
-    uint32_t slot = slots[at];
-    if (slot == 0) return nullptr;
-    if ((slot & ~mask) != tag) continue;
-    const CountryAlias& a = table.aliases[(slot & mask) - 1];
-    if (a.exact == exact && a.textSize == text.size() &&
-        sameBytes(texts + a.textAt, text.data(), text.size())) {
-      return &a;
-    }
-  }
-}
-
-// Most keys end at the filter, without a call.
-inline const CountryAlias* findKey(const CountryTable& table, uint64_t key,
-                                   bool exact, std::string_view text) {
+// The alias of that key, kind and text; most keys end at the filter,
+// without a look at the slots.
+const CountryAlias* findKey(const CountryTable& table, uint64_t key, bool exact,
+                            std::string_view text) {
   if (!mayHaveAlias(table, key)) return nullptr;
-  return findPassed(table, key, exact, text);
+  size_t at = 0;
+  return findAlias(table, key, exact, text, at);
 }
 
 // The exact entry of a text of that hash.
@@ -217,26 +201,14 @@ bool isEuropean(const CtyDatScan& cty, int32_t entity,
 void addAlias(CountryTable& table, uint32_t textAt, uint32_t textSize,
               bool exact, int32_t entity, bool european) {
   const char* text = table.text.data() + textAt;
-  uint64_t hash = 0;
-  for (uint32_t i = 0; i < textSize; ++i) hash = step(hash, text[i]);
-  uint64_t key = keyOf(hash, exact);
+  uint64_t key = keyOf(hashOf({text, textSize}), exact);
   // Fits in CountryAlias::entity (see there) without the mask.
   auto target = static_cast<uint32_t>(entity);
-  // The search of findAlias, with the table's fields held at hand.
-  uint32_t* slots = table.slots.data();
-  size_t count = table.slots.size();
-  uint32_t mask = indexMask(table);
-  uint32_t tag = static_cast<uint32_t>(key) & ~mask;
-  size_t at = homeSlot(table, key);
-  for (;; at = at + 1 == count ? 0 : at + 1) {
-    uint32_t slot = slots[at];
-    if (slot == 0) break;
-    if ((slot & ~mask) != tag) continue;
-    CountryAlias& kept = table.aliases[(slot & mask) - 1];
-    if (kept.exact != exact || kept.textSize != textSize ||
-        !sameBytes(table.text.data() + kept.textAt, text, textSize)) {
-      continue;
-    }
+  size_t at = 0;
+  if (const CountryAlias* seen =
+          findAlias(table, key, exact, {text, textSize}, at)) {
+    CountryAlias& kept =
+        table.aliases[static_cast<size_t>(seen - table.aliases.data())];
     const std::vector<CtyDatEntity>& entities = table.cty.entities;
     if (!entities[kept.entity].waeOnly && entities[target].waeOnly) {
       kept.entity = target & 0x3FFFFFFFu;
@@ -255,7 +227,6 @@ void addAlias(CountryTable& table, uint32_t textAt, uint32_t textSize,
   if ((table.aliases.size() + 1) * 2 > table.slots.size()) {
     makeSlots(table, table.slots.size() * 2);
     findAlias(table, key, exact, {}, at);
-    tag = static_cast<uint32_t>(key) & ~indexMask(table);
   }
   size_t index = table.aliases.size();
   // Made in its place: a push_back of one made beside it took a second
@@ -266,9 +237,7 @@ void addAlias(CountryTable& table, uint32_t textAt, uint32_t textSize,
   added.entity = target & 0x3FFFFFFFu;
   added.european = european;
   added.exact = exact;
-  // As place does.
-  table.slots[at] = tag | static_cast<uint32_t>(index + 1);
-  table.filter[filterWord(table, key)] |= filterBits(key);
+  place(table, at, key, index);
   if (!exact) indexShortPrefix(table, added, {text, textSize});
 }
 

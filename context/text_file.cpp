@@ -1,15 +1,10 @@
 #include "context/text_file.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "common/byte_scan.h"
 #include "platform/fatal.h"
 #include "platform/platform.h"
 
@@ -162,35 +157,14 @@ void splitDosLines(std::string_view bytes,
   const char* data = content.data();
   const std::size_t size = content.size();
   std::size_t at = 0;
-#if defined(__SSE2__)
-  // Whole files are split, a line of some 80 bytes after the other: the
-  // CRs are found 32 bytes at a time, without a call per line. A CR is
-  // never the LF that a line end skips, so each one found ends a line.
-  const __m128i cr = _mm_set1_epi8('\r');
-  for (std::size_t block = 0; block + 32 <= size; block += 32) {
-    auto crs = [&](std::size_t from) {
-      __m128i bytes16 =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-      return static_cast<uint32_t>(
-          _mm_movemask_epi8(_mm_cmpeq_epi8(bytes16, cr)));
-    };
-    for (uint32_t mask = crs(block) | crs(block + 16) << 16; mask != 0;
-         mask &= mask - 1) {
-      std::size_t end =
-          block + static_cast<std::size_t>(std::countr_zero(mask));
-      lines.emplace_back(data + at, std::min(end - at, kLineCapacity));
-      at = end + 1;
-      if (at < size && data[at] == '\n') ++at;
-    }
-  }
-  // The last bytes as below, from the end of the last line found.
-#endif
-  while (at < size) {
-    std::size_t found = content.find('\r', at);
-    std::size_t end = found == std::string_view::npos ? size : found;
+  // A CR is never the LF that a line end skips, so each one ends a line.
+  forEachByte(content, '\r', [&](std::size_t end) {
     lines.emplace_back(data + at, std::min(end - at, kLineCapacity));
     at = end + 1;
     if (at < size && data[at] == '\n') ++at;
+  });
+  if (at < size) {
+    lines.emplace_back(data + at, std::min(size - at, kLineCapacity));
   }
 }
 

@@ -314,12 +314,21 @@ std::string findEntry(std::string_view name) {
   return found.empty() ? std::string(name) : found.front();
 }
 
-EntryKind entryKind(const std::string& path) {
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0) return EntryKind::missing;
+namespace {
+
+// The kind of the entry of that status.
+EntryKind kindOf(const struct stat& info) {
   if (S_ISREG(info.st_mode)) return EntryKind::file;
   if (S_ISDIR(info.st_mode)) return EntryKind::directory;
   return EntryKind::other;
+}
+
+}  // namespace
+
+EntryKind entryKind(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return EntryKind::missing;
+  return kindOf(info);
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -477,9 +486,7 @@ void removeFile(const std::string& path) { unlink(path.c_str()); }
 EntryKind entryKindNoFollow(const std::string& path) {
   struct stat info;
   if (lstat(path.c_str(), &info) != 0) return EntryKind::missing;
-  if (S_ISREG(info.st_mode)) return EntryKind::file;
-  if (S_ISDIR(info.st_mode)) return EntryKind::directory;
-  return EntryKind::other;
+  return kindOf(info);
 }
 
 int createNewFile(const std::string& path, std::FILE*& file) {
