@@ -54,9 +54,10 @@ class MinuteClock {
   }
 
  private:
-  QsoTime date_;  ///< the date dateMinutes_ stands for; its time unused
-  int64_t dateMinutes_ =
-      daysFromCivil(date_.year, date_.month, date_.day) * 1440;
+  /// The date dateMinutes_ stands for (its time unused); none at first,
+  /// as no QSO has a day 0.
+  QsoTime date_;
+  int64_t dateMinutes_ = 0;
 };
 
 const LogQso* firstWellFormed(const ContestLog& log) {
@@ -151,32 +152,12 @@ int8_t pointsOf(bool entrantPortable, const CheckedQso& q) {
   return 0;
 }
 
-bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
-
-/// True when text is 1 to 4 digits, and nothing else.
-bool oneToFourDigits(std::string_view text) {
-  switch (text.size()) {
-    case 4:
-      if (!isDigit(text[3])) return false;
-      [[fallthrough]];
-    case 3:
-      if (!isDigit(text[2])) return false;
-      [[fallthrough]];
-    case 2:
-      if (!isDigit(text[1])) return false;
-      [[fallthrough]];
-    case 1:
-      return isDigit(text[0]);
-    default:
-      return false;
-  }
-}
-
 bool exchangeOutOfForm(std::string_view rst, std::string_view serial,
                        ContestPart part) {
   size_t rstDigits = part == ContestPart::cw ? 3 : 2;
-  bool rstOk = rst.size() == rstDigits && oneToFourDigits(rst);
-  return !rstOk || !oneToFourDigits(serial);
+  bool rstOk = rst.size() == rstDigits && allDigits(rst);
+  bool serialOk = !serial.empty() && serial.size() <= 4 && allDigits(serial);
+  return !rstOk || !serialOk;
 }
 
 /// The calls worked on each band so far: a table of QSO indexes with open

@@ -10,13 +10,6 @@ std::string rightAligned(int64_t v, int width) {
   return digits;
 }
 
-bool allDigits(std::string_view text) {
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 std::string twoDigits(int64_t v) {
   std::string s = numberToText(v % 100);
   return s.size() < 2 ? "0" + s : s;

@@ -37,4 +37,10 @@ inline int digitsAt(std::string_view text, size_t pos, size_t count) {
 }
 
 /// True when every character of text is a decimal digit (also for "").
-bool allDigits(std::string_view text);
+/// Inline: the checker asks it for every QSO's exchange.
+inline bool allDigits(std::string_view text) {
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
