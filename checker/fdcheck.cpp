@@ -142,8 +142,9 @@ bool replacedTags(const Options& options, std::vector<HeaderTag>& replace,
                                  kMaxHeaderFileBytes)) {
       return false;
     }
-    dropByteOrderMark(text);
-    if (!readHeaderTags(text, replace, error)) {
+    std::string_view tags = text;
+    dropByteOrderMark(tags);
+    if (!readHeaderTags(tags, replace, error)) {
       error = options.header + ": " + error;
       return false;
     }

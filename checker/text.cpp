@@ -174,16 +174,8 @@ std::string withoutControls(std::string_view text) {
   return kept;
 }
 
-namespace {
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-}  // namespace
-
-void dropByteOrderMark(std::string& text) {
-  if (text.compare(0, 3, kByteOrderMark) == 0) text.erase(0, 3);
-}
-
 void dropByteOrderMark(std::string_view& text) {
-  if (text.substr(0, 3) == kByteOrderMark) text.remove_prefix(3);
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
 }
 
 bool LineSplitter::next(std::string_view& line) {

@@ -89,10 +89,8 @@ std::string escapedControls(std::string_view text);
 /// The text without its control characters.
 std::string withoutControls(std::string_view text);
 
-/// Removes the UTF-8 byte order mark (EF BB BF) that some editors put at
+/// Leaves out the UTF-8 byte order mark (EF BB BF) that some editors put at
 /// the start of a text file, where text begins with one.
-void dropByteOrderMark(std::string& text);
-/// The same for a view of a text.
 void dropByteOrderMark(std::string_view& text);
 
 /// The lines of a text, each without its end: a line ends at CR LF, at LF
