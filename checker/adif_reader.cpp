@@ -128,7 +128,7 @@ bool looksLikeAdif(std::string_view text) {
   return false;
 }
 
-ContestLog readAdif(LogFileBytes bytes) {
+ContestLog readAdif(platform::FileView bytes) {
   ContestLog log;
   log.file = std::move(bytes);
   std::string_view text = log.file.bytes;

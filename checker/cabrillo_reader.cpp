@@ -269,7 +269,7 @@ bool isCabrillo(std::string_view text) {
   return cabrillo;
 }
 
-ContestLog readCabrillo(LogFileBytes bytes) {
+ContestLog readCabrillo(platform::FileView bytes) {
   ContestLog log;
   log.file = std::move(bytes);
   // The list is made once, in its full size; by the QSO lines, as a log of

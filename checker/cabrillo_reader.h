@@ -20,8 +20,8 @@ bool isCabrillo(std::string_view text);
 /// fewer than ten fields, or with a date or time that does not read, is a
 /// malformed QSO. X-QSO lines are skipped. The bytes become the log's file
 /// bytes (fewer than kMaxLogFileBytes).
-ContestLog readCabrillo(LogFileBytes bytes);
+ContestLog readCabrillo(platform::FileView bytes);
 /// readCabrillo of a text held in memory.
 inline ContestLog readCabrillo(std::string text) {
-  return readCabrillo(logFileBytes(std::move(text)));
+  return readCabrillo(platform::viewOfText(std::move(text)));
 }

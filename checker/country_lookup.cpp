@@ -103,7 +103,8 @@ inline const CountryAlias* findAlias(const CountryTable& table, uint64_t key,
     if ((slot & ~mask) != tag) continue;
     const CountryAlias& a = table.aliases[(slot & mask) - 1];
     if (a.exact == exact && a.textSize == text.size() &&
-        sameBytes(table.text.data() + a.textAt, text.data(), text.size())) {
+        sameBytes(table.text.bytes.data() + a.textAt, text.data(),
+                  text.size())) {
       return &a;
     }
   }
@@ -200,7 +201,7 @@ bool isEuropean(const CtyDatScan& cty, int32_t entity,
 // first.
 void addAlias(CountryTable& table, uint32_t textAt, uint32_t textSize,
               bool exact, int32_t entity, bool european) {
-  const char* text = table.text.data() + textAt;
+  const char* text = table.text.bytes.data() + textAt;
   uint64_t key = keyOf(hashOf({text, textSize}), exact);
   // Fits in CountryAlias::entity (see there) without the mask.
   auto target = static_cast<uint32_t>(entity);
@@ -278,29 +279,24 @@ bool isPortableMark(std::string_view part) {
 CountryTable buildCountryTable(CtyDatScan cty) {
   CountryTable table;
   std::vector<CtyDatAliasPlace> places = std::move(cty.aliases);
-  // A string of the table's own: the text stays where it is when the table
-  // moves, as a short string would not.
-  auto text = std::make_shared<const std::string>(std::move(cty.text));
-  table.text = *text;
-  table.keeper = std::move(text);
+  table.text = platform::viewOfText(std::move(cty.text));
   table.cty = std::move(cty);
   table.aliases.reserve(places.size());
   makeSlots(table, places.size() * 2 + 1);
   for (const CtyDatAliasPlace& p : places) {
     const CtyDatScan& scan = table.cty;
     bool european = isEuropean(
-        scan, p.entity, table.text.substr(p.overridesAt, p.overridesSize),
+        scan, p.entity, table.text.bytes.substr(p.overridesAt, p.overridesSize),
         scan.entities[static_cast<size_t>(p.entity)].continent == "EU");
     addAlias(table, p.prefixAt, p.prefixSize, p.exact, p.entity, european);
   }
   return table;
 }
 
-CountryTable countryTableOf(std::string_view text,
-                            std::shared_ptr<const void> keeper) {
+CountryTable countryTableOf(platform::FileView file) {
   CountryTable table;
-  table.text = text;
-  table.keeper = std::move(keeper);
+  table.text = std::move(file);
+  std::string_view text = table.text.bytes;
   // Today's file holds an alias in some 12 bytes: room for a few more
   // makes a growth of the slots rare.
   size_t expected = text.size() / 11 + 1;
@@ -333,9 +329,7 @@ CountryTable countryTableOf(std::string_view text,
 }
 
 CountryTable countryTableOf(std::string text) {
-  auto owned = std::make_shared<const std::string>(std::move(text));
-  std::string_view view = *owned;
-  return countryTableOf(view, std::move(owned));
+  return countryTableOf(platform::viewOfText(std::move(text)));
 }
 
 Country countryOf(const CountryTable& table, std::string_view call) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "country/cty_dat.h"
+#include "platform/platform.h"
 
 /// One alias of the table, repeats of it folded into one.
 struct CountryAlias {
@@ -49,10 +50,9 @@ struct CountryTable {
   /// are not kept (see text).
   CtyDatScan cty;
   /// The aliases' texts: for a table made by countryTableOf mostly the
-  /// file's whole text as it was given, else the scan's text.
-  std::string_view text;
-  /// What keeps text valid: the mapped file, or a string of the table's.
-  std::shared_ptr<const void> keeper;
+  /// file's whole text as it was given (the mapped file, say), else the
+  /// scan's text.
+  platform::FileView text;
   std::vector<CountryAlias> aliases;  ///< in the order first seen
   /// Slots, at most half of them used: 0 for a free one, else the
   /// index + 1 of an alias in the low indexBits bits and the high bits of
@@ -90,17 +90,15 @@ CountryTable buildCountryTable(CtyDatScan cty);
 /// buildCountryTable(scanCtyDat(text)) gives, with cty's entities, cutShort
 /// and fault as scanCtyDat's; made without a list of every alias, and,
 /// where every alias stands within a line, with the text itself as the
-/// aliases' texts instead of a copy of them: the table keeps keeper, which
-/// must keep text valid.
-CountryTable countryTableOf(std::string_view text,
-                            std::shared_ptr<const void> keeper);
+/// aliases' texts instead of a copy of them, which the table keeps.
+CountryTable countryTableOf(platform::FileView text);
 /// The same for a text the table takes over.
 CountryTable countryTableOf(std::string text);
 
 /// The text of an alias of the table.
 inline std::string_view aliasText(const CountryTable& table,
                                   const CountryAlias& alias) {
-  return table.text.substr(alias.textAt, alias.textSize);
+  return table.text.bytes.substr(alias.textAt, alias.textSize);
 }
 
 /// The country of a worked station.

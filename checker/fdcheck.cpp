@@ -53,7 +53,7 @@ bool readLog(const std::string& path, int year, ContestLog& log,
   if (!platform::viewWholeFile(path, file, error, kMaxLogFileBytes)) {
     return false;
   }
-  if (!readLogBytes({std::move(file.keeper), file.bytes}, log)) {
+  if (!readLogBytes(std::move(file), log)) {
     error = path + ": neither a Cabrillo log nor an ADIF file";
     return false;
   }
@@ -68,9 +68,8 @@ bool readCountries(const std::string& path, CountryTable& table,
   if (!platform::viewWholeFile(path, file, error, kMaxCtyDatBytes)) {
     return false;
   }
-  std::string_view text = file.bytes;
-  dropByteOrderMark(text);
-  table = countryTableOf(text, std::move(file.keeper));
+  dropByteOrderMark(file.bytes);
+  table = countryTableOf(std::move(file));
   // Another file in cty.dat's place would give a score without a word.
   if (!table.cty.fault.empty()) {
     error = path + ": " + table.cty.fault;
@@ -192,9 +191,9 @@ bool writeOutputs(const Options& options, const ContestLog& log,
 
 }  // namespace
 
-bool readLogBytes(LogFileBytes bytes, ContestLog& log) {
-  std::string_view& text = bytes.bytes;
-  dropByteOrderMark(text);
+bool readLogBytes(platform::FileView bytes, ContestLog& log) {
+  dropByteOrderMark(bytes.bytes);
+  std::string_view text = bytes.bytes;
   if (isCabrillo(text)) {
     log = readCabrillo(std::move(bytes));
   } else if (looksLikeAdif(text)) {
@@ -206,7 +205,7 @@ bool readLogBytes(LogFileBytes bytes, ContestLog& log) {
 }
 
 bool readLogText(std::string text, ContestLog& log) {
-  return readLogBytes(logFileBytes(std::move(text)), log);
+  return readLogBytes(platform::viewOfText(std::move(text)), log);
 }
 
 namespace {

@@ -52,11 +52,6 @@ void ContestLog::setTexts(LogQso& qso, const QsoTextRefs& refs) {
   wideTexts.push_back(refs);
 }
 
-LogFileBytes logFileBytes(std::string text) {
-  auto held = std::make_shared<const std::string>(std::move(text));
-  return {held, *held};
-}
-
 StationKind stationKindOfText(std::string_view text) {
   std::string kind = upperCase(text);
   return kind == "PORTABLE" ? StationKind::portable

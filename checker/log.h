@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "checker/text.h"
+#include "platform/platform.h"
 
 /// The mode of a QSO as the rules know it.
 enum class QsoMode : uint8_t { cw, phone, other };
@@ -106,17 +107,6 @@ constexpr size_t kMaxLogFileBytes = size_t{256} << 20;
 static_assert(kMaxLogFileBytes < kMaxLogBytes / 2,
               "the store holds a log file and the texts added to it");
 
-/// The bytes of a log file as the readers take them, never changed: a view
-/// of them and what keeps it valid (the file mapped read-only, or a copy in
-/// memory). Copies share the bytes.
-struct LogFileBytes {
-  std::shared_ptr<const void> keeper;
-  std::string_view bytes;
-};
-
-/// Log file bytes that hold text.
-LogFileBytes logFileBytes(std::string text);
-
 /// A whole log.
 struct ContestLog {
   /// Cabrillo header lines in file order (QSO lines and the start and end
@@ -129,9 +119,10 @@ struct ContestLog {
   /// What the reader doubts of the log (a CT binary log that does not match
   /// its listing).
   std::vector<LogNote> notes;
-  /// The file's own bytes, where the reader found most of the QSOs' texts:
-  /// their places are 0 to its size.
-  LogFileBytes file;
+  /// The file's own bytes, never changed (they may be the file mapped
+  /// read-only), where the reader found most of the QSOs' texts: their
+  /// places are 0 to its size.
+  platform::FileView file;
   /// The texts the reader made (a call put in capitals, a field a format
   /// leaves out): their places follow the file's.
   std::string made;

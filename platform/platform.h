@@ -149,6 +149,10 @@ struct FileView {
   std::string_view bytes;
 };
 
+/// A view of text, which it holds (a text given in memory, as the page
+/// gives its files).
+FileView viewOfText(std::string text);
+
 /// The regular file path whole, with readRegularFile's checks, limit and
 /// failures. A large file is mapped rather than read where the system can,
 /// so its bytes take no memory of their own. As with any mapped file, a
