@@ -9,13 +9,15 @@
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-    s.remove_prefix(1);
-  while (!s.empty() &&
-         (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-    s.remove_suffix(1);
-  return s;
+// s without the blanks and tabs around it, and a CR at its end. It runs
+// for every alias of the file: inline, by pointers.
+inline std::string_view trim(std::string_view s) {
+  const char* begin = s.data();
+  const char* end = begin + s.size();
+  while (begin < end && (*begin == ' ' || *begin == '\t')) ++begin;
+  while (end > begin && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r'))
+    --end;
+  return std::string_view(begin, static_cast<size_t>(end - begin));
 }
 
 // A zone as two digits ("5" becomes "05").
@@ -91,62 +93,25 @@ size_t entryEnd(const char* bytes, size_t from, size_t end, size_t limit,
   return end;
 }
 
-// What a character is to the trimming of an entry: blanks and tabs are
-// trimmed at both ends, a CR at its end too.
-enum : uint8_t { kKept = 0, kTrimmedAtEnd = 1, kTrimmed = 3 };
-
-constexpr auto kTrimKinds = [] {
-  struct {
-    uint8_t of[256] = {};
-  } kinds;
-  kinds.of[static_cast<unsigned char>(' ')] = kTrimmed;
-  kinds.of[static_cast<unsigned char>('\t')] = kTrimmed;
-  kinds.of[static_cast<unsigned char>('\r')] = kTrimmedAtEnd;
-  return kinds;
-}();
-
-bool trimmedAtFront(char c) {
-  return kTrimKinds.of[static_cast<unsigned char>(c)] == kTrimmed;
-}
-
-bool trimmedAtEnd(char c) {
-  return kTrimKinds.of[static_cast<unsigned char>(c)] != kKept;
-}
-
-// True for a line that trim leaves empty: the line begins with the blanks
-// of an alias line, so trim would take them off first.
-bool isBlankLine(std::string_view line) {
-  for (char c : line) {
-    if (!trimmedAtEnd(c)) return false;
-  }
-  return true;
-}
-
 // The alias of one entry of an alias list, between two separators, with
 // the place of its first override opener in entry (npos when none); false
 // for an entry without a prefix.
 bool aliasOfEntry(std::string_view entry, size_t open, int32_t entity,
                   CtyDatAliasText& alias) {
-  // As trim, by hand: this runs for every alias.
-  const char* begin = entry.data();
-  const char* end = begin + entry.size();
-  while (begin < end && trimmedAtFront(*begin)) ++begin;
-  while (end > begin && trimmedAtEnd(end[-1])) --end;
-  if (begin == end) return false;
+  std::string_view token = trim(entry);
+  if (token.empty()) return false;
   // Blanks and "=" open no override, so the opener lies inside the token.
+  const char* end = token.data() + token.size();
   const char* overrides =
       open == std::string_view::npos ? end : entry.data() + open;
-  alias.exact = *begin == '=';
-  const char* prefix = alias.exact ? begin + 1 : begin;
-  const char* prefixEnd = overrides;
-  while (prefix < prefixEnd && trimmedAtFront(*prefix)) ++prefix;
-  while (prefixEnd > prefix && trimmedAtEnd(prefixEnd[-1])) --prefixEnd;
+  alias.exact = token.front() == '=';
+  const char* prefix = token.data() + (alias.exact ? 1 : 0);
   alias.prefix =
-      std::string_view(prefix, static_cast<size_t>(prefixEnd - prefix));
+      trim(std::string_view(prefix, static_cast<size_t>(overrides - prefix)));
   alias.overrides =
       std::string_view(overrides, static_cast<size_t>(end - overrides));
   alias.entity = entity;
-  return prefix != prefixEnd;
+  return !alias.prefix.empty();
 }
 
 // The first override opener of an entry, or npos.
@@ -271,7 +236,7 @@ bool nextCtyDatAlias(CtyDatCursor& cursor, CtyDatScan& cty,
     cursor.from = end + 1;
     ++cursor.number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (isBlankLine(line)) continue;
+    if (trim(line).empty()) continue;
     if (!cursor.inList) {
       if (!readHeader(cty, line)) {
         cty.fault = "line " + std::to_string(cursor.number) +
