@@ -145,20 +145,11 @@ bool hasBinExtension(std::string_view name) {
 }
 
 // Writes "BZK: ", the count right-aligned in four columns (more when it
-// needs them), " calls read" and `end` to standard output: printf's "%4lld"
-// by hand, as the message goes out for every hundredth record.
+// needs them), " calls read" and `end` to standard output, without printf
+// as the message goes out for every hundredth record.
 void printCount(int64_t count, char end) {
-  char digits[20];
-  std::size_t length = 0;
-  uint64_t rest = static_cast<uint64_t>(count);  // never negative
-  do {
-    digits[sizeof digits - ++length] = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest > 0);
-  char text[48] = "BZK:     ";  // "BZK: " and room for three blanks
-  char* p = text + 5 + (length < 4 ? 4 - length : 0);
-  std::memcpy(p, digits + sizeof digits - length, length);
-  p += length;
+  char text[48] = "BZK: ";
+  char* p = putFourColumnNumber(text + 5, count);
   std::memcpy(p, " calls read", 11);
   p += 11;
   *p++ = end;

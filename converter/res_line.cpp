@@ -281,6 +281,10 @@ char* putDateTime(char* out, int32_t seconds, ResLineCache& cache) {
 
 }  // namespace
 
+char* putFourColumnNumber(char* out, int64_t value) {
+  return putNumber<4, false>(out, value);
+}
+
 CivilTime breakDownSeconds(int32_t seconds) {
   int64_t days = floorDiv(seconds, 86400);
   int64_t secondOfDay = seconds - days * 86400;

@@ -40,6 +40,11 @@ struct ResLineCache {
   std::size_t numberLength = 0;  // characters of the field
 };
 
+/// Writes value right-aligned in four columns, in more when it needs them,
+/// as printf's "%4lld" does; may write up to 4 bytes past its columns.
+/// Returns the end.
+char* putFourColumnNumber(char* out, int64_t value);
+
 /// Writes the line of `record`, the `recordNumber`th record, ended by CR LF,
 /// to `line` (at least kMaxResLineSize bytes) and returns its length.
 /// Minimum widths widen for values that need more room.
