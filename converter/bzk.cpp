@@ -145,7 +145,7 @@ bool hasBinExtension(std::string_view name) {
 }
 
 // Writes "BZK: ", the count right-aligned in four columns (more when it
-// needs them), " calls read" and `end` to standard output, without printf
+// needs them), " calls read" and `end` to standard output, without printf,
 // as the message goes out for every hundredth record.
 void printCount(int64_t count, char end) {
   char text[48] = "BZK: ";
