@@ -8,9 +8,11 @@
 #include <emmintrin.h>
 #endif
 #include <utility>
+#include <vector>
 
 #include "checker/text.h"
 #include "common/byte_scan.h"
+#include "common/parallel.h"
 
 namespace {
 
@@ -269,14 +271,31 @@ bool isCabrillo(std::string_view text) {
   return cabrillo;
 }
 
-ContestLog readCabrillo(platform::FileView bytes) {
+namespace {
+
+/// Logs of at least this many bytes a part are read in parts at once.
+constexpr size_t kLeastPartBytes = size_t{256} << 10;
+
+/// What the lines of a part of a log give: a log of those lines alone, with
+/// their numbers counted from the part's first line.
+struct PartRead {
   ContestLog log;
-  log.file = std::move(bytes);
+  int lines = 0;              ///< how many lines were read
+  bool ended = false;         ///< the part has the END-OF-LOG line
+  bool namesCall = false;     ///< the part has a CALLSIGN line; the last one's
+  std::string callsign;       ///< value, in upper case
+  bool namesStation = false;  ///< the part has a CATEGORY-STATION line
+};
+
+// Reads the lines of text, a part of part.log's file that begins a line
+// and ends one, into part.
+void readLines(std::string_view text, PartRead& part) {
+  ContestLog& log = part.log;
   // The list is made once, in its full size; by the QSO lines, as a log of
   // blank lines needs no room.
-  log.qsos.reserve(qsoLineBound(log.file.bytes));
-  std::string callsign;
-  forEachLine(log.file.bytes, [&](std::string_view whole, int number) {
+  log.qsos.reserve(qsoLineBound(text));
+  forEachLine(text, [&](std::string_view whole, int number) {
+    part.lines = number;
     // Most lines are QSO lines that begin with their tag.
     if (beginsWithQsoTag(whole)) {
       readQso(log, trimmed(whole.substr(4)), number, log.qsos.emplace_back());
@@ -291,7 +310,10 @@ ContestLog readCabrillo(platform::FileView bytes) {
       readQso(log, value, number, log.qsos.emplace_back());
       return true;
     }
-    if (isUpperCaseOf(tag, "END-OF-LOG")) return false;
+    if (isUpperCaseOf(tag, "END-OF-LOG")) {
+      part.ended = true;
+      return false;
+    }
     if (isUpperCaseOf(tag, "START-OF-LOG")) return true;
     if (isUpperCaseOf(tag, "X-QSO")) {
       log.unclaimed.push_back(
@@ -299,13 +321,100 @@ ContestLog readCabrillo(platform::FileView bytes) {
       return true;
     }
     std::string upperTag = upperCase(tag);
-    if (upperTag == "CALLSIGN") callsign = upperCase(value);
+    if (upperTag == "CALLSIGN") {
+      part.namesCall = true;
+      part.callsign = upperCase(value);
+    }
     if (upperTag == "CATEGORY-STATION") {
+      part.namesStation = true;
       log.stationKind = stationKindOfText(value);
     }
     log.header.push_back({std::move(upperTag), std::string(value)});
     return true;
   });
-  log.ownCall = callsign;
+}
+
+/// Where text is cut into parts of about equal size, each but the last
+/// ending after an LF: the ends of the parts, the last one text.size().
+std::vector<size_t> partEnds(std::string_view text, size_t parts) {
+  std::vector<size_t> ends;
+  size_t from = 0;
+  for (size_t p = 1; p < parts; ++p) {
+    size_t lf = text.find('\n', std::max(from, text.size() / parts * p));
+    if (lf == std::string_view::npos || lf + 1 >= text.size()) break;
+    from = lf + 1;
+    ends.push_back(from);
+  }
+  ends.push_back(text.size());
+  return ends;
+}
+
+/// True when a text of qso stands in the made texts of its log.
+bool hasMadeText(const ContestLog& log, const LogQso& qso) {
+  size_t fileSize = log.file.bytes.size();
+  for (size_t i = 0; i < kQsoTexts; ++i) {
+    TextRef ref = log.ref(qso, static_cast<QsoText>(i));
+    if (ref.size != 0 && ref.at >= fileSize) return true;
+  }
+  return false;
+}
+
+// Adds the lines read of a later part to log, which holds those of the
+// parts before; lines is how many lines those had.
+void addPart(ContestLog& log, PartRead& part, int lines) {
+  ContestLog& from = part.log;
+  auto madeShift = static_cast<uint32_t>(log.made.size());
+  size_t fileSize = log.file.bytes.size();
+  log.made += from.made;
+  auto qsosBefore = static_cast<uint32_t>(log.qsos.size());
+  for (LogQso qso : from.qsos) {
+    qso.line += lines;
+    if (qso.wide || hasMadeText(from, qso)) {
+      // Its made texts stand later in the log's made texts now.
+      QsoTextRefs refs{};
+      for (size_t i = 0; i < kQsoTexts; ++i) {
+        refs[i] = from.ref(qso, static_cast<QsoText>(i));
+        if (refs[i].at >= fileSize) refs[i].at += madeShift;
+      }
+      log.setTexts(qso, refs);
+    }
+    log.qsos.push_back(qso);
+  }
+  for (UnclaimedQso unclaimed : from.unclaimed) {
+    unclaimed.before += qsosBefore;
+    log.unclaimed.push_back(unclaimed);
+  }
+  for (HeaderTag& tag : from.header) log.header.push_back(std::move(tag));
+}
+
+}  // namespace
+
+ContestLog readCabrillo(platform::FileView bytes) {
+  std::string_view text = bytes.bytes;
+  std::vector<size_t> ends =
+      partEnds(text, partsFor(text.size(), kLeastPartBytes));
+  std::vector<PartRead> parts(ends.size());
+  for (PartRead& part : parts) part.log.file = bytes;
+  runParts(parts.size(), [&](size_t p) {
+    size_t from = p == 0 ? 0 : ends[p - 1];
+    readLines(text.substr(from, ends[p] - from), parts[p]);
+  });
+  // The parts in turn, up to the one that ends the log.
+  size_t used = 1;
+  while (used < parts.size() && !parts[used - 1].ended) ++used;
+  size_t qsos = 0;
+  for (size_t p = 0; p < used; ++p) qsos += parts[p].log.qsos.size();
+  ContestLog log = std::move(parts[0].log);
+  log.qsos.reserve(qsos);
+  int lines = parts[0].lines;
+  for (size_t p = 1; p < used; ++p) {
+    addPart(log, parts[p], lines);
+    lines += parts[p].lines;
+  }
+  // The last CALLSIGN and CATEGORY-STATION lines hold.
+  for (size_t p = 0; p < used; ++p) {
+    if (parts[p].namesCall) log.ownCall = std::move(parts[p].callsign);
+    if (parts[p].namesStation) log.stationKind = parts[p].log.stationKind;
+  }
   return log;
 }

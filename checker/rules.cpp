@@ -10,6 +10,7 @@
 #include "checker/text.h"
 #include "common/calendar.h"
 #include "common/conversions.h"
+#include "common/parallel.h"
 #include "platform/platform.h"
 
 namespace {
@@ -172,18 +173,19 @@ class WorkedCalls {
   static constexpr size_t kAhead = 32;
 
   /// log has fewer than 2^32 - 1 QSOs (its store holds at most 2^32 bytes).
-  WorkedCalls(const ContestLog& log, const std::vector<CheckedQso>& checked)
+  /// It remembers at most count of the QSOs.
+  WorkedCalls(const ContestLog& log, const std::vector<CheckedQso>& checked,
+              size_t count)
       : log_(log), checked_(checked) {
-    size_t count = log.qsos.size();
     slots_.assign(std::max<size_t>(16, count + count / 2 + 1), 0);
-    indexBits_ = static_cast<unsigned>(std::bit_width(count));
+    indexBits_ = static_cast<unsigned>(std::bit_width(log.qsos.size()));
     indexMask_ = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
   }
 
   /// Hashes the call of the QSO of index i and fetches its slot, and
   /// fetches the call of the QSO kAhead further on, to be hashed then; to
-  /// be called for each QSO in order, kAhead before firstOnBand. The calls
-  /// were read long before and have left the cache.
+  /// be called for the QSOs in order, kAhead indexes before firstOnBand.
+  /// The calls were read long before and have left the cache.
   void lookAhead(size_t i) {
     uint64_t hash = textHash(log_.text(log_.qsos[i], QsoText::call));
     ahead_[i % ahead_.size()] = hash;
@@ -301,27 +303,22 @@ bool settleEntry(const ContestLog& log, const EntryOverrides& overrides,
   return true;
 }
 
-CheckResult checkLog(const ContestLog& log, const Entry& entry,
-                     const CountryTable& countries) {
-  CheckResult result;
-  result.log = &log;
-  result.entry = entry;
+namespace {
+
+/// Logs of at least this many QSOs a part are checked in parts at once.
+constexpr size_t kLeastPartQsos = 16384;
+
+// Checks the QSOs from first to last - 1 of log, each on its own: its band,
+// the flags that no other QSO decides, its country, and, where none of
+// them flags it, its points and exchange as if it were no duplicate. hours
+// gets the hour of the period of each QSO that passed.
+void checkEach(const ContestLog& log, const Entry& entry,
+               const CountryTable& countries, size_t first, size_t last,
+               CheckResult& result, std::vector<uint8_t>& hours) {
   int64_t start = minutesOf(entry.periodStart);
   int64_t end = minutesOf(entry.periodEnd);
   MinuteClock clock;
-  size_t qsoCount = log.qsos.size();
-  result.checked.resize(qsoCount);
-  WorkedCalls worked(log, result.checked);
-  // The bands (bit b for kBandList[b]) on which each entity counted.
-  std::vector<uint8_t> entityBands(countries.cty.entities.size(), 0);
-
-  for (size_t i = 0; i < std::min(qsoCount, WorkedCalls::kAhead); ++i) {
-    worked.lookAhead(i);
-  }
-  for (size_t index = 0; index < qsoCount; ++index) {
-    if (index + WorkedCalls::kAhead < qsoCount) {
-      worked.lookAhead(index + WorkedCalls::kAhead);
-    }
+  for (size_t index = first; index < last; ++index) {
     const LogQso& qso = log.qsos[index];
     CheckedQso& q = result.checked[index];
     q.band = qso.hasFrequency
@@ -341,19 +338,58 @@ CheckResult checkLog(const ContestLog& log, const Entry& entry,
       q.flag = Flag::mode;
     } else {
       q.setCountry(countryOf(countries, call));
-      if (q.countryKind == Country::unknown) {
-        q.flag = Flag::unknownCountry;
-      } else if (!worked.firstOnBand(index)) {
-        q.flag = Flag::duplicate;
-      }
+      if (q.countryKind == Country::unknown) q.flag = Flag::unknownCountry;
     }
     if (q.flag != Flag::none) continue;
-
+    hours[index] = static_cast<uint8_t>((at - start) / 60);
     q.portable = isPortableCall(call);
     q.points = pointsOf(entry.portable, q);
-    BandResult& band = result.bands[q.band];
+    q.exchangeWarning =
+        exchangeOutOfForm(log.text(qso, QsoText::rcvdRst),
+                          log.text(qso, QsoText::rcvdSerial), entry.part);
+  }
+}
+
+}  // namespace
+
+CheckResult checkLog(const ContestLog& log, const Entry& entry,
+                     const CountryTable& countries) {
+  CheckResult result;
+  result.log = &log;
+  result.entry = entry;
+  size_t qsoCount = log.qsos.size();
+  result.checked.resize(qsoCount);
+  std::vector<uint8_t> hours(qsoCount);
+  size_t parts = partsFor(qsoCount, kLeastPartQsos);
+  runParts(parts, [&](size_t part) {
+    checkEach(log, entry, countries, qsoCount * part / parts,
+              qsoCount * (part + 1) / parts, result, hours);
+  });
+
+  // Then in log order: duplicates, and what the QSOs that passed count.
+  WorkedCalls worked(log, result.checked, qsoCount);
+  // The bands (bit b for kBandList[b]) on which each entity counted.
+  std::vector<uint8_t> entityBands(countries.cty.entities.size(), 0);
+  for (size_t i = 0; i < std::min(qsoCount, WorkedCalls::kAhead); ++i) {
+    worked.lookAhead(i);
+  }
+  for (size_t index = 0; index < qsoCount; ++index) {
+    if (index + WorkedCalls::kAhead < qsoCount) {
+      worked.lookAhead(index + WorkedCalls::kAhead);
+    }
+    CheckedQso& q = result.checked[index];
+    if (q.flag != Flag::none) continue;
+    if (!worked.firstOnBand(index)) {
+      // A duplicate counts nothing.
+      q.flag = Flag::duplicate;
+      q.portable = false;
+      q.points = 0;
+      q.exchangeWarning = false;
+      continue;
+    }
+    BandResult& band = result.bands[static_cast<size_t>(q.band)];
     ++band.qsos;
-    ++band.hours[static_cast<size_t>((at - start) / 60)];
+    ++band.hours[hours[index]];
     band.points += q.points;
     uint8_t bandBit = static_cast<uint8_t>(1u << q.band);
     if (q.countryKind == Country::known) {
@@ -364,9 +400,6 @@ CheckResult checkLog(const ContestLog& log, const Entry& entry,
         ++band.multipliers;
       }
     }
-    q.exchangeWarning =
-        exchangeOutOfForm(log.text(qso, QsoText::rcvdRst),
-                          log.text(qso, QsoText::rcvdSerial), entry.part);
   }
   for (const BandResult& band : result.bands) {
     result.qsos += band.qsos;

@@ -1,0 +1,167 @@
+#include "common/parallel.h"
+
+#include <algorithm>
+#include <exception>
+#include <new>
+#include <vector>
+
+#if defined(TAVO_THREADS)
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
+
+namespace {
+
+/// More parts than this gain little more: the parts' results are put
+/// together on one thread, and each thread costs its start.
+constexpr size_t kMostParts = 4;
+
+#if defined(TAVO_THREADS)
+
+/// The threads that take parts besides the calling one, started when first
+/// needed and kept for the rest of the run: a thread's start costs about as
+/// much as a part of a small log. The caller takes parts too, so that the
+/// parts get done whatever the threads do.
+class Helpers {
+ public:
+  ~Helpers() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+  /// Runs work for parts 0 to parts - 1 on the caller and the helpers.
+  void run(size_t parts, const std::function<void(size_t)>& work,
+           std::vector<std::exception_ptr>& failures) {
+    std::unique_lock<std::mutex> use(use_, std::try_to_lock);
+    if (!use.owns_lock()) {
+      // The helpers work for another caller: this one does its parts alone.
+      for (size_t part = 0; part < parts; ++part) take(part, work, failures);
+      return;
+    }
+    startHelpers(parts - 1);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      work_ = &work;
+      failures_ = &failures;
+      parts_ = parts;
+      next_.store(0);
+      done_ = 0;
+      ++round_;
+    }
+    wake_.notify_all();
+    size_t mine = takeParts();
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_ += mine;
+    allDone_.wait(lock, [this] { return done_ == parts_; });
+    work_ = nullptr;
+  }
+
+ private:
+  static void take(size_t part, const std::function<void(size_t)>& work,
+                   std::vector<std::exception_ptr>& failures) {
+    try {
+      work(part);
+    } catch (...) {
+      failures[part] = std::current_exception();
+    }
+  }
+
+  /// Takes parts of the round until none is left; how many it took.
+  size_t takeParts() {
+    size_t taken = 0;
+    for (size_t part = next_++; part < parts_; part = next_++) {
+      take(part, *work_, *failures_);
+      ++taken;
+    }
+    return taken;
+  }
+
+  // Starts helpers up to count, as many as the system gives.
+  void startHelpers(size_t count) {
+    try {
+      while (threads_.size() < count) {
+        threads_.emplace_back([this] { help(); });
+      }
+    } catch (const std::system_error&) {
+      // No more threads: those there are, and the caller, do the parts.
+    } catch (const std::bad_alloc&) {
+    }
+  }
+
+  void help() {
+    uint64_t seen = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+      wake_.wait(lock, [&] { return stopping_ || (round_ != seen && work_); });
+      if (stopping_) return;
+      seen = round_;
+      lock.unlock();
+      size_t taken = takeParts();
+      lock.lock();
+      done_ += taken;
+      if (done_ == parts_) allDone_.notify_one();
+    }
+  }
+
+  std::mutex use_;  ///< held by the caller whose round runs
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable allDone_;
+  std::vector<std::thread> threads_;
+  const std::function<void(size_t)>* work_ = nullptr;
+  std::vector<std::exception_ptr>* failures_ = nullptr;
+  size_t parts_ = 0;
+  std::atomic<size_t> next_{0};
+  size_t done_ = 0;
+  uint64_t round_ = 0;
+  bool stopping_ = false;
+};
+
+#endif
+
+}  // namespace
+
+size_t partsFor(size_t size, size_t leastPerPart) {
+#if defined(TAVO_THREADS)
+  size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
+  size_t parts = leastPerPart == 0 ? 1 : size / leastPerPart;
+  return std::clamp<size_t>(parts, 1, std::min(cores, kMostParts));
+#else
+  (void)size;
+  (void)leastPerPart;
+  return 1;
+#endif
+}
+
+void runParts(size_t parts, const std::function<void(size_t)>& work) {
+  std::vector<std::exception_ptr> failures(parts);
+#if defined(TAVO_THREADS)
+  if (parts > 1) {
+    static Helpers helpers;
+    helpers.run(parts, work, failures);
+  } else if (parts == 1) {
+    try {
+      work(0);
+    } catch (...) {
+      failures[0] = std::current_exception();
+    }
+  }
+#else
+  for (size_t part = 0; part < parts; ++part) {
+    try {
+      work(part);
+    } catch (...) {
+      failures[part] = std::current_exception();
+    }
+  }
+#endif
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+}
