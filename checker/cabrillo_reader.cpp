@@ -7,6 +7,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -274,12 +275,19 @@ bool isCabrillo(std::string_view text) {
 namespace {
 
 /// Logs of at least this many bytes a part are read in parts at once.
-constexpr size_t kLeastPartBytes = size_t{256} << 10;
+constexpr size_t kLeastPartBytes = size_t{1} << 20;
 
-/// What the lines of a part of a log give: a log of those lines alone, with
-/// their numbers counted from the part's first line.
+/// What the lines of a part of a log give: a log of those lines alone,
+/// with their numbers counted from the part's first line, whose QSOs stand
+/// in the whole log's list.
 struct PartRead {
+  /// Its made texts, wide texts, header and X-QSO lines; no QSOs.
   ContestLog log;
+  LogQso* qsos = nullptr;  ///< where its QSOs go
+  size_t room = 0;         ///< how many there is room for there
+  size_t count = 0;        ///< how many it has
+  /// Its QSOs, by their index in qsos, with made or wide texts.
+  std::vector<size_t> withMadeTexts;
   int lines = 0;              ///< how many lines were read
   bool ended = false;         ///< the part has the END-OF-LOG line
   bool namesCall = false;     ///< the part has a CALLSIGN line; the last one's
@@ -288,17 +296,23 @@ struct PartRead {
 };
 
 // Reads the lines of text, a part of part.log's file that begins a line
-// and ends one, into part.
+// and ends one, into part, which has room for qsoLineBound(text) QSOs.
 void readLines(std::string_view text, PartRead& part) {
   ContestLog& log = part.log;
-  // The list is made once, in its full size; by the QSO lines, as a log of
-  // blank lines needs no room.
-  log.qsos.reserve(qsoLineBound(text));
+  auto read = [&](std::string_view fields, int number) {
+    if (part.count == part.room) throw std::logic_error("QSO lines miscounted");
+    size_t made = log.made.size(), wide = log.wideTexts.size();
+    readQso(log, fields, number, part.qsos[part.count]);
+    if (log.made.size() != made || log.wideTexts.size() != wide) {
+      part.withMadeTexts.push_back(part.count);
+    }
+    ++part.count;
+  };
   forEachLine(text, [&](std::string_view whole, int number) {
     part.lines = number;
     // Most lines are QSO lines that begin with their tag.
     if (beginsWithQsoTag(whole)) {
-      readQso(log, trimmed(whole.substr(4)), number, log.qsos.emplace_back());
+      read(trimmed(whole.substr(4)), number);
       return true;
     }
     std::string_view line = trimmed(whole);
@@ -307,7 +321,7 @@ void readLines(std::string_view text, PartRead& part) {
     std::string_view tag = trimmed(line.substr(0, colon));
     std::string_view value = trimmed(line.substr(colon + 1));
     if (isUpperCaseOf(tag, "QSO")) {
-      readQso(log, value, number, log.qsos.emplace_back());
+      read(value, number);
       return true;
     }
     if (isUpperCaseOf(tag, "END-OF-LOG")) {
@@ -317,7 +331,7 @@ void readLines(std::string_view text, PartRead& part) {
     if (isUpperCaseOf(tag, "START-OF-LOG")) return true;
     if (isUpperCaseOf(tag, "X-QSO")) {
       log.unclaimed.push_back(
-          {log.refOf(line), static_cast<uint32_t>(log.qsos.size())});
+          {log.refOf(line), static_cast<uint32_t>(part.count)});
       return true;
     }
     std::string upperTag = upperCase(tag);
@@ -349,52 +363,67 @@ std::vector<size_t> partEnds(std::string_view text, size_t parts) {
   return ends;
 }
 
-/// True when a text of qso stands in the made texts of its log.
-bool hasMadeText(const ContestLog& log, const LogQso& qso) {
-  size_t fileSize = log.file.bytes.size();
-  for (size_t i = 0; i < kQsoTexts; ++i) {
-    TextRef ref = log.ref(qso, static_cast<QsoText>(i));
-    if (ref.size != 0 && ref.at >= fileSize) return true;
-  }
-  return false;
-}
-
-// Adds the lines read of a later part to log, which holds those of the
-// parts before; lines is how many lines those had.
-void addPart(ContestLog& log, PartRead& part, int lines) {
-  ContestLog& from = part.log;
+// Adds what a later part read to log, which holds what the parts before
+// read and their made texts: its QSOs go to qsos, after those before, and
+// lines is how many lines the parts before had.
+void addPart(ContestLog& log, PartRead& part, LogQso* qsos, int lines) {
+  const ContestLog& from = part.log;
   auto madeShift = static_cast<uint32_t>(log.made.size());
   size_t fileSize = log.file.bytes.size();
   log.made += from.made;
-  auto qsosBefore = static_cast<uint32_t>(log.qsos.size());
-  for (LogQso qso : from.qsos) {
-    qso.line += lines;
-    if (qso.wide || hasMadeText(from, qso)) {
-      // Its made texts stand later in the log's made texts now.
-      QsoTextRefs refs{};
-      for (size_t i = 0; i < kQsoTexts; ++i) {
-        refs[i] = from.ref(qso, static_cast<QsoText>(i));
-        if (refs[i].at >= fileSize) refs[i].at += madeShift;
-      }
-      log.setTexts(qso, refs);
+  auto qsosBefore = static_cast<uint32_t>(qsos - log.qsos.data());
+  for (size_t i = 0; i < part.count; ++i) {
+    qsos[i] = part.qsos[i];  // the same QSO where the parts before filled up
+    qsos[i].line += lines;
+  }
+  for (size_t i : part.withMadeTexts) {
+    // Its made texts stand later in the log's made texts now. (Where the
+    // QSOs moved, the part's own places may hold later ones by now.)
+    QsoTextRefs refs{};
+    for (size_t t = 0; t < kQsoTexts; ++t) {
+      refs[t] = from.ref(qsos[i], static_cast<QsoText>(t));
+      if (refs[t].at >= fileSize) refs[t].at += madeShift;
     }
-    log.qsos.push_back(qso);
+    log.setTexts(qsos[i], refs);
   }
   for (UnclaimedQso unclaimed : from.unclaimed) {
     unclaimed.before += qsosBefore;
     log.unclaimed.push_back(unclaimed);
   }
-  for (HeaderTag& tag : from.header) log.header.push_back(std::move(tag));
+  for (const HeaderTag& tag : from.header) log.header.push_back(tag);
 }
 
 }  // namespace
 
 ContestLog readCabrillo(platform::FileView bytes) {
+  size_t parts = partsFor(bytes.bytes.size(), kLeastPartBytes);
+  return readCabrilloInParts(std::move(bytes), parts);
+}
+
+ContestLog readCabrilloInParts(platform::FileView bytes, size_t partCount) {
   std::string_view text = bytes.bytes;
-  std::vector<size_t> ends =
-      partEnds(text, partsFor(text.size(), kLeastPartBytes));
+  std::vector<size_t> ends = partEnds(text, std::max<size_t>(1, partCount));
   std::vector<PartRead> parts(ends.size());
-  for (PartRead& part : parts) part.log.file = bytes;
+  // The list is made once, in its full size; by the QSO lines, as a log of
+  // blank lines needs no room. Each part fills its own piece of it.
+  std::vector<LogQso> qsos;
+  {
+    std::vector<size_t> rooms(parts.size());
+    size_t all = 0;
+    for (size_t p = 0; p < parts.size(); ++p) {
+      size_t from = p == 0 ? 0 : ends[p - 1];
+      rooms[p] = qsoLineBound(text.substr(from, ends[p] - from));
+      all += rooms[p];
+    }
+    qsos.resize(all);
+    size_t at = 0;
+    for (size_t p = 0; p < parts.size(); ++p) {
+      parts[p].log.file = bytes;
+      parts[p].qsos = qsos.data() + at;
+      parts[p].room = rooms[p];
+      at += rooms[p];
+    }
+  }
   runParts(parts.size(), [&](size_t p) {
     size_t from = p == 0 ? 0 : ends[p - 1];
     readLines(text.substr(from, ends[p] - from), parts[p]);
@@ -402,15 +431,16 @@ ContestLog readCabrillo(platform::FileView bytes) {
   // The parts in turn, up to the one that ends the log.
   size_t used = 1;
   while (used < parts.size() && !parts[used - 1].ended) ++used;
-  size_t qsos = 0;
-  for (size_t p = 0; p < used; ++p) qsos += parts[p].log.qsos.size();
   ContestLog log = std::move(parts[0].log);
-  log.qsos.reserve(qsos);
+  log.qsos = std::move(qsos);
+  LogQso* next = log.qsos.data() + parts[0].count;
   int lines = parts[0].lines;
   for (size_t p = 1; p < used; ++p) {
-    addPart(log, parts[p], lines);
+    addPart(log, parts[p], next, lines);
+    next += parts[p].count;
     lines += parts[p].lines;
   }
+  log.qsos.resize(static_cast<size_t>(next - log.qsos.data()));
   // The last CALLSIGN and CATEGORY-STATION lines hold.
   for (size_t p = 0; p < used; ++p) {
     if (parts[p].namesCall) log.ownCall = std::move(parts[p].callsign);

@@ -21,6 +21,10 @@ bool isCabrillo(std::string_view text);
 /// malformed QSO. X-QSO lines are skipped. The bytes become the log's file
 /// bytes (fewer than kMaxLogFileBytes).
 ContestLog readCabrillo(platform::FileView bytes);
+/// readCabrillo with the lines cut into parts (at most that many) read at
+/// once, as readCabrillo does with a large log; the same log whatever the
+/// number.
+ContestLog readCabrilloInParts(platform::FileView bytes, size_t parts);
 /// readCabrillo of a text held in memory.
 inline ContestLog readCabrillo(std::string text) {
   return readCabrillo(platform::viewOfText(std::move(text)));

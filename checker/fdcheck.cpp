@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <future>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -246,18 +245,22 @@ int runChecks(const std::vector<std::string>& args) {
     }
   }
 
-  // The country table is made while the log is read; its faults are told
-  // after the log's.
+  // The country table is made while a large log is read (one that takes
+  // about as long as the table); its faults are told after the log's.
+  constexpr std::uint64_t kLargeLogBytes = std::uint64_t{1} << 20;
   struct Countries {
     CountryTable table;
     std::string error;
     bool read = false;
   };
-  std::future<Countries> countriesToCome = startInBackground([&ctyPath] {
-    Countries countries;
-    countries.read = readCountries(ctyPath, countries.table, countries.error);
-    return countries;
-  });
+  InBackground<Countries> countriesToCome(
+      [&ctyPath] {
+        Countries countries;
+        countries.read =
+            readCountries(ctyPath, countries.table, countries.error);
+        return countries;
+      },
+      platform::regularFileSize(options.log) >= kLargeLogBytes);
   ContestLog log;
   if (!readLog(options.log, options.overrides.year, log, error)) {
     return fail(error);

@@ -163,43 +163,34 @@ bool exchangeOutOfForm(std::string_view rst, std::string_view serial,
 
 /// The calls worked on each band so far: a table of QSO indexes with open
 /// addressing, at most two thirds full. It takes a few bytes per QSO where
-/// a set of strings would take dozens. A QSO's slot follows from its call
-/// alone, so that the slots of the QSOs ahead can be fetched before they
-/// are needed (lookAhead): the table is too large for the cache, and each
-/// lookup would otherwise wait for memory.
+/// a set of strings would take dozens. A QSO's slot follows from the hash
+/// of its call alone, given beforehand, so that the slots of the QSOs ahead
+/// can be fetched before they are needed (lookAhead): the table is too
+/// large for the cache, and each lookup would otherwise wait for memory.
 class WorkedCalls {
  public:
   /// QSOs looked ahead of the one checked.
   static constexpr size_t kAhead = 32;
 
-  /// log has fewer than 2^32 - 1 QSOs (its store holds at most 2^32 bytes).
-  /// It remembers at most count of the QSOs.
+  /// log has fewer than 2^32 - 1 QSOs (its store holds at most 2^32
+  /// bytes); hashes holds the textHash of the call of each QSO that is to
+  /// be remembered, by its index.
   WorkedCalls(const ContestLog& log, const std::vector<CheckedQso>& checked,
-              size_t count)
-      : log_(log), checked_(checked) {
+              const std::vector<uint64_t>& hashes)
+      : log_(log), checked_(checked), hashes_(hashes) {
+    size_t count = log.qsos.size();
     slots_.assign(std::max<size_t>(16, count + count / 2 + 1), 0);
-    indexBits_ = static_cast<unsigned>(std::bit_width(log.qsos.size()));
+    indexBits_ = static_cast<unsigned>(std::bit_width(count));
     indexMask_ = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
   }
 
-  /// Hashes the call of the QSO of index i and fetches its slot, and
-  /// fetches the call of the QSO kAhead further on, to be hashed then; to
-  /// be called for the QSOs in order, kAhead indexes before firstOnBand.
-  /// The calls were read long before and have left the cache.
-  void lookAhead(size_t i) {
-    uint64_t hash = textHash(log_.text(log_.qsos[i], QsoText::call));
-    ahead_[i % ahead_.size()] = hash;
-    __builtin_prefetch(&slots_[home(hash)]);
-    if (i + kAhead < log_.qsos.size()) {
-      __builtin_prefetch(
-          log_.text(log_.qsos[i + kAhead], QsoText::call).data());
-    }
-  }
+  /// Fetches the slot of the QSO of index i, some QSOs before firstOnBand.
+  void lookAhead(size_t i) { __builtin_prefetch(&slots_[home(hashes_[i])]); }
 
   /// Remembers the QSO of index i (checked already holds it) and gives
   /// true, unless an earlier remembered QSO has its call on its band.
   bool firstOnBand(size_t i) {
-    uint64_t hash = ahead_[i % ahead_.size()];
+    uint64_t hash = hashes_[i];
     int band = checked_[i].band;
     // The tag, in the bits above the index, tells most other calls and
     // bands apart without a look at their QSOs; the more QSOs, the fewer
@@ -231,12 +222,12 @@ class WorkedCalls {
 
   const ContestLog& log_;
   const std::vector<CheckedQso>& checked_;
+  const std::vector<uint64_t>& hashes_;
   /// 0 for none, else the index + 1 of a QSO in the low indexBits_ bits and
   /// its tag in the others.
   std::vector<uint32_t> slots_;
   unsigned indexBits_ = 0;
   uint32_t indexMask_ = 0;
-  std::array<uint64_t, 2 * kAhead> ahead_{};  ///< hashes, by index
 };
 
 bool modeFits(QsoMode mode, ContestPart part) {
@@ -311,10 +302,12 @@ constexpr size_t kLeastPartQsos = 16384;
 // Checks the QSOs from first to last - 1 of log, each on its own: its band,
 // the flags that no other QSO decides, its country, and, where none of
 // them flags it, its points and exchange as if it were no duplicate. hours
-// gets the hour of the period of each QSO that passed.
+// gets the hour of the period of each QSO that passed, and hashes the
+// textHash of its call.
 void checkEach(const ContestLog& log, const Entry& entry,
                const CountryTable& countries, size_t first, size_t last,
-               CheckResult& result, std::vector<uint8_t>& hours) {
+               CheckResult& result, std::vector<uint8_t>& hours,
+               std::vector<uint64_t>& hashes) {
   int64_t start = minutesOf(entry.periodStart);
   int64_t end = minutesOf(entry.periodEnd);
   MinuteClock clock;
@@ -342,6 +335,7 @@ void checkEach(const ContestLog& log, const Entry& entry,
     }
     if (q.flag != Flag::none) continue;
     hours[index] = static_cast<uint8_t>((at - start) / 60);
+    hashes[index] = textHash(call);
     q.portable = isPortableCall(call);
     q.points = pointsOf(entry.portable, q);
     q.exchangeWarning =
@@ -354,31 +348,41 @@ void checkEach(const ContestLog& log, const Entry& entry,
 
 CheckResult checkLog(const ContestLog& log, const Entry& entry,
                      const CountryTable& countries) {
+  return checkLogInParts(log, entry, countries,
+                         partsFor(log.qsos.size(), kLeastPartQsos));
+}
+
+CheckResult checkLogInParts(const ContestLog& log, const Entry& entry,
+                            const CountryTable& countries, size_t partCount) {
   CheckResult result;
   result.log = &log;
   result.entry = entry;
   size_t qsoCount = log.qsos.size();
   result.checked.resize(qsoCount);
   std::vector<uint8_t> hours(qsoCount);
-  size_t parts = partsFor(qsoCount, kLeastPartQsos);
+  std::vector<uint64_t> hashes(qsoCount);
+  size_t parts =
+      std::clamp<size_t>(partCount, 1, std::max<size_t>(1, qsoCount));
   runParts(parts, [&](size_t part) {
     checkEach(log, entry, countries, qsoCount * part / parts,
-              qsoCount * (part + 1) / parts, result, hours);
+              qsoCount * (part + 1) / parts, result, hours, hashes);
   });
 
   // Then in log order: duplicates, and what the QSOs that passed count.
-  WorkedCalls worked(log, result.checked, qsoCount);
+  WorkedCalls worked(log, result.checked, hashes);
   // The bands (bit b for kBandList[b]) on which each entity counted.
   std::vector<uint8_t> entityBands(countries.cty.entities.size(), 0);
+  auto passed = [&result](size_t index) {
+    return result.checked[index].flag == Flag::none;
+  };
   for (size_t i = 0; i < std::min(qsoCount, WorkedCalls::kAhead); ++i) {
-    worked.lookAhead(i);
+    if (passed(i)) worked.lookAhead(i);
   }
   for (size_t index = 0; index < qsoCount; ++index) {
-    if (index + WorkedCalls::kAhead < qsoCount) {
-      worked.lookAhead(index + WorkedCalls::kAhead);
-    }
+    size_t ahead = index + WorkedCalls::kAhead;
+    if (ahead < qsoCount && passed(ahead)) worked.lookAhead(ahead);
+    if (!passed(index)) continue;
     CheckedQso& q = result.checked[index];
-    if (q.flag != Flag::none) continue;
     if (!worked.firstOnBand(index)) {
       // A duplicate counts nothing.
       q.flag = Flag::duplicate;

@@ -143,3 +143,7 @@ struct CheckResult {
 /// result.
 CheckResult checkLog(const ContestLog& log, const Entry& entry,
                      const CountryTable& countries);
+/// checkLog with the QSOs checked in parts (at most that many) at once, as
+/// checkLog does with a large log; the same result whatever the number.
+CheckResult checkLogInParts(const ContestLog& log, const Entry& entry,
+                            const CountryTable& countries, size_t parts);

@@ -6,6 +6,10 @@
 #include <vector>
 
 #if defined(TAVO_THREADS)
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -16,7 +20,7 @@ namespace {
 
 /// More parts than this gain little more: the parts' results are put
 /// together on one thread, and each thread costs its start.
-constexpr size_t kMostParts = 4;
+constexpr size_t kMostParts = 8;
 
 #if defined(TAVO_THREADS)
 
@@ -51,14 +55,14 @@ class Helpers {
       failures_ = &failures;
       parts_ = parts;
       next_.store(0);
-      done_ = 0;
       ++round_;
     }
     wake_.notify_all();
-    size_t mine = takeParts();
+    takeParts();
+    // The round ends when no helper takes a part any more: only then may
+    // the next one set its work.
     std::unique_lock<std::mutex> lock(mutex_);
-    done_ += mine;
-    allDone_.wait(lock, [this] { return done_ == parts_; });
+    allDone_.wait(lock, [this] { return helping_ == 0 && next_ >= parts_; });
     work_ = nullptr;
   }
 
@@ -72,21 +76,20 @@ class Helpers {
     }
   }
 
-  /// Takes parts of the round until none is left; how many it took.
-  size_t takeParts() {
-    size_t taken = 0;
+  /// Takes parts of the round until none is left.
+  void takeParts() {
     for (size_t part = next_++; part < parts_; part = next_++) {
       take(part, *work_, *failures_);
-      ++taken;
     }
-    return taken;
   }
 
   // Starts helpers up to count, as many as the system gives.
   void startHelpers(size_t count) {
     try {
       while (threads_.size() < count) {
-        threads_.emplace_back([this] { help(); });
+        std::thread thread;
+        if (!startThread(thread, [this] { help(); })) return;
+        threads_.push_back(std::move(thread));
       }
     } catch (const std::system_error&) {
       // No more threads: those there are, and the caller, do the parts.
@@ -98,14 +101,17 @@ class Helpers {
     uint64_t seen = 0;
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
-      wake_.wait(lock, [&] { return stopping_ || (round_ != seen && work_); });
+      wake_.wait(lock, [&] {
+        return stopping_ || (round_ != seen && work_ != nullptr);
+      });
       if (stopping_) return;
       seen = round_;
+      ++helping_;
       lock.unlock();
-      size_t taken = takeParts();
+      takeParts();
       lock.lock();
-      done_ += taken;
-      if (done_ == parts_) allDone_.notify_one();
+      --helping_;
+      if (helping_ == 0) allDone_.notify_one();
     }
   }
 
@@ -117,8 +123,8 @@ class Helpers {
   const std::function<void(size_t)>* work_ = nullptr;
   std::vector<std::exception_ptr>* failures_ = nullptr;
   size_t parts_ = 0;
-  std::atomic<size_t> next_{0};
-  size_t done_ = 0;
+  std::atomic<size_t> next_{0};  ///< the next part to take
+  size_t helping_ = 0;           ///< helpers taking parts of the round
   uint64_t round_ = 0;
   bool stopping_ = false;
 };
@@ -126,6 +132,34 @@ class Helpers {
 #endif
 
 }  // namespace
+
+#if defined(TAVO_THREADS)
+bool startThread(std::thread& thread, std::function<void()> work) {
+#if defined(__linux__)
+  int starter = sched_getcpu();
+  auto moved = [starter, work = std::move(work)] {
+    // Off the starter's core at once, before its turn there ends.
+    cpu_set_t cores;
+    pthread_t self = pthread_self();
+    if (starter >= 0 && starter < CPU_SETSIZE &&
+        pthread_getaffinity_np(self, sizeof cores, &cores) == 0 &&
+        CPU_COUNT(&cores) > 1 && CPU_ISSET(starter, &cores)) {
+      CPU_CLR(starter, &cores);
+      pthread_setaffinity_np(self, sizeof cores, &cores);
+    }
+    work();
+  };
+#else
+  auto moved = std::move(work);
+#endif
+  try {
+    thread = std::thread(std::move(moved));
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
+}
+#endif
 
 size_t partsFor(size_t size, size_t leastPerPart) {
 #if defined(TAVO_THREADS)

@@ -163,6 +163,9 @@ bool viewRegularFile(const std::string& path, FileView& view,
 
 /// What the entry is; a link counts as what it points to.
 EntryKind entryKind(const std::string& path);
+/// The size of the regular file path (links followed), or 0 where path
+/// names none.
+std::uint64_t regularFileSize(const std::string& path);
 /// True when a and b name one existing file (links followed).
 bool sameFile(const std::string& a, const std::string& b);
 /// True when path, its links followed as writeWholeFile follows them, names

@@ -421,3 +421,111 @@ TEST(AdifReader, LinesOfRecordsWithEveryLineEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// A log with something of every kind of line, in parts of the file that a
+// cut may separate: header lines before and among the QSOs (CALLSIGN and
+// CATEGORY-STATION twice), X-QSO lines, calls in small letters, fields far
+// apart and a call too long for a QSO's places, malformed lines, blank
+// lines, each kind of line end, and QSO lines after END-OF-LOG.
+std::string logOfEveryKind() {
+  std::string text = "START-OF-LOG: 3.0\r\nCALLSIGN: DL1AAA\r\n";
+  const char* ends[] = {"\r\n", "\n", "\r", "\r\n"};
+  for (int n = 1; n <= 120; ++n) {
+    const char* end = ends[n % 4];
+    std::string serial = std::to_string(n);
+    std::string call = "OK" + std::to_string(n % 10) + "AB";
+    switch (n % 12) {
+      case 1:
+        call = "ok1" + std::string(1, static_cast<char>('a' + n % 26));
+        break;
+      case 3:
+        call += std::string(300, ' ') + "X";  // far from the rest
+        break;
+      case 5:
+        call = "DL" + std::string(260, 'Q');  // too long for one place
+        break;
+      case 7:
+        text += "X-QSO: 7010 CW 2026-06-06 1500 DL1AAA 599 001 G4X 599 1";
+        text += end;
+        break;
+      case 9:
+        text += n < 60 ? "CALLSIGN: dl2bbb/p" : "CATEGORY-STATION: FIXED";
+        text += end;
+        text += end;  // a blank line
+        break;
+      case 11:
+        text += "QSO: 7010 CW 2026-13-06 1500 DL1AAA 599 001";  // malformed
+        text += end;
+        break;
+    }
+    text += "QSO: " + std::to_string(3500 + n) + " CW 2026-06-06 15" +
+            std::to_string(10 + n % 50) + " DL1AAA 599 " + serial + " " + call +
+            " 599 " + serial + end;
+    if (n == 100) text += "END-OF-LOG:\r\n";
+  }
+  return "CATEGORY-STATION: PORTABLE\n" + text;
+}
+
+TEST(CabrilloReader, SameLogReadInParts) {
+  std::string text = logOfEveryKind();
+  ContestLog whole = readCabrilloInParts(platform::viewOfText(text), 1);
+  ASSERT_EQ(whole.qsos.size(), 100u + 100u / 12);  // END-OF-LOG ends it
+  for (size_t parts = 2; parts <= 40; parts += parts < 12 ? 1 : 7) {
+    ContestLog log = readCabrilloInParts(platform::viewOfText(text), parts);
+    std::string what = std::to_string(parts) + " parts";
+    EXPECT_EQ(log.ownCall, whole.ownCall) << what;
+    EXPECT_EQ(log.stationKind, whole.stationKind) << what;
+    ASSERT_EQ(log.header.size(), whole.header.size()) << what;
+    for (size_t i = 0; i < log.header.size(); ++i) {
+      EXPECT_EQ(log.header[i].tag, whole.header[i].tag) << what;
+      EXPECT_EQ(log.header[i].value, whole.header[i].value) << what;
+    }
+    ASSERT_EQ(log.unclaimed.size(), whole.unclaimed.size()) << what;
+    for (size_t i = 0; i < log.unclaimed.size(); ++i) {
+      EXPECT_EQ(log.text(log.unclaimed[i].line),
+                whole.text(whole.unclaimed[i].line))
+          << what;
+      EXPECT_EQ(log.unclaimed[i].before, whole.unclaimed[i].before) << what;
+    }
+    ASSERT_EQ(log.qsos.size(), whole.qsos.size()) << what;
+    for (size_t i = 0; i < log.qsos.size(); ++i) {
+      const LogQso& a = log.qsos[i];
+      const LogQso& b = whole.qsos[i];
+      std::string at = what + ", QSO " + std::to_string(i + 1);
+      EXPECT_EQ(a.line, b.line) << at;
+      EXPECT_EQ(a.malformed, b.malformed) << at;
+      EXPECT_EQ(a.hasFrequency, b.hasFrequency) << at;
+      EXPECT_EQ(a.frequencyHz, b.frequencyHz) << at;
+      EXPECT_EQ(a.mode, b.mode) << at;
+      EXPECT_EQ(a.time.day, b.time.day) << at;
+      EXPECT_EQ(a.time.hour * 60 + a.time.minute,
+                b.time.hour * 60 + b.time.minute)
+          << at;
+      for (size_t t = 0; t < kQsoTexts; ++t) {
+        auto which = static_cast<QsoText>(t);
+        EXPECT_EQ(log.text(a, which), whole.text(b, which))
+            << at << " text " << t;
+      }
+    }
+  }
+  // The texts as the log has them, read in one part.
+  EXPECT_EQ(whole.ownCall, "DL2BBB/P");
+  EXPECT_EQ(whole.stationKind, StationKind::fixed);
+  EXPECT_EQ(whole.text(whole.qsos[0], QsoText::call), "OK1B");
+  EXPECT_EQ(whole.qsos[0].line, 4);
+}
+
+TEST(CabrilloReader, LinesWithoutLineFeedsAreOnePart) {
+  // Only an LF ends a part; a log of lone CRs is read whole.
+  std::string text = "START-OF-LOG: 3.0\rCALLSIGN: DL1AAA\r";
+  for (int n = 0; n < 50; ++n) {
+    text += "QSO: 7010 CW 2026-06-06 1500 DL1AAA 599 1 OK1AB 599 1\r";
+  }
+  ContestLog log = readCabrilloInParts(platform::viewOfText(text), 8);
+  ASSERT_EQ(log.qsos.size(), 50u);
+  EXPECT_EQ(log.qsos[49].line, 52);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <utility>
 
@@ -320,6 +321,74 @@ TEST(Rules, DuplicatesAgainstASetOfCallsPerBand) {
     }
     EXPECT_EQ(r.qsos, passed) << count;
   }
+}
+
+TEST(Rules, SameResultCheckedInParts) {
+  // Every flag, portable and maritime calls, unknown countries, bad
+  // exchanges, repeats across the whole log, QSOs of every hour and band.
+  const char* freqs[] = {"1810",  "3510",  "7010", "14010",
+                         "21010", "28010", "10110"};
+  const char* calls[] = {"DL1AB", "OE2CD/P", "I3EF",    "K4GH",  "UA9IJ/M",
+                         "OH0KL", "XX9ZZ",   "G5MN/MM", "dl1ab", "F6OP"};
+  std::string text = "START-OF-LOG: 3.0\nCALLSIGN: DK1ABC/P\n";
+  uint32_t seed = 7;
+  auto next = [&seed](size_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<size_t>(seed >> 16) % n;
+  };
+  for (int i = 0; i < 5000; ++i) {
+    size_t c = next(10);
+    std::string call = calls[c] + std::to_string(next(60));
+    if (c == 6) call = calls[c];
+    int minute = static_cast<int>(next(1500));  // some beyond the period
+    bool sunday = minute >= 540;
+    char time[5];
+    std::snprintf(time, sizeof time, "%02d%02d",
+                  sunday ? (minute - 540) / 60 % 24 : 15 + minute / 60,
+                  minute % 60);
+    bool badExchange = next(25) == 0;
+    std::string line =
+        qsoLine(freqs[next(7)], next(40) == 0 ? "SSB" : "CW",
+                sunday ? "2026-06-07" : "2026-06-06", time, call,
+                badExchange ? "59" : "599", badExchange ? "0001x" : "001");
+    if (next(30) == 0) line = "QSO: 7010 CW 2026-06-06\n";  // malformed
+    text += line;
+  }
+  ContestLog log = readCabrillo(text);
+  Entry entry;
+  ASSERT_TRUE(settleEntry(log, {}, entry));
+  CheckResult one = checkLogInParts(log, entry, fixtureCountries(), 1);
+  for (size_t parts : {2, 3, 7, 8, 5000, 9000}) {
+    CheckResult r = checkLogInParts(log, entry, fixtureCountries(), parts);
+    std::string what = std::to_string(parts) + " parts";
+    ASSERT_EQ(r.checked.size(), one.checked.size()) << what;
+    for (size_t i = 0; i < r.checked.size(); ++i) {
+      const CheckedQso& a = r.checked[i];
+      const CheckedQso& b = one.checked[i];
+      std::string at = what + ", QSO " + std::to_string(i + 1);
+      ASSERT_EQ(a.flag, b.flag) << at;
+      EXPECT_EQ(a.band, b.band) << at;
+      EXPECT_EQ(a.entity, b.entity) << at;
+      EXPECT_EQ(a.points, b.points) << at;
+      EXPECT_EQ(a.countryKind, b.countryKind) << at;
+      EXPECT_EQ(a.european, b.european) << at;
+      EXPECT_EQ(a.portable, b.portable) << at;
+      EXPECT_EQ(a.newMultiplier, b.newMultiplier) << at;
+      EXPECT_EQ(a.exchangeWarning, b.exchangeWarning) << at;
+    }
+    for (int b = 0; b < kBands; ++b) {
+      EXPECT_EQ(r.bands[b].qsos, one.bands[b].qsos) << what;
+      EXPECT_EQ(r.bands[b].points, one.bands[b].points) << what;
+      EXPECT_EQ(r.bands[b].multipliers, one.bands[b].multipliers) << what;
+      EXPECT_EQ(r.bands[b].hours, one.bands[b].hours) << what;
+    }
+    EXPECT_EQ(r.score, one.score) << what;
+  }
+  // The log has what it is meant to have.
+  std::set<Flag> flags;
+  for (const CheckedQso& q : one.checked) flags.insert(q.flag);
+  EXPECT_EQ(flags.size(), 7u);
+  EXPECT_GT(one.score, 0);
 }
 
 TEST(Rules, ExchangeWarningsChangeNothing) {
