@@ -409,12 +409,12 @@ ContestLog readCabrilloInParts(platform::FileView bytes, size_t partCount) {
   std::vector<LogQso> qsos;
   {
     std::vector<size_t> rooms(parts.size());
-    size_t all = 0;
-    for (size_t p = 0; p < parts.size(); ++p) {
+    runParts(parts.size(), [&](size_t p) {
       size_t from = p == 0 ? 0 : ends[p - 1];
       rooms[p] = qsoLineBound(text.substr(from, ends[p] - from));
-      all += rooms[p];
-    }
+    });
+    size_t all = 0;
+    for (size_t room : rooms) all += room;
     qsos.resize(all);
     size_t at = 0;
     for (size_t p = 0; p < parts.size(); ++p) {

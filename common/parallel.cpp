@@ -27,18 +27,11 @@ constexpr size_t kMostParts = 8;
 /// The threads that take parts besides the calling one, started when first
 /// needed and kept for the rest of the run: a thread's start costs about as
 /// much as a part of a small log. The caller takes parts too, so that the
-/// parts get done whatever the threads do.
+/// parts get done whatever the threads do. The helpers wait between rounds
+/// and end with the process, which need not wait for each to end and give
+/// back its memory.
 class Helpers {
  public:
-  ~Helpers() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
-  }
-
   /// Runs work for parts 0 to parts - 1 on the caller and the helpers.
   void run(size_t parts, const std::function<void(size_t)>& work,
            std::vector<std::exception_ptr>& failures) {
@@ -86,10 +79,11 @@ class Helpers {
   // Starts helpers up to count, as many as the system gives.
   void startHelpers(size_t count) {
     try {
-      while (threads_.size() < count) {
+      while (helpers_ < count) {
         std::thread thread;
         if (!startThread(thread, [this] { help(); })) return;
-        threads_.push_back(std::move(thread));
+        thread.detach();
+        ++helpers_;
       }
     } catch (const std::system_error&) {
       // No more threads: those there are, and the caller, do the parts.
@@ -101,10 +95,7 @@ class Helpers {
     uint64_t seen = 0;
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
-      wake_.wait(lock, [&] {
-        return stopping_ || (round_ != seen && work_ != nullptr);
-      });
-      if (stopping_) return;
+      wake_.wait(lock, [&] { return round_ != seen && work_ != nullptr; });
       seen = round_;
       ++helping_;
       lock.unlock();
@@ -119,14 +110,13 @@ class Helpers {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable allDone_;
-  std::vector<std::thread> threads_;
+  size_t helpers_ = 0;  ///< helper threads started
   const std::function<void(size_t)>* work_ = nullptr;
   std::vector<std::exception_ptr>* failures_ = nullptr;
   size_t parts_ = 0;
   std::atomic<size_t> next_{0};  ///< the next part to take
   size_t helping_ = 0;           ///< helpers taking parts of the round
   uint64_t round_ = 0;
-  bool stopping_ = false;
 };
 
 #endif
@@ -177,7 +167,8 @@ void runParts(size_t parts, const std::function<void(size_t)>& work) {
   std::vector<std::exception_ptr> failures(parts);
 #if defined(TAVO_THREADS)
   if (parts > 1) {
-    static Helpers helpers;
+    // Never destroyed: the helpers wait on it until the process ends.
+    static Helpers& helpers = *new Helpers;
     helpers.run(parts, work, failures);
   } else if (parts == 1) {
     try {
