@@ -161,10 +161,10 @@ bool exchangeOutOfForm(std::string_view rst, std::string_view serial,
   return !rstOk || !serialOk;
 }
 
-/// The calls worked on each band so far: a table of QSO indexes with open
+/// The calls worked on one band so far: a table of QSO indexes with open
 /// addressing, at most two thirds full. It takes a few bytes per QSO where
 /// a set of strings would take dozens. A QSO's slot follows from the hash
-/// of its call alone, given beforehand, so that the slots of the QSOs ahead
+/// of its call alone, known beforehand, so that the slots of the QSOs ahead
 /// can be fetched before they are needed (lookAhead): the table is too
 /// large for the cache, and each lookup would otherwise wait for memory.
 class WorkedCalls {
@@ -173,30 +173,23 @@ class WorkedCalls {
   static constexpr size_t kAhead = 32;
 
   /// log has fewer than 2^32 - 1 QSOs (its store holds at most 2^32
-  /// bytes); hashes holds the textHash of the call of each QSO that is to
-  /// be remembered, by its index.
-  WorkedCalls(const ContestLog& log, const std::vector<CheckedQso>& checked,
-              const std::vector<uint64_t>& hashes)
-      : log_(log), checked_(checked), hashes_(hashes) {
-    size_t count = log.qsos.size();
+  /// bytes); the table is to remember count of them.
+  WorkedCalls(const ContestLog& log, size_t count) : log_(log) {
     slots_.assign(std::max<size_t>(16, count + count / 2 + 1), 0);
-    indexBits_ = static_cast<unsigned>(std::bit_width(count));
+    indexBits_ = static_cast<unsigned>(std::bit_width(log.qsos.size()));
     indexMask_ = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
   }
 
-  /// Fetches the slot of the QSO of index i, some QSOs before firstOnBand.
-  void lookAhead(size_t i) { __builtin_prefetch(&slots_[home(hashes_[i])]); }
+  /// Fetches the slot of a call of that textHash, some QSOs before
+  /// firstOnBand.
+  void lookAhead(uint64_t hash) { __builtin_prefetch(&slots_[home(hash)]); }
 
-  /// Remembers the QSO of index i (checked already holds it) and gives
-  /// true, unless an earlier remembered QSO has its call on its band.
-  bool firstOnBand(size_t i) {
-    uint64_t hash = hashes_[i];
-    int band = checked_[i].band;
-    // The tag, in the bits above the index, tells most other calls and
-    // bands apart without a look at their QSOs; the more QSOs, the fewer
-    // bits it has.
-    uint32_t tag = static_cast<uint32_t>(
-        ((hash >> 32) * 8 + static_cast<uint64_t>(band + 1)) << indexBits_);
+  /// Remembers the QSO of index i, whose call has that textHash, and gives
+  /// true, unless an earlier remembered QSO has its call.
+  bool firstOnBand(size_t i, uint64_t hash) {
+    // The tag, in the bits above the index, tells most other calls apart
+    // without a look at their QSOs; the more QSOs, the fewer bits it has.
+    uint32_t tag = static_cast<uint32_t>((hash >> 32) << indexBits_);
     size_t size = slots_.size();
     for (size_t at = home(hash);; at = at + 1 == size ? 0 : at + 1) {
       uint32_t slot = slots_[at];
@@ -206,9 +199,8 @@ class WorkedCalls {
       }
       if ((slot & ~indexMask_) != tag) continue;
       size_t other = (slot & indexMask_) - 1;
-      if (checked_[other].band == band &&
-          log_.text(log_.qsos[other], QsoText::call) ==
-              log_.text(log_.qsos[i], QsoText::call)) {
+      if (log_.text(log_.qsos[other], QsoText::call) ==
+          log_.text(log_.qsos[i], QsoText::call)) {
         return false;
       }
     }
@@ -221,13 +213,32 @@ class WorkedCalls {
   }
 
   const ContestLog& log_;
-  const std::vector<CheckedQso>& checked_;
-  const std::vector<uint64_t>& hashes_;
   /// 0 for none, else the index + 1 of a QSO in the low indexBits_ bits and
   /// its tag in the others.
   std::vector<uint32_t> slots_;
   unsigned indexBits_ = 0;
   uint32_t indexMask_ = 0;
+};
+
+/// A QSO that passed the checks of its own, with all that the check of its
+/// band for duplicates needs of it: that check reads no other list, as the
+/// lists were written on other cores.
+struct Passed {
+  uint64_t hash;   ///< textHash of its call
+  uint32_t index;  ///< in the log
+  int32_t entity;  ///< when known, else -1
+  uint8_t hour;    ///< of the period
+  int8_t points;   ///< unless it is a duplicate
+};
+
+/// The QSOs of each band that passed the checks of their own, in log order.
+using PassedByBand = std::array<std::vector<Passed>, kBands>;
+
+/// What the check of a band for duplicates finds.
+struct BandFound {
+  BandResult result;
+  std::vector<uint32_t> duplicates;      ///< by index, in log order
+  std::vector<uint32_t> newMultipliers;  ///< the first QSO of each entity
 };
 
 bool modeFits(QsoMode mode, ContestPart part) {
@@ -301,16 +312,17 @@ constexpr size_t kLeastPartQsos = 16384;
 
 // Checks the QSOs from first to last - 1 of log, each on its own: its band,
 // the flags that no other QSO decides, its country, and, where none of
-// them flags it, its points and exchange as if it were no duplicate. hours
-// gets the hour of the period of each QSO that passed, and hashes the
-// textHash of its call.
+// them flags it, its points and exchange as if it were no duplicate; those
+// go to passed, by band.
 void checkEach(const ContestLog& log, const Entry& entry,
                const CountryTable& countries, size_t first, size_t last,
-               CheckResult& result, std::vector<uint8_t>& hours,
-               std::vector<uint64_t>& hashes) {
+               CheckResult& result, PassedByBand& passed) {
   int64_t start = minutesOf(entry.periodStart);
   int64_t end = minutesOf(entry.periodEnd);
   MinuteClock clock;
+  // About as many on each band (more than a sixth, so that a band of a few
+  // more grows no list).
+  for (auto& band : passed) band.reserve((last - first) / (kBands - 1) + 16);
   for (size_t index = first; index < last; ++index) {
     const LogQso& qso = log.qsos[index];
     CheckedQso& q = result.checked[index];
@@ -334,14 +346,62 @@ void checkEach(const ContestLog& log, const Entry& entry,
       if (q.countryKind == Country::unknown) q.flag = Flag::unknownCountry;
     }
     if (q.flag != Flag::none) continue;
-    hours[index] = static_cast<uint8_t>((at - start) / 60);
-    hashes[index] = textHash(call);
     q.portable = isPortableCall(call);
     q.points = pointsOf(entry.portable, q);
     q.exchangeWarning =
         exchangeOutOfForm(log.text(qso, QsoText::rcvdRst),
                           log.text(qso, QsoText::rcvdSerial), entry.part);
+    passed[static_cast<size_t>(q.band)].push_back(
+        {textHash(call), static_cast<uint32_t>(index),
+         q.countryKind == Country::known ? q.entity : -1,
+         static_cast<uint8_t>((at - start) / 60), q.points});
   }
+}
+
+// Checks the QSOs of band b that passed, in log order (parts of them in
+// passed, one per part of the log), for duplicates, and counts the others.
+BandFound checkBand(const ContestLog& log,
+                    const std::vector<PassedByBand>& passed, size_t b,
+                    size_t entities) {
+  // The QSOs one after the other, across the parts' lists.
+  struct Cursor {
+    const std::vector<PassedByBand>& parts;
+    size_t b;
+    size_t part = 0, at = 0;
+    const Passed* next() {
+      while (part < parts.size() && at == parts[part][b].size()) {
+        ++part;
+        at = 0;
+      }
+      return part < parts.size() ? &parts[part][b][at++] : nullptr;
+    }
+  };
+  size_t count = 0;
+  for (const PassedByBand& part : passed) count += part[b].size();
+  BandFound found;
+  WorkedCalls worked(log, count);
+  std::vector<bool> counted(entities);  // the entities of the band so far
+  Cursor ahead{passed, b}, qsos{passed, b};
+  for (size_t j = 0; j < WorkedCalls::kAhead; ++j) {
+    if (const Passed* p = ahead.next()) worked.lookAhead(p->hash);
+  }
+  while (const Passed* p = qsos.next()) {
+    if (const Passed* later = ahead.next()) worked.lookAhead(later->hash);
+    if (!worked.firstOnBand(p->index, p->hash)) {
+      found.duplicates.push_back(p->index);
+      continue;
+    }
+    BandResult& band = found.result;
+    ++band.qsos;
+    ++band.hours[p->hour];
+    band.points += p->points;
+    if (p->entity >= 0 && !counted[static_cast<size_t>(p->entity)]) {
+      counted[static_cast<size_t>(p->entity)] = true;
+      found.newMultipliers.push_back(p->index);
+      ++band.multipliers;
+    }
+  }
+  return found;
 }
 
 }  // namespace
@@ -359,50 +419,36 @@ CheckResult checkLogInParts(const ContestLog& log, const Entry& entry,
   result.entry = entry;
   size_t qsoCount = log.qsos.size();
   result.checked.resize(qsoCount);
-  std::vector<uint8_t> hours(qsoCount);
-  std::vector<uint64_t> hashes(qsoCount);
   size_t parts =
       std::clamp<size_t>(partCount, 1, std::max<size_t>(1, qsoCount));
+  std::vector<PassedByBand> passed(parts);
   runParts(parts, [&](size_t part) {
     checkEach(log, entry, countries, qsoCount * part / parts,
-              qsoCount * (part + 1) / parts, result, hours, hashes);
+              qsoCount * (part + 1) / parts, result, passed[part]);
   });
 
-  // Then in log order: duplicates, and what the QSOs that passed count.
-  WorkedCalls worked(log, result.checked, hashes);
-  // The bands (bit b for kBandList[b]) on which each entity counted.
-  std::vector<uint8_t> entityBands(countries.cty.entities.size(), 0);
-  auto passed = [&result](size_t index) {
-    return result.checked[index].flag == Flag::none;
-  };
-  for (size_t i = 0; i < std::min(qsoCount, WorkedCalls::kAhead); ++i) {
-    if (passed(i)) worked.lookAhead(i);
-  }
-  for (size_t index = 0; index < qsoCount; ++index) {
-    size_t ahead = index + WorkedCalls::kAhead;
-    if (ahead < qsoCount && passed(ahead)) worked.lookAhead(ahead);
-    if (!passed(index)) continue;
-    CheckedQso& q = result.checked[index];
-    if (!worked.firstOnBand(index)) {
+  // Then, band by band, in log order: duplicates, and what the QSOs that
+  // passed count. The bands are parts of their own; they write no checked
+  // QSO, whose cache lines the bands share, but give what they found.
+  std::array<BandFound, kBands> found;
+  size_t bandParts = std::min<size_t>(parts, kBands);
+  runParts(bandParts, [&](size_t part) {
+    for (size_t b = part; b < kBands; b += bandParts) {
+      found[b] = checkBand(log, passed, b, countries.cty.entities.size());
+    }
+  });
+  for (size_t b = 0; b < kBands; ++b) {
+    result.bands[b] = found[b].result;
+    for (uint32_t index : found[b].duplicates) {
       // A duplicate counts nothing.
+      CheckedQso& q = result.checked[index];
       q.flag = Flag::duplicate;
       q.portable = false;
       q.points = 0;
       q.exchangeWarning = false;
-      continue;
     }
-    BandResult& band = result.bands[static_cast<size_t>(q.band)];
-    ++band.qsos;
-    ++band.hours[hours[index]];
-    band.points += q.points;
-    uint8_t bandBit = static_cast<uint8_t>(1u << q.band);
-    if (q.countryKind == Country::known) {
-      uint8_t& bands = entityBands[static_cast<size_t>(q.entity)];
-      if ((bands & bandBit) == 0) {
-        bands |= bandBit;
-        q.newMultiplier = true;
-        ++band.multipliers;
-      }
+    for (uint32_t index : found[b].newMultipliers) {
+      result.checked[index].newMultiplier = true;
     }
   }
   for (const BandResult& band : result.bands) {
