@@ -4,10 +4,10 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -300,7 +300,9 @@ struct PartRead {
 void readLines(std::string_view text, PartRead& part) {
   ContestLog& log = part.log;
   auto read = [&](std::string_view fields, int number) {
-    if (part.count == part.room) throw std::logic_error("QSO lines miscounted");
+    // qsoLineBound counts every QSO line; one more would be a fault of this
+    // reader, which must not write past the room.
+    if (part.count == part.room) std::abort();
     size_t made = log.made.size(), wide = log.wideTexts.size();
     readQso(log, fields, number, part.qsos[part.count]);
     if (log.made.size() != made || log.wideTexts.size() != wide) {
