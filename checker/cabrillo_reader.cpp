@@ -417,7 +417,7 @@ ContestLog readCabrilloInParts(platform::FileView bytes, size_t partCount) {
     });
     size_t all = 0;
     for (size_t room : rooms) all += room;
-    qsos.resize(all);
+    resizeInParts(qsos, all, parts.size());
     size_t at = 0;
     for (size_t p = 0; p < parts.size(); ++p) {
       parts[p].log.file = bytes;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "checker/text.h"
+#include "common/parallel.h"
 #include "platform/platform.h"
 
 /// The mode of a QSO as the rules know it.
@@ -166,6 +167,24 @@ struct ContestLog {
             static_cast<uint32_t>(part.size())};
   }
 };
+
+/// Sizes list, an empty one, to size value-initialized elements. In more
+/// than one part, the pages of its memory are made present first, on the
+/// parts' threads at once (platform::prefaultMemory): fresh memory is slow
+/// to touch first, most of all on a virtual machine, and the
+/// initialization on one thread then finds them there.
+template <typename T>
+void resizeInParts(std::vector<T>& list, size_t size, size_t parts) {
+  if (parts > 1) {
+    list.reserve(size);
+    T* memory = list.data();
+    runParts(parts, [memory, size, parts](size_t p) {
+      size_t from = size * p / parts, to = size * (p + 1) / parts;
+      platform::prefaultMemory(memory + from, (to - from) * sizeof(T));
+    });
+  }
+  list.resize(size);
+}
 
 /// The mode a log's mode text names, in a Cabrillo or an ADIF log alike: CW,
 /// phone for PH, SSB, USB or LSB, anything else other; case does not matter.

@@ -418,9 +418,9 @@ CheckResult checkLogInParts(const ContestLog& log, const Entry& entry,
   result.log = &log;
   result.entry = entry;
   size_t qsoCount = log.qsos.size();
-  result.checked.resize(qsoCount);
   size_t parts =
       std::clamp<size_t>(partCount, 1, std::max<size_t>(1, qsoCount));
+  resizeInParts(result.checked, qsoCount, parts);
   std::vector<PassedByBand> passed(parts);
   runParts(parts, [&](size_t part) {
     checkEach(log, entry, countries, qsoCount * part / parts,

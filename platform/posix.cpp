@@ -331,6 +331,23 @@ EntryKind entryKind(const std::string& path) {
   return kindOf(info);
 }
 
+void prefaultMemory(void* at, std::size_t size) {
+#if defined(MADV_POPULATE_WRITE)
+  auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  auto from = reinterpret_cast<std::uintptr_t>(at);
+  std::uintptr_t first = (from + page - 1) / page * page;
+  std::uintptr_t last = (from + size) / page * page;
+  // Where the system has no such advice (before Linux 5.14), the writes
+  // take the faults.
+  if (first < last) {
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+  }
+#else
+  (void)at;
+  (void)size;
+#endif
+}
+
 std::uint64_t regularFileSize(const std::string& path) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
