@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "checker/adif_reader.h"
@@ -499,9 +500,10 @@ TEST(CabrilloReader, SameLogReadInParts) {
       EXPECT_EQ(a.hasFrequency, b.hasFrequency) << at;
       EXPECT_EQ(a.frequencyHz, b.frequencyHz) << at;
       EXPECT_EQ(a.mode, b.mode) << at;
-      EXPECT_EQ(a.time.day, b.time.day) << at;
-      EXPECT_EQ(a.time.hour * 60 + a.time.minute,
-                b.time.hour * 60 + b.time.minute)
+      EXPECT_EQ(std::tie(a.time.year, a.time.month, a.time.day, a.time.hour,
+                         a.time.minute),
+                std::tie(b.time.year, b.time.month, b.time.day, b.time.hour,
+                         b.time.minute))
           << at;
       for (size_t t = 0; t < kQsoTexts; ++t) {
         auto which = static_cast<QsoText>(t);
