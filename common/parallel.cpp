@@ -151,9 +151,27 @@ bool startThread(std::thread& thread, std::function<void()> work) {
 }
 #endif
 
+#if defined(TAVO_THREADS)
+namespace {
+
+/// The cores the process may run on: those of its affinity (taskset, a
+/// container's CPU set), where the system tells them, else the machine's.
+size_t usableCores() {
+#if defined(__linux__)
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+    return static_cast<size_t>(std::max(1, CPU_COUNT(&cores)));
+  }
+#endif
+  return std::max<size_t>(1, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+#endif
+
 size_t partsFor(size_t size, size_t leastPerPart) {
 #if defined(TAVO_THREADS)
-  size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
+  size_t cores = usableCores();
   size_t parts = leastPerPart == 0 ? 1 : size / leastPerPart;
   return std::clamp<size_t>(parts, 1, std::min(cores, kMostParts));
 #else

@@ -13,9 +13,10 @@
 #include <thread>
 #endif
 
-/// How many parts work of size units is best split into: one per core, at
-/// most, and none smaller than leastPerPart units, since each part costs a
-/// thread's start. 1 where the build makes no threads (the page's).
+/// How many parts work of size units is best split into: one per core the
+/// process may run on, at most, and none smaller than leastPerPart units,
+/// since each part costs a thread's start. 1 where the build makes no
+/// threads (the page's).
 size_t partsFor(size_t size, size_t leastPerPart);
 
 /// Runs work(part) for each part from 0 to parts - 1 and returns when all

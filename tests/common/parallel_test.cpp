@@ -1,6 +1,7 @@
 #include "common/parallel.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <stdexcept>
@@ -68,6 +69,20 @@ TEST(Parallel, PartsForSmallAndLargeWork) {
   EXPECT_GE(most, 1u);
   EXPECT_LE(most, 8u);
   EXPECT_LE(most, std::max(1u, std::thread::hardware_concurrency()));
+  // One core to run on: one part.
+  cpu_set_t all, one;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  CPU_ZERO(&one);
+  for (int core = 0; core < CPU_SETSIZE; ++core) {
+    if (CPU_ISSET(core, &all)) {
+      CPU_SET(core, &one);
+      break;
+    }
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  size_t onOne = partsFor(size_t{1} << 40, 1);
+  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(onOne, 1u);
 }
 
 TEST(Parallel, InBackgroundGivesResultOrFailure) {
