@@ -25,19 +25,27 @@ constexpr int kNumberValues = 10000;
 // text stands for one value and each value for one text.
 int numberValue(std::string_view text) {
   if (text.size() != 4) return -1;
-  // Called for every QSO: the four places are tested one by one, without
-  // a loop whose length depends on the text.
-  const char* t = text.data();
-  int lead = t[0] != ' ' ? 0 : t[1] != ' ' ? 1 : t[2] != ' ' ? 2 : 3;
-  if (lead < 3 && t[lead] == '0') return -1;  // a leading zero
-  int value = 0;
-  for (int i = 0; i < 4; ++i) {
-    if (i < lead) continue;
-    unsigned digit = static_cast<unsigned char>(t[i]) - unsigned{'0'};
-    if (digit > 9) return -1;
-    value = value * 10 + static_cast<int>(digit);
+  // Called for every QSO: the four places are read at once, and the first
+  // that is no digit, from the right, says how many blanks must lead; the
+  // first digit must not be a leading zero (but "   0" is 0).
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  unsigned d0 = t[0] - unsigned{'0'}, d1 = t[1] - unsigned{'0'};
+  unsigned d2 = t[2] - unsigned{'0'}, d3 = t[3] - unsigned{'0'};
+  if (d3 > 9) return -1;
+  if (d2 > 9) {
+    return t[0] == ' ' && t[1] == ' ' && t[2] == ' ' ? static_cast<int>(d3)
+                                                     : -1;
   }
-  return value;
+  if (d1 > 9) {
+    return t[0] == ' ' && t[1] == ' ' && d2 != 0
+               ? static_cast<int>(d2 * 10 + d3)
+               : -1;
+  }
+  if (d0 > 9) {
+    return t[0] == ' ' && d1 != 0 ? static_cast<int>(d1 * 100 + d2 * 10 + d3)
+                                  : -1;
+  }
+  return d0 != 0 ? static_cast<int>(d0 * 1000 + d1 * 100 + d2 * 10 + d3) : -1;
 }
 
 }  // namespace
