@@ -274,9 +274,6 @@ bool isCabrillo(std::string_view text) {
 
 namespace {
 
-/// Logs of at least this many bytes a part are read in parts at once.
-constexpr size_t kLeastPartBytes = size_t{1} << 20;
-
 /// What the lines of a part of a log give: a log of those lines alone,
 /// with their numbers counted from the part's first line, whose QSOs stand
 /// in the whole log's list.
@@ -374,10 +371,10 @@ void addPart(ContestLog& log, PartRead& part, LogQso* qsos, int lines) {
   size_t fileSize = log.file.bytes.size();
   log.made += from.made;
   auto qsosBefore = static_cast<uint32_t>(qsos - log.qsos.data());
-  for (size_t i = 0; i < part.count; ++i) {
-    qsos[i] = part.qsos[i];  // the same QSO where the parts before filled up
-    qsos[i].line += lines;
-  }
+  // Where the parts before left room unused, the QSOs move down to follow
+  // theirs (the pieces overlap, the copy goes forward).
+  if (qsos != part.qsos) std::copy_n(part.qsos, part.count, qsos);
+  for (size_t i = 0; i < part.count; ++i) qsos[i].line += lines;
   for (size_t i : part.withMadeTexts) {
     // Its made texts stand later in the log's made texts now. (Where the
     // QSOs moved, the part's own places may hold later ones by now.)
@@ -398,23 +395,25 @@ void addPart(ContestLog& log, PartRead& part, LogQso* qsos, int lines) {
 }  // namespace
 
 ContestLog readCabrillo(platform::FileView bytes) {
-  size_t parts = partsFor(bytes.bytes.size(), kLeastPartBytes);
+  size_t parts = partsFor(bytes.bytes.size(), kLargeLogBytes);
   return readCabrilloInParts(std::move(bytes), parts);
 }
 
 ContestLog readCabrilloInParts(platform::FileView bytes, size_t partCount) {
   std::string_view text = bytes.bytes;
   std::vector<size_t> ends = partEnds(text, std::max<size_t>(1, partCount));
+  auto partText = [text, &ends](size_t p) {
+    size_t from = p == 0 ? 0 : ends[p - 1];
+    return text.substr(from, ends[p] - from);
+  };
   std::vector<PartRead> parts(ends.size());
   // The list is made once, in its full size; by the QSO lines, as a log of
   // blank lines needs no room. Each part fills its own piece of it.
   std::vector<LogQso> qsos;
   {
     std::vector<size_t> rooms(parts.size());
-    runParts(parts.size(), [&](size_t p) {
-      size_t from = p == 0 ? 0 : ends[p - 1];
-      rooms[p] = qsoLineBound(text.substr(from, ends[p] - from));
-    });
+    runParts(parts.size(),
+             [&](size_t p) { rooms[p] = qsoLineBound(partText(p)); });
     size_t all = 0;
     for (size_t room : rooms) all += room;
     resizeInParts(qsos, all, parts.size());
@@ -426,10 +425,7 @@ ContestLog readCabrilloInParts(platform::FileView bytes, size_t partCount) {
       at += rooms[p];
     }
   }
-  runParts(parts.size(), [&](size_t p) {
-    size_t from = p == 0 ? 0 : ends[p - 1];
-    readLines(text.substr(from, ends[p] - from), parts[p]);
-  });
+  runParts(parts.size(), [&](size_t p) { readLines(partText(p), parts[p]); });
   // The parts in turn, up to the one that ends the log.
   size_t used = 1;
   while (used < parts.size() && !parts[used - 1].ended) ++used;

@@ -245,9 +245,8 @@ int runChecks(const std::vector<std::string>& args) {
     }
   }
 
-  // The country table is made while a large log is read (one that takes
-  // about as long as the table); its faults are told after the log's.
-  constexpr std::uint64_t kLargeLogBytes = std::uint64_t{1} << 20;
+  // The country table is made while a large log is read; its faults are
+  // told after the log's.
   struct Countries {
     CountryTable table;
     std::string error;

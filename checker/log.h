@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +96,11 @@ struct UnclaimedQso {
   TextRef line;         ///< the whole line without the blanks around it
   uint32_t before = 0;  ///< how many QSO lines stand before it
 };
+
+/// A log file of at least this many bytes is large: a Cabrillo log is read
+/// in parts of at least that size at once, and the country table is made
+/// while a large log is read (which takes about as long).
+constexpr size_t kLargeLogBytes = size_t{1} << 20;
 
 /// The most bytes a log's text store holds; a log file must be smaller.
 constexpr size_t kMaxLogBytes = UINT32_MAX;

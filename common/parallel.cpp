@@ -18,11 +18,21 @@
 
 namespace {
 
+// Runs work for part, keeping what it throws in failures.
+void runPart(size_t part, const std::function<void(size_t)>& work,
+             std::vector<std::exception_ptr>& failures) {
+  try {
+    work(part);
+  } catch (...) {
+    failures[part] = std::current_exception();
+  }
+}
+
+#if defined(TAVO_THREADS)
+
 /// More parts than this gain little more: the parts' results are put
 /// together on one thread, and each thread costs its start.
 constexpr size_t kMostParts = 8;
-
-#if defined(TAVO_THREADS)
 
 /// The threads that take parts besides the calling one, started when first
 /// needed and kept for the rest of the run: a thread's start costs about as
@@ -38,7 +48,9 @@ class Helpers {
     std::unique_lock<std::mutex> use(use_, std::try_to_lock);
     if (!use.owns_lock()) {
       // The helpers work for another caller: this one does its parts alone.
-      for (size_t part = 0; part < parts; ++part) take(part, work, failures);
+      for (size_t part = 0; part < parts; ++part) {
+        runPart(part, work, failures);
+      }
       return;
     }
     startHelpers(parts - 1);
@@ -60,19 +72,10 @@ class Helpers {
   }
 
  private:
-  static void take(size_t part, const std::function<void(size_t)>& work,
-                   std::vector<std::exception_ptr>& failures) {
-    try {
-      work(part);
-    } catch (...) {
-      failures[part] = std::current_exception();
-    }
-  }
-
   /// Takes parts of the round until none is left.
   void takeParts() {
     for (size_t part = next_++; part < parts_; part = next_++) {
-      take(part, *work_, *failures_);
+      runPart(part, *work_, *failures_);
     }
   }
 
@@ -119,6 +122,18 @@ class Helpers {
   uint64_t round_ = 0;
 };
 
+/// The cores the process may run on: those of its affinity (taskset, a
+/// container's CPU set), where the system tells them, else the machine's.
+size_t usableCores() {
+#if defined(__linux__)
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+    return static_cast<size_t>(std::max(1, CPU_COUNT(&cores)));
+  }
+#endif
+  return std::max<size_t>(1, std::thread::hardware_concurrency());
+}
+
 #endif
 
 }  // namespace
@@ -151,24 +166,6 @@ bool startThread(std::thread& thread, std::function<void()> work) {
 }
 #endif
 
-#if defined(TAVO_THREADS)
-namespace {
-
-/// The cores the process may run on: those of its affinity (taskset, a
-/// container's CPU set), where the system tells them, else the machine's.
-size_t usableCores() {
-#if defined(__linux__)
-  cpu_set_t cores;
-  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
-    return static_cast<size_t>(std::max(1, CPU_COUNT(&cores)));
-  }
-#endif
-  return std::max<size_t>(1, std::thread::hardware_concurrency());
-}
-
-}  // namespace
-#endif
-
 size_t partsFor(size_t size, size_t leastPerPart) {
 #if defined(TAVO_THREADS)
   size_t cores = usableCores();
@@ -189,20 +186,10 @@ void runParts(size_t parts, const std::function<void(size_t)>& work) {
     static Helpers& helpers = *new Helpers;
     helpers.run(parts, work, failures);
   } else if (parts == 1) {
-    try {
-      work(0);
-    } catch (...) {
-      failures[0] = std::current_exception();
-    }
+    runPart(0, work, failures);
   }
 #else
-  for (size_t part = 0; part < parts; ++part) {
-    try {
-      work(part);
-    } catch (...) {
-      failures[part] = std::current_exception();
-    }
-  }
+  for (size_t part = 0; part < parts; ++part) runPart(part, work, failures);
 #endif
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
