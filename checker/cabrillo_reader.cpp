@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "checker/entry_tags.h"
 #include "checker/text.h"
 #include "common/byte_scan.h"
-#include "common/parallel.h"
 
 namespace {
 
@@ -272,46 +272,26 @@ bool isCabrillo(std::string_view text) {
   return cabrillo;
 }
 
-namespace {
-
-/// What the lines of a part of a log give: a log of those lines alone,
-/// with their numbers counted from the part's first line, whose QSOs stand
-/// in the whole log's list.
-struct PartRead {
-  /// Its made texts, wide texts, header and X-QSO lines; no QSOs.
+ContestLog readCabrillo(platform::FileView bytes) {
   ContestLog log;
-  LogQso* qsos = nullptr;  ///< where its QSOs go
-  size_t room = 0;         ///< how many there is room for there
-  size_t count = 0;        ///< how many it has
-  /// Its QSOs, by their index in qsos, with made or wide texts.
-  std::vector<size_t> withMadeTexts;
-  int lines = 0;              ///< how many lines were read
-  bool ended = false;         ///< the part has the END-OF-LOG line
-  bool namesCall = false;     ///< the part has a CALLSIGN line; the last one's
-  std::string callsign;       ///< value, in upper case
-  bool namesStation = false;  ///< the part has a CATEGORY-STATION line
-};
-
-// Reads the lines of text, a part of part.log's file that begins a line
-// and ends one, into part, which has room for qsoLineBound(text) QSOs.
-void readLines(std::string_view text, PartRead& part) {
-  ContestLog& log = part.log;
-  auto read = [&](std::string_view fields, int number) {
-    // qsoLineBound counts every QSO line; one more would be a fault of this
-    // reader, which must not write past the room.
-    if (part.count == part.room) std::abort();
-    size_t made = log.made.size(), wide = log.wideTexts.size();
-    readQso(log, fields, number, part.qsos[part.count]);
-    if (log.made.size() != made || log.wideTexts.size() != wide) {
-      part.withMadeTexts.push_back(part.count);
-    }
-    ++part.count;
+  log.file = std::move(bytes);
+  std::string_view text = log.file.bytes;
+  // The list is made once, in its full size, by the QSO lines: a log of
+  // blank lines needs no room.
+  log.qsos.reserve(qsoLineBound(text));
+  auto read = [&log](std::string_view fields, int number) {
+    readQso(log, fields, number, log.qsos.emplace_back());
   };
+  // A log ends at END-OF-LOG, but a QSO line after it is still a QSO of
+  // the file (logs joined into one, a QSO added at the end by hand): it is
+  // read, and counted, so that none is dropped unseen.
+  bool ended = false;
+  int afterEnd = 0;
   forEachLine(text, [&](std::string_view whole, int number) {
-    part.lines = number;
     // Most lines are QSO lines that begin with their tag.
     if (beginsWithQsoTag(whole)) {
       read(trimmed(whole.substr(4)), number);
+      afterEnd += ended;
       return true;
     }
     std::string_view line = trimmed(whole);
@@ -321,128 +301,34 @@ void readLines(std::string_view text, PartRead& part) {
     std::string_view value = trimmed(line.substr(colon + 1));
     if (isUpperCaseOf(tag, "QSO")) {
       read(value, number);
+      afterEnd += ended;
       return true;
     }
+    if (ended) return true;
     if (isUpperCaseOf(tag, "END-OF-LOG")) {
-      part.ended = true;
-      return false;
+      ended = true;
+      return true;
     }
     if (isUpperCaseOf(tag, "START-OF-LOG")) return true;
     if (isUpperCaseOf(tag, "X-QSO")) {
       log.unclaimed.push_back(
-          {log.refOf(line), static_cast<uint32_t>(part.count)});
+          {log.refOf(line), static_cast<uint32_t>(log.qsos.size())});
       return true;
     }
-    std::string upperTag = upperCase(tag);
-    if (upperTag == "CALLSIGN") {
-      part.namesCall = true;
-      part.callsign = upperCase(value);
-    }
-    if (upperTag == "CATEGORY-STATION") {
-      part.namesStation = true;
-      log.stationKind = stationKindOfText(value);
-    }
-    log.header.push_back({std::move(upperTag), std::string(value)});
+    log.header.push_back({upperCase(tag), std::string(value), number});
     return true;
   });
-}
-
-/// Where text is cut into parts of about equal size, each but the last
-/// ending after an LF: the ends of the parts, the last one text.size().
-std::vector<size_t> partEnds(std::string_view text, size_t parts) {
-  std::vector<size_t> ends;
-  size_t from = 0;
-  for (size_t p = 1; p < parts; ++p) {
-    size_t lf = text.find('\n', std::max(from, text.size() / parts * p));
-    if (lf == std::string_view::npos || lf + 1 >= text.size()) break;
-    from = lf + 1;
-    ends.push_back(from);
-  }
-  ends.push_back(text.size());
-  return ends;
-}
-
-// Adds what a later part read to log, which holds what the parts before
-// read and their made texts: its QSOs go to qsos, after those before, and
-// lines is how many lines the parts before had.
-void addPart(ContestLog& log, PartRead& part, LogQso* qsos, int lines) {
-  const ContestLog& from = part.log;
-  auto madeShift = static_cast<uint32_t>(log.made.size());
-  size_t fileSize = log.file.bytes.size();
-  log.made += from.made;
-  auto qsosBefore = static_cast<uint32_t>(qsos - log.qsos.data());
-  // Where the parts before left room unused, the QSOs move down to follow
-  // theirs (the pieces overlap, the copy goes forward).
-  if (qsos != part.qsos) std::copy_n(part.qsos, part.count, qsos);
-  for (size_t i = 0; i < part.count; ++i) qsos[i].line += lines;
-  for (size_t i : part.withMadeTexts) {
-    // Its made texts stand later in the log's made texts now. (Where the
-    // QSOs moved, the part's own places may hold later ones by now.)
-    QsoTextRefs refs{};
-    for (size_t t = 0; t < kQsoTexts; ++t) {
-      refs[t] = from.ref(qsos[i], static_cast<QsoText>(t));
-      if (refs[t].at >= fileSize) refs[t].at += madeShift;
-    }
-    log.setTexts(qsos[i], refs);
-  }
-  for (UnclaimedQso unclaimed : from.unclaimed) {
-    unclaimed.before += qsosBefore;
-    log.unclaimed.push_back(unclaimed);
-  }
-  for (const HeaderTag& tag : from.header) log.header.push_back(tag);
-}
-
-}  // namespace
-
-ContestLog readCabrillo(platform::FileView bytes) {
-  size_t parts = partsFor(bytes.bytes.size(), kLargeLogBytes);
-  return readCabrilloInParts(std::move(bytes), parts);
-}
-
-ContestLog readCabrilloInParts(platform::FileView bytes, size_t partCount) {
-  std::string_view text = bytes.bytes;
-  std::vector<size_t> ends = partEnds(text, std::max<size_t>(1, partCount));
-  auto partText = [text, &ends](size_t p) {
-    size_t from = p == 0 ? 0 : ends[p - 1];
-    return text.substr(from, ends[p] - from);
-  };
-  std::vector<PartRead> parts(ends.size());
-  // The list is made once, in its full size; by the QSO lines, as a log of
-  // blank lines needs no room. Each part fills its own piece of it.
-  std::vector<LogQso> qsos;
-  {
-    std::vector<size_t> rooms(parts.size());
-    runParts(parts.size(),
-             [&](size_t p) { rooms[p] = qsoLineBound(partText(p)); });
-    size_t all = 0;
-    for (size_t room : rooms) all += room;
-    resizeInParts(qsos, all, parts.size());
-    size_t at = 0;
-    for (size_t p = 0; p < parts.size(); ++p) {
-      parts[p].log.file = bytes;
-      parts[p].qsos = qsos.data() + at;
-      parts[p].room = rooms[p];
-      at += rooms[p];
-    }
-  }
-  runParts(parts.size(), [&](size_t p) { readLines(partText(p), parts[p]); });
-  // The parts in turn, up to the one that ends the log.
-  size_t used = 1;
-  while (used < parts.size() && !parts[used - 1].ended) ++used;
-  ContestLog log = std::move(parts[0].log);
-  log.qsos = std::move(qsos);
-  LogQso* next = log.qsos.data() + parts[0].count;
-  int lines = parts[0].lines;
-  for (size_t p = 1; p < used; ++p) {
-    addPart(log, parts[p], next, lines);
-    next += parts[p].count;
-    lines += parts[p].lines;
-  }
-  log.qsos.resize(static_cast<size_t>(next - log.qsos.data()));
-  // The last CALLSIGN and CATEGORY-STATION lines hold.
-  for (size_t p = 0; p < used; ++p) {
-    if (parts[p].namesCall) log.ownCall = std::move(parts[p].callsign);
-    if (parts[p].namesStation) log.stationKind = parts[p].log.stationKind;
+  takeHeaderStation(log);
+  if (afterEnd > 0) {
+    std::string said = afterEnd == 1
+                           ? "1 QSO line stands after END-OF-LOG; it is read "
+                             "as a QSO of the log."
+                           : std::to_string(afterEnd) +
+                                 " QSO lines stand after END-OF-LOG; they are "
+                                 "read as QSOs of the log.";
+    log.notes.push_back({"after-end",
+                         said + " Check that the file holds one log only.",
+                         afterEnd});
   }
   return log;
 }

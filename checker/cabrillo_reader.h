@@ -15,16 +15,15 @@
 /// "START-OF-LOG:" in any case.
 bool isCabrillo(std::string_view text);
 
-/// Reads a Cabrillo log. The own call is CALLSIGN (empty without one);
-/// CATEGORY-STATION PORTABLE or FIXED gives the station kind. A QSO line of
-/// fewer than ten fields, or with a date or time that does not read, is a
-/// malformed QSO. X-QSO lines are skipped. The bytes become the log's file
-/// bytes (fewer than kMaxLogFileBytes).
+/// Reads a Cabrillo log. The own call and station kind are those of the
+/// header's CALLSIGN and CATEGORY-STATION lines (takeHeaderStation). A QSO
+/// line of fewer than ten fields, or with a date or time that does not
+/// read, is a malformed QSO. X-QSO lines are kept as the log's unclaimed
+/// QSOs. The log ends at END-OF-LOG, but QSO lines after it are read as
+/// QSOs of the log too, with a note "after-end" of their count; the other
+/// lines after it are passed over. The bytes become the log's file bytes
+/// (fewer than kMaxLogFileBytes).
 ContestLog readCabrillo(platform::FileView bytes);
-/// readCabrillo with the lines cut into parts (at most that many) read at
-/// once, as readCabrillo does with a large log; the same log whatever the
-/// number.
-ContestLog readCabrilloInParts(platform::FileView bytes, size_t parts);
 /// readCabrillo of a text held in memory.
 inline ContestLog readCabrillo(std::string text) {
   return readCabrillo(platform::viewOfText(std::move(text)));

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "checker/entry_header.h"
+#include "checker/entry_tags.h"
 #include "checker/text.h"
 #include "common/bands.h"
 #include "common/one_of.h"
@@ -144,6 +145,13 @@ bool readHeaderTags(std::string_view text, std::vector<HeaderTag>& tags,
       error = at + ": CALLSIGN takes one call, not '" + value + "'";
       return false;
     }
+    // A tag that decides the entry has one value, or which would count?
+    if (isEntryTag(tag) &&
+        std::any_of(tags.begin(), tags.end(),
+                    [&tag](const HeaderTag& h) { return h.tag == tag; })) {
+      error = at + ": " + tag + " is given a second time";
+      return false;
+    }
     tags.push_back({tag, value});
   }
   return true;
@@ -205,7 +213,13 @@ std::vector<HeaderTag> cabrilloHeader(const ContestLog& log,
   }
   lines.push_back({"CLAIMED-SCORE", std::to_string(result.score)});
   lines.push_back({"CREATED-BY", std::string(createdBy)});
-  lines = replacedLines(lines, replace);
+  // The tags that decide the entry are those it was scored as, whatever
+  // the replacing lines say: the organiser reads the entry by them.
+  std::vector<HeaderTag> others;
+  for (const HeaderTag& h : replace) {
+    if (!isEntryTag(h.tag)) others.push_back(h);
+  }
+  lines = replacedLines(lines, others);
   // The log's own lines may bring control characters along; the upload has
   // none. A tag that holds one is no tag of the log's: without its control
   // characters it could read as another ("QSO"), so the line is left out.

@@ -15,8 +15,9 @@
 /// over. False, with error naming the line, for a line that holds a
 /// control character (firstControlAt), that is no such tag, that is a line
 /// of the log's structure (START-OF-LOG, END-OF-LOG, QSO, X-QSO), that sets
-/// a tag the writer works out (CLAIMED-SCORE, CREATED-BY), or a CALLSIGN
-/// that is no call (isCall), as --call refuses it.
+/// a tag the writer works out (CLAIMED-SCORE, CREATED-BY), a CALLSIGN
+/// that is no call (isCall), as --call refuses it, or a second line of a
+/// tag that decides the entry (kEntryTags).
 bool readHeaderTags(std::string_view text, std::vector<HeaderTag>& tags,
                     std::string& error);
 
@@ -25,8 +26,9 @@ bool readHeaderTags(std::string_view text, std::vector<HeaderTag>& tags,
 /// keptContest; else IARU-FD-R1-DARC-CW or -SSB), CALLSIGN, CATEGORY-MODE,
 /// CATEGORY-STATION, the log's other header tags, CLAIMED-SCORE and
 /// CREATED-BY; each tag of replace stands instead of the lines of that tag
-/// (or is added before CLAIMED-SCORE). Control characters of the log's
-/// lines are dropped from them.
+/// (or is added before CLAIMED-SCORE), but for the tags that decide the
+/// entry (kEntryTags), which are written as it was scored, once each.
+/// Control characters of the log's lines are dropped from them.
 std::vector<HeaderTag> cabrilloHeader(const ContestLog& log,
                                       const CheckResult& result,
                                       const std::vector<HeaderTag>& replace,

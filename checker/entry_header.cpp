@@ -3,27 +3,9 @@
 #include <algorithm>
 
 #include "checker/text.h"
+#include "common/counted.h"
 
 namespace {
-
-struct KnownName {
-  const char* name;  ///< in upper case
-  FieldDayName says;
-};
-constexpr KnownName kFieldDayNames[] = {
-    {"FD CW", FieldDayName::cw},
-    {"FD SSB", FieldDayName::ssb},
-    {"IARU-FD-R1-DARC-CW", FieldDayName::cw},
-    {"IARU-FD-R1-DARC-SSB", FieldDayName::ssb},
-    {"IARU-R1-FIELD-DAY-CW", FieldDayName::cw},
-    {"IARU-R1-FIELD-DAY-SSB", FieldDayName::ssb},
-    {"FIELDDAY-REGION-1", FieldDayName::anyPart},
-    {"DARC-FIELDDAY", FieldDayName::anyPart},
-};
-
-/// The header tags that the entry is settled by.
-constexpr std::string_view kEntryTags[] = {"CALLSIGN", "CATEGORY-STATION",
-                                           "CONTEST", "CATEGORY-MODE"};
 
 /// A class tag the organiser places the entry by, and how to give it.
 struct ClassTag {
@@ -40,62 +22,62 @@ constexpr ClassTag kClassTags[] = {
      "CATEGORY-POWER line in the --header file."},
 };
 
-/// The value of the log's first CONTEST line, or nullptr when it has none.
-const std::string* logContest(const ContestLog& log) {
-  auto first =
-      std::find_if(log.header.begin(), log.header.end(),
-                   [](const HeaderTag& h) { return h.tag == "CONTEST"; });
-  return first == log.header.end() ? nullptr : &first->value;
-}
-
 }  // namespace
 
-FieldDayName fieldDayName(std::string_view contest) {
-  std::string name = upperCase(trimmed(contest));
-  for (const KnownName& k : kFieldDayNames) {
-    if (name == k.name) return k.says;
-  }
-  return FieldDayName::none;
-}
-
 std::string keptContest(const ContestLog& log, ContestPart part) {
-  const std::string* contest = logContest(log);
+  const HeaderTag* contest = entryTag(log.header, "CONTEST");
   if (contest == nullptr) return {};
-  FieldDayName says = fieldDayName(*contest);
+  FieldDayName says = fieldDayName(contest->value);
   FieldDayName scored =
       part == ContestPart::cw ? FieldDayName::cw : FieldDayName::ssb;
-  return says == FieldDayName::anyPart || says == scored ? *contest
+  return says == FieldDayName::anyPart || says == scored ? contest->value
                                                          : std::string();
 }
 
 void takeEntryTags(const std::vector<HeaderTag>& tags, ContestLog& log) {
   for (std::string_view tag : kEntryTags) {
     auto ofTag = [tag](const HeaderTag& h) { return h.tag == tag; };
-    auto last = std::find_if(tags.rbegin(), tags.rend(), ofTag);
-    if (last == tags.rend()) continue;
+    auto given = std::find_if(tags.begin(), tags.end(), ofTag);
+    if (given == tags.end()) continue;
     auto first = std::find_if(log.header.begin(), log.header.end(), ofTag);
     auto at = first - log.header.begin();
     std::erase_if(log.header, ofTag);
-    for (const HeaderTag& h : tags) {
-      if (ofTag(h)) log.header.insert(log.header.begin() + at++, h);
-    }
-    if (tag == "CALLSIGN") log.ownCall = upperCase(last->value);
-    if (tag == "CATEGORY-STATION") {
-      log.stationKind = stationKindOfText(last->value);
-    }
+    log.header.insert(log.header.begin() + at, *given);
   }
+  takeHeaderStation(log);
 }
 
 std::vector<HeaderNote> headerNotes(const ContestLog& log,
                                     const std::vector<HeaderTag>& written) {
   std::vector<HeaderNote> notes;
-  const std::string* contest = logContest(log);
-  if (contest != nullptr && !contest->empty() &&
-      fieldDayName(*contest) == FieldDayName::none) {
+  auto named = std::find_if(log.header.begin(), log.header.end(),
+                            [](const HeaderTag& h) {
+                              return h.tag == "CONTEST" && !h.value.empty();
+                            });
+  if (named != log.header.end() && entryTag(log.header, "CONTEST") == nullptr) {
     notes.push_back({"CONTEST", "other-contest",
-                     "The log names the contest " + *contest +
+                     "The log names the contest " + named->value +
                          ", not the Field Day; check that it is the right "
                          "log."});
+  }
+  for (std::string_view tag : kEntryTags) {
+    std::vector<int> lines;
+    for (const HeaderTag& h : log.header) {
+      if (h.tag == tag && h.line > 0 && !h.value.empty()) {
+        lines.push_back(h.line);
+      }
+    }
+    if (lines.size() < 2) continue;
+    const HeaderTag* counts = entryTag(log.header, tag);
+    std::string text =
+        "The log gives " + std::string(tag) + " on " +
+        counted(static_cast<long long>(lines.size()), "line", "lines") + "; ";
+    text += counts == nullptr
+                ? "none of them counts."
+                : "the one of line " + std::to_string(counts->line) + " (" +
+                      counts->value + ") counts.";
+    text += " Keep one line of it.";
+    notes.push_back({std::string(tag), "repeated", text, std::move(lines)});
   }
   for (const ClassTag& c : kClassTags) {
     bool given = std::any_of(

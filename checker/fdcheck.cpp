@@ -17,7 +17,6 @@
 #include "checker/sheets.h"
 #include "checker/text.h"
 #include "common/command_line.h"
-#include "common/parallel.h"
 #include "country/cty_dat.h"
 #include "platform/platform.h"
 
@@ -245,30 +244,14 @@ int runChecks(const std::vector<std::string>& args) {
     }
   }
 
-  // The country table is made while a large log is read; its faults are
-  // told after the log's.
-  struct Countries {
-    CountryTable table;
-    std::string error;
-    bool read = false;
-  };
-  InBackground<Countries> countriesToCome(
-      [&ctyPath] {
-        Countries countries;
-        countries.read =
-            readCountries(ctyPath, countries.table, countries.error);
-        return countries;
-      },
-      platform::regularFileSize(options.log) >= kLargeLogBytes);
   ContestLog log;
   if (!readLog(options.log, options.overrides.year, log, error)) {
     return fail(error);
   }
   // Malformed QSOs are QSOs: such a log is scored, with its flags.
   if (log.qsos.empty()) return fail(options.log + ": no QSO in the log");
-  Countries read = countriesToCome.get();
-  if (!read.read) return fail(read.error);
-  const CountryTable& countries = read.table;
+  CountryTable countries;
+  if (!readCountries(ctyPath, countries, error)) return fail(error);
 
   // The header file's tags that decide the entry are the log's before it
   // is scored: the claimed score is that of the entry as written.

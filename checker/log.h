@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "checker/text.h"
-#include "common/parallel.h"
 #include "platform/platform.h"
 
 /// The mode of a QSO as the rules know it.
@@ -80,14 +79,17 @@ static_assert(sizeof(LogQso) <= 48, "a QSO takes 48 bytes");
 struct HeaderTag {
   std::string tag;    ///< in upper case, without the colon
   std::string value;  ///< without the blanks around it
+  int line = 0;       ///< its line in the log; 0 for a line fdcheck adds
 };
 
 /// A doubt about the log as a whole: it changes no score, but the entrant
 /// should look into it before the upload.
 struct LogNote {
-  const char* reason;  ///< "binary-log", "period" or "dropped"
-  std::string text;    ///< one English sentence or two saying what is wrong
-  int count = -1;      ///< what "dropped" counts; -1 for the other reasons
+  /// "binary-log", "after-end", "period" or "dropped"
+  const char* reason;
+  std::string text;  ///< one English sentence or two saying what is wrong
+  /// What "after-end" and "dropped" count; -1 for the other reasons.
+  int count = -1;
 };
 
 /// An X-QSO line of a Cabrillo log: the log's own record of a QSO it does
@@ -96,11 +98,6 @@ struct UnclaimedQso {
   TextRef line;         ///< the whole line without the blanks around it
   uint32_t before = 0;  ///< how many QSO lines stand before it
 };
-
-/// A log file of at least this many bytes is large: a Cabrillo log is read
-/// in parts of at least that size at once, and the country table is made
-/// while a large log is read (which takes about as long).
-constexpr size_t kLargeLogBytes = size_t{1} << 20;
 
 /// The most bytes a log's text store holds; a log file must be smaller.
 constexpr size_t kMaxLogBytes = UINT32_MAX;
@@ -171,24 +168,6 @@ struct ContestLog {
             static_cast<uint32_t>(part.size())};
   }
 };
-
-/// Sizes list, an empty one, to size value-initialized elements. In more
-/// than one part, the pages of its memory are made present first, on the
-/// parts' threads at once (platform::prefaultMemory): fresh memory is slow
-/// to touch first, most of all on a virtual machine, and the
-/// initialization on one thread then finds them there.
-template <typename T>
-void resizeInParts(std::vector<T>& list, size_t size, size_t parts) {
-  if (parts > 1) {
-    list.reserve(size);
-    T* memory = list.data();
-    runParts(parts, [memory, size, parts](size_t p) {
-      size_t from = size * p / parts, to = size * (p + 1) / parts;
-      platform::prefaultMemory(memory + from, (to - from) * sizeof(T));
-    });
-  }
-  list.resize(size);
-}
 
 /// The mode a log's mode text names, in a Cabrillo or an ADIF log alike: CW,
 /// phone for PH, SSB, USB or LSB, anything else other; case does not matter.

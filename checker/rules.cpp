@@ -6,11 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "checker/entry_header.h"
+#include "checker/entry_tags.h"
 #include "checker/text.h"
 #include "common/calendar.h"
 #include "common/conversions.h"
-#include "common/parallel.h"
 #include "platform/platform.h"
 
 namespace {
@@ -68,26 +67,17 @@ const LogQso* firstWellFormed(const ContestLog& log) {
   return nullptr;
 }
 
-/// The value of the log's first header line of tag, or nullptr.
-const std::string* firstTag(const ContestLog& log, std::string_view tag) {
-  for (const HeaderTag& h : log.header) {
-    if (h.tag == tag) return &h.value;
-  }
-  return nullptr;
-}
-
-/// The part the log's header names: a Field Day CONTEST of one part, else
-/// CATEGORY-MODE.
+/// The part the log's header names: the Field Day CONTEST that counts when
+/// it names a part, else the CATEGORY-MODE that counts (entryTag).
 std::optional<ContestPart> headerPart(const ContestLog& log) {
-  if (const std::string* contest = firstTag(log, "CONTEST")) {
-    FieldDayName says = fieldDayName(*contest);
+  if (const HeaderTag* contest = entryTag(log.header, "CONTEST")) {
+    FieldDayName says = fieldDayName(contest->value);
     if (says == FieldDayName::cw) return ContestPart::cw;
     if (says == FieldDayName::ssb) return ContestPart::ssb;
   }
-  if (const std::string* mode = firstTag(log, "CATEGORY-MODE")) {
-    std::string word = upperCase(trimmed(*mode));
-    if (word == "CW") return ContestPart::cw;
-    if (word == "SSB" || word == "PH") return ContestPart::ssb;
+  if (const HeaderTag* mode = entryTag(log.header, "CATEGORY-MODE")) {
+    return upperCase(trimmed(mode->value)) == "CW" ? ContestPart::cw
+                                                   : ContestPart::ssb;
   }
   return std::nullopt;
 }
@@ -221,8 +211,7 @@ class WorkedCalls {
 };
 
 /// A QSO that passed the checks of its own, with all that the check of its
-/// band for duplicates needs of it: that check reads no other list, as the
-/// lists were written on other cores.
+/// band for duplicates needs of it, so that the check reads no other list.
 struct Passed {
   uint64_t hash;   ///< textHash of its call
   uint32_t index;  ///< in the log
@@ -307,23 +296,19 @@ bool settleEntry(const ContestLog& log, const EntryOverrides& overrides,
 
 namespace {
 
-/// Logs of at least this many QSOs a part are checked in parts at once.
-constexpr size_t kLeastPartQsos = 16384;
-
-// Checks the QSOs from first to last - 1 of log, each on its own: its band,
-// the flags that no other QSO decides, its country, and, where none of
-// them flags it, its points and exchange as if it were no duplicate; those
-// go to passed, by band.
+// Checks each QSO of log on its own: its band, the flags that no other QSO
+// decides, its country, and, where none of them flags it, its points and
+// exchange as if it were no duplicate; those go to passed, by band.
 void checkEach(const ContestLog& log, const Entry& entry,
-               const CountryTable& countries, size_t first, size_t last,
-               CheckResult& result, PassedByBand& passed) {
+               const CountryTable& countries, CheckResult& result,
+               PassedByBand& passed) {
   int64_t start = minutesOf(entry.periodStart);
   int64_t end = minutesOf(entry.periodEnd);
   MinuteClock clock;
   // About as many on each band (more than a sixth, so that a band of a few
   // more grows no list).
-  for (auto& band : passed) band.reserve((last - first) / (kBands - 1) + 16);
-  for (size_t index = first; index < last; ++index) {
+  for (auto& band : passed) band.reserve(log.qsos.size() / (kBands - 1) + 16);
+  for (size_t index = 0; index < log.qsos.size(); ++index) {
     const LogQso& qso = log.qsos[index];
     CheckedQso& q = result.checked[index];
     q.band = qso.hasFrequency
@@ -358,46 +343,32 @@ void checkEach(const ContestLog& log, const Entry& entry,
   }
 }
 
-// Checks the QSOs of band b that passed, in log order (parts of them in
-// passed, one per part of the log), for duplicates, and counts the others.
-BandFound checkBand(const ContestLog& log,
-                    const std::vector<PassedByBand>& passed, size_t b,
+// Checks the QSOs of a band that passed, in log order, for duplicates, and
+// counts the others.
+BandFound checkBand(const ContestLog& log, const std::vector<Passed>& passed,
                     size_t entities) {
-  // The QSOs one after the other, across the parts' lists.
-  struct Cursor {
-    const std::vector<PassedByBand>& parts;
-    size_t b;
-    size_t part = 0, at = 0;
-    const Passed* next() {
-      while (part < parts.size() && at == parts[part][b].size()) {
-        ++part;
-        at = 0;
-      }
-      return part < parts.size() ? &parts[part][b][at++] : nullptr;
-    }
-  };
-  size_t count = 0;
-  for (const PassedByBand& part : passed) count += part[b].size();
   BandFound found;
-  WorkedCalls worked(log, count);
+  WorkedCalls worked(log, passed.size());
   std::vector<bool> counted(entities);  // the entities of the band so far
-  Cursor ahead{passed, b}, qsos{passed, b};
-  for (size_t j = 0; j < WorkedCalls::kAhead; ++j) {
-    if (const Passed* p = ahead.next()) worked.lookAhead(p->hash);
+  for (size_t j = 0; j < WorkedCalls::kAhead && j < passed.size(); ++j) {
+    worked.lookAhead(passed[j].hash);
   }
-  while (const Passed* p = qsos.next()) {
-    if (const Passed* later = ahead.next()) worked.lookAhead(later->hash);
-    if (!worked.firstOnBand(p->index, p->hash)) {
-      found.duplicates.push_back(p->index);
+  for (size_t i = 0; i < passed.size(); ++i) {
+    const Passed& p = passed[i];
+    if (i + WorkedCalls::kAhead < passed.size()) {
+      worked.lookAhead(passed[i + WorkedCalls::kAhead].hash);
+    }
+    if (!worked.firstOnBand(p.index, p.hash)) {
+      found.duplicates.push_back(p.index);
       continue;
     }
     BandResult& band = found.result;
     ++band.qsos;
-    ++band.hours[p->hour];
-    band.points += p->points;
-    if (p->entity >= 0 && !counted[static_cast<size_t>(p->entity)]) {
-      counted[static_cast<size_t>(p->entity)] = true;
-      found.newMultipliers.push_back(p->index);
+    ++band.hours[p.hour];
+    band.points += p.points;
+    if (p.entity >= 0 && !counted[static_cast<size_t>(p.entity)]) {
+      counted[static_cast<size_t>(p.entity)] = true;
+      found.newMultipliers.push_back(p.index);
       ++band.multipliers;
     }
   }
@@ -408,38 +379,19 @@ BandFound checkBand(const ContestLog& log,
 
 CheckResult checkLog(const ContestLog& log, const Entry& entry,
                      const CountryTable& countries) {
-  return checkLogInParts(log, entry, countries,
-                         partsFor(log.qsos.size(), kLeastPartQsos));
-}
-
-CheckResult checkLogInParts(const ContestLog& log, const Entry& entry,
-                            const CountryTable& countries, size_t partCount) {
   CheckResult result;
   result.log = &log;
   result.entry = entry;
-  size_t qsoCount = log.qsos.size();
-  size_t parts =
-      std::clamp<size_t>(partCount, 1, std::max<size_t>(1, qsoCount));
-  resizeInParts(result.checked, qsoCount, parts);
-  std::vector<PassedByBand> passed(parts);
-  runParts(parts, [&](size_t part) {
-    checkEach(log, entry, countries, qsoCount * part / parts,
-              qsoCount * (part + 1) / parts, result, passed[part]);
-  });
+  result.checked.resize(log.qsos.size());
+  PassedByBand passed;
+  checkEach(log, entry, countries, result, passed);
 
   // Then, band by band, in log order: duplicates, and what the QSOs that
-  // passed count. The bands are parts of their own; they write no checked
-  // QSO, whose cache lines the bands share, but give what they found.
-  std::array<BandFound, kBands> found;
-  size_t bandParts = std::min<size_t>(parts, kBands);
-  runParts(bandParts, [&](size_t part) {
-    for (size_t b = part; b < kBands; b += bandParts) {
-      found[b] = checkBand(log, passed, b, countries.cty.entities.size());
-    }
-  });
+  // passed count.
   for (size_t b = 0; b < kBands; ++b) {
-    result.bands[b] = found[b].result;
-    for (uint32_t index : found[b].duplicates) {
+    BandFound found = checkBand(log, passed[b], countries.cty.entities.size());
+    result.bands[b] = found.result;
+    for (uint32_t index : found.duplicates) {
       // A duplicate counts nothing.
       CheckedQso& q = result.checked[index];
       q.flag = Flag::duplicate;
@@ -447,7 +399,7 @@ CheckResult checkLogInParts(const ContestLog& log, const Entry& entry,
       q.points = 0;
       q.exchangeWarning = false;
     }
-    for (uint32_t index : found[b].newMultipliers) {
+    for (uint32_t index : found.newMultipliers) {
       result.checked[index].newMultiplier = true;
     }
   }

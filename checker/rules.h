@@ -56,10 +56,10 @@ QsoTime contestSaturday(ContestPart part, int year);
 ///  - station: the override, else the log's station kind, else portable
 ///    when the call is (isPortableCall: a "/"-part after the first is P, M,
 ///    MM or AM), else fixed.
-///  - part: the override, else the part that the log's first CONTEST line
-///    names (fieldDayName), else its first CATEGORY-MODE (CW for CW, SSB
-///    for SSB or PH; MIXED or another says nothing), else SSB when more
-///    well-formed QSOs are phone than CW, else CW.
+///  - part: the override, else the part that the log's CONTEST names
+///    (fieldDayName), else its CATEGORY-MODE (CW for CW, SSB for SSB or
+///    PH), each the line of the tag that counts (entryTag), else SSB when
+///    more well-formed QSOs are phone than CW, else CW.
 ///  - year: the override, else the year that most well-formed QSOs have
 ///    (of two as common the earlier), else this year in UTC, the time the
 ///    QSOs are logged in.
@@ -143,7 +143,3 @@ struct CheckResult {
 /// result.
 CheckResult checkLog(const ContestLog& log, const Entry& entry,
                      const CountryTable& countries);
-/// checkLog with the QSOs checked in parts (at most that many) at once, as
-/// checkLog does with a large log; the same result whatever the number.
-CheckResult checkLogInParts(const ContestLog& log, const Entry& entry,
-                            const CountryTable& countries, size_t parts);

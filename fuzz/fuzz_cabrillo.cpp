@@ -1,8 +1,7 @@
 // An arbitrary text through the Cabrillo reader. Every QSO is one QSO line
 // of the text, in order; a header tag is in upper case and never one of
 // the log's structure; each well-formed QSO written as a QSO line reads
-// back with the same fields; and the text read in parts, as a large log
-// is, gives the same log.
+// back with the same fields.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,40 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_REQUIRE(q.line > previous);  // one QSO per line
     FUZZ_REQUIRE(static_cast<size_t>(q.line) <= lines);
     previous = q.line;
-  }
-  for (size_t parts : {2, 5}) {
-    ContestLog inParts =
-        readCabrilloInParts(platform::viewOfText(std::string(text)), parts);
-    FUZZ_REQUIRE(inParts.ownCall == log.ownCall);
-    FUZZ_REQUIRE(inParts.stationKind == log.stationKind);
-    FUZZ_REQUIRE(inParts.header.size() == log.header.size());
-    for (size_t i = 0; i < log.header.size(); ++i) {
-      FUZZ_REQUIRE(inParts.header[i].tag == log.header[i].tag);
-      FUZZ_REQUIRE(inParts.header[i].value == log.header[i].value);
-    }
-    FUZZ_REQUIRE(inParts.unclaimed.size() == log.unclaimed.size());
-    for (size_t i = 0; i < log.unclaimed.size(); ++i) {
-      FUZZ_REQUIRE(inParts.unclaimed[i].before == log.unclaimed[i].before);
-      FUZZ_REQUIRE(inParts.text(inParts.unclaimed[i].line) ==
-                   log.text(log.unclaimed[i].line));
-    }
-    FUZZ_REQUIRE(inParts.qsos.size() == log.qsos.size());
-    for (size_t i = 0; i < log.qsos.size(); ++i) {
-      const LogQso &a = inParts.qsos[i], &b = log.qsos[i];
-      FUZZ_REQUIRE(a.line == b.line && a.malformed == b.malformed);
-      FUZZ_REQUIRE(a.hasFrequency == b.hasFrequency && a.mode == b.mode);
-      FUZZ_REQUIRE(!b.hasFrequency || a.frequencyHz == b.frequencyHz);
-      for (size_t t = 0; t < kQsoTexts; ++t) {
-        auto which = static_cast<QsoText>(t);
-        FUZZ_REQUIRE(inParts.text(a, which) == log.text(b, which));
-      }
-      if (!b.malformed) {
-        FUZZ_REQUIRE(a.time.year == b.time.year &&
-                     a.time.month == b.time.month && a.time.day == b.time.day &&
-                     a.time.hour == b.time.hour &&
-                     a.time.minute == b.time.minute);
-      }
-    }
   }
   for (const HeaderTag& h : log.header) {
     FUZZ_REQUIRE(upperCase(h.tag) == h.tag);

@@ -147,25 +147,6 @@ inline void checkWholeLog(const ContestLog& log) {
   }
   CheckResult first = checked(log, over);
   checkFigures(first, log);
-  // Checked in parts, as a large log is, the result is the same.
-  CheckResult inParts =
-      checkLogInParts(log, first.entry, fuzz::checkerCountries(), 3);
-  FUZZ_REQUIRE(inParts.checked.size() == first.checked.size());
-  for (size_t i = 0; i < first.checked.size(); ++i) {
-    const CheckedQso &a = inParts.checked[i], &b = first.checked[i];
-    FUZZ_REQUIRE(a.flag == b.flag && a.band == b.band && a.points == b.points);
-    FUZZ_REQUIRE(a.entity == b.entity && a.countryKind == b.countryKind);
-    FUZZ_REQUIRE(a.european == b.european && a.portable == b.portable);
-    FUZZ_REQUIRE(a.newMultiplier == b.newMultiplier &&
-                 a.exchangeWarning == b.exchangeWarning);
-  }
-  for (int b = 0; b < kBands; ++b) {
-    FUZZ_REQUIRE(inParts.bands[b].qsos == first.bands[b].qsos);
-    FUZZ_REQUIRE(inParts.bands[b].points == first.bands[b].points);
-    FUZZ_REQUIRE(inParts.bands[b].multipliers == first.bands[b].multipliers);
-    FUZZ_REQUIRE(inParts.bands[b].hours == first.bands[b].hours);
-  }
-  FUZZ_REQUIRE(inParts.score == first.score);
   std::vector<HeaderNote> notes =
       headerNotes(log, cabrilloHeader(log, first, {}, "fdcheck"));
   checkJson(resultJson(first, notes));

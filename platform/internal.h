@@ -4,6 +4,8 @@
 // platform/virtual.cpp) defines itself.
 #pragma once
 
+#include <signal.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +33,10 @@ void startProgram(const std::string& path,
 /// pipe fails and is reported as the failed write it is. Later calls do
 /// nothing.
 void catchEndingSignals();
+/// The signals that end the process and that catchEndingSignals may take
+/// over, whether or not it has: those a thread blocks for good where the
+/// hooks are to run on another.
+sigset_t endingSignals();
 /// SIGPIPE too ends the process after the hook chain, where no write of the
 /// program goes to a pipe (the curses console).
 void endOnBrokenPipe();

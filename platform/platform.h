@@ -163,16 +163,6 @@ bool viewRegularFile(const std::string& path, FileView& view,
 
 /// What the entry is; a link counts as what it points to.
 EntryKind entryKind(const std::string& path);
-/// Makes the pages of the size bytes of fresh memory from at present, as
-/// the first writes to them would, where the system can: a thread that
-/// then fills the memory takes no page faults. The bytes stay as they are.
-/// The memory's first bytes and last ones, in pages it shares with other
-/// memory, are left to the writes.
-void prefaultMemory(void* at, std::size_t size);
-
-/// The size of the regular file path (links followed), or 0 where path
-/// names none.
-std::uint64_t regularFileSize(const std::string& path);
 /// True when a and b name one existing file (links followed).
 bool sameFile(const std::string& a, const std::string& b);
 /// True when path, its links followed as writeWholeFile follows them, names

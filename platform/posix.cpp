@@ -4,6 +4,7 @@
 // environment, starting programs, and the chain of end-of-run hooks.
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -22,6 +23,7 @@
 #include <cwchar>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,14 @@ constexpr int kEndingSignals[] = {
 #endif
 };
 
+// kEndingSignals and the real-time signals.
+std::vector<int> endingSignalList() {
+  std::vector<int> signals(std::begin(kEndingSignals),
+                           std::end(kEndingSignals));
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) signals.push_back(s);
+  return signals;
+}
+
 // How each signal was handled at program start: only a signal left at its
 // default is taken over, so that an ignored one (nohup, a file size limit
 // with SIGXFSZ ignored) stays ignored and a handler set up before main stays.
@@ -96,18 +106,28 @@ struct SignalPlan {
 
 SignalPlan signalPlan;
 
-// The chain of hooks is changed and run with the ending signals blocked, so
-// that a signal never finds it half changed or half run; one that arrives
-// meanwhile is delivered when the block is lifted.
+// The chain of hooks is changed and run, and a set of files renamed, with
+// the ending signals blocked, so that a signal never finds them half done;
+// one that arrives meanwhile is delivered when the block is lifted. The
+// threads that platform/threads.h starts block them for good, so the
+// signal goes to a thread that can take it only after such a block.
+// Across threads, the block holds the lock of the process's end: the hooks
+// never run on one thread while another changes them or renames a set.
+// (A hook may add a hook, on the thread that holds the lock.)
+std::recursive_mutex processEnd;
+
 struct SignalBlock {
   sigset_t before;
+  std::unique_lock<std::recursive_mutex> end;
   SignalBlock() {
     if (signalPlan.decided) {
-      sigprocmask(SIG_BLOCK, &signalPlan.ending, &before);
+      pthread_sigmask(SIG_BLOCK, &signalPlan.ending, &before);
     }
+    end = std::unique_lock(processEnd);
   }
   ~SignalBlock() {
-    if (signalPlan.decided) sigprocmask(SIG_SETMASK, &before, nullptr);
+    end.unlock();
+    if (signalPlan.decided) pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
 };
 
@@ -121,7 +141,7 @@ void endOnSignal(int signalNumber) {
   sigset_t self;
   sigemptyset(&self);
   sigaddset(&self, signalNumber);
-  sigprocmask(SIG_UNBLOCK, &self, nullptr);
+  pthread_sigmask(SIG_UNBLOCK, &self, nullptr);
   _exit(128 + signalNumber);  // not reached: the signal ends the process
 }
 
@@ -329,29 +349,6 @@ EntryKind entryKind(const std::string& path) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return EntryKind::missing;
   return kindOf(info);
-}
-
-void prefaultMemory(void* at, std::size_t size) {
-#if defined(MADV_POPULATE_WRITE)
-  auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  auto from = reinterpret_cast<std::uintptr_t>(at);
-  std::uintptr_t first = (from + page - 1) / page * page;
-  std::uintptr_t last = (from + size) / page * page;
-  // Where the system has no such advice (before Linux 5.14), the writes
-  // take the faults.
-  if (first < last) {
-    madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-  }
-#else
-  (void)at;
-  (void)size;
-#endif
-}
-
-std::uint64_t regularFileSize(const std::string& path) {
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
-  return static_cast<std::uint64_t>(info.st_size);
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -950,11 +947,16 @@ void runExitHooks() {
   internal::restoreTerminal();
 }
 
+sigset_t internal::endingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : endingSignalList()) sigaddset(&set, s);
+  return set;
+}
+
 void internal::catchEndingSignals() {
   if (signalPlan.decided) return;
-  std::vector<int> signals(std::begin(kEndingSignals),
-                           std::end(kEndingSignals));
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) signals.push_back(s);
+  std::vector<int> signals = endingSignalList();
   sigemptyset(&signalPlan.ending);
   for (int s : signals) {
     struct sigaction start;

@@ -5,6 +5,7 @@
 #include "checker/adif_reader.h"
 #include "checker/cabrillo_reader.h"
 #include "checker/ct_reader.h"
+#include "checker/entry_header.h"
 #include "tests/checker/checker_support.h"
 
 namespace {
@@ -125,19 +126,21 @@ TEST(CabrilloWriter, HeaderTags) {
       "QSO:  7010 CW 2026-06-06 1500 DK1ABC/P 599 1 DL1ABC 599 2\n"
       "QSO:  7010 CW 2026-06-0 1500 DK1ABC/P 599 2 DL2ABC 599 2\n"
       "END-OF-LOG:\n");
-  Entry entry;
-  ASSERT_TRUE(settleEntry(log, {}, entry));
-  CheckResult result = checkLog(log, entry, fixtureCountries());
   std::vector<HeaderTag> replace;
   std::string error;
   ASSERT_TRUE(readHeaderTags(
       "soapbox: new one\r\n\r\nOPERATORS: DK1ABC DK2ABC\nSOAPBOX: new two\n"
-      "CONTEST: IARU-FD-R1-DARC-CW-TEST\n",
+      "CONTEST: FIELDDAY-REGION-1\n",
       replace, error))
       << error;
+  // As fdcheck does it: the tags that decide the entry are the log's first.
+  takeEntryTags(replace, log);
+  Entry entry;
+  ASSERT_TRUE(settleEntry(log, {}, entry));
+  CheckResult result = checkLog(log, entry, fixtureCountries());
   EXPECT_EQ(cabrilloText(log, result, replace, "fdcheck 9"),
             "START-OF-LOG: 3.0\r\n"
-            "CONTEST: IARU-FD-R1-DARC-CW-TEST\r\n"
+            "CONTEST: FIELDDAY-REGION-1\r\n"
             "CALLSIGN: DK1ABC/P\r\n"
             "CATEGORY-MODE: CW\r\n"
             "CATEGORY-STATION: PORTABLE\r\n"

@@ -65,8 +65,13 @@ TEST(EntryHeader, TheWrittenContest) {
       {"CONTEST: CQ-WPX-CW\n", ContestPart::cw, "", "IARU-FD-R1-DARC-CW"},
       {"CONTEST:\n", ContestPart::cw, "", "IARU-FD-R1-DARC-CW"},
       {"", ContestPart::ssb, "", "IARU-FD-R1-DARC-SSB"},
-      // The first CONTEST line is the log's.
-      {"CONTEST: CQ-WPX-CW\nCONTEST: FD CW\n", ContestPart::cw, "",
+      // The first line that names the Field Day counts, before or after
+      // another name.
+      {"CONTEST: CQ-WPX-CW\nCONTEST: FD CW\n", ContestPart::cw, "FD CW",
+       "FD CW"},
+      {"CONTEST: FD CW\nCONTEST: CQ-WPX-CW\n", ContestPart::cw, "FD CW",
+       "FD CW"},
+      {"CONTEST:\nCONTEST: FD SSB\nCONTEST: FD CW\n", ContestPart::cw, "",
        "IARU-FD-R1-DARC-CW"},
   };
   for (const auto& c : cases) {
@@ -91,25 +96,22 @@ TEST(EntryHeader, TheWrittenContest) {
 }
 
 // The header file's tags that decide the entry stand instead of the log's,
-// where the log's first line of the tag stood; the own call and station
-// kind follow the last of them, as a reader of the written entry takes
-// them. Other tags are the writer's business only.
+// where the log's first line of the tag stood, and the own call and station
+// kind follow them. Other tags are the writer's business only.
 TEST(EntryHeader, TheHeaderFilesEntryTagsAreTheLogs) {
   ContestLog log = logWithHeader(
       "CONTEST: FD CW\nCALLSIGN: DK1ABC\nNAME: Ann\nCALLSIGN: DK1ABC\n"
       "CATEGORY-STATION: FIXED\n");
   ASSERT_EQ(log.stationKind, StationKind::fixed);
   takeEntryTags({{"SOAPBOX", "hi"},
-                 {"CALLSIGN", "dk2xyz"},
-                 {"CATEGORY-STATION", "PORTABLE"},
                  {"CALLSIGN", "dk3xyz/p"},
+                 {"CATEGORY-STATION", "PORTABLE"},
                  {"CATEGORY-MODE", "SSB"}},
                 log);
   std::vector<std::string> lines;
   for (const HeaderTag& h : log.header) lines.push_back(h.tag + ": " + h.value);
   EXPECT_EQ(lines, (std::vector<std::string>{
-                       "CONTEST: FD CW", "CALLSIGN: dk2xyz",
-                       "CALLSIGN: dk3xyz/p", "NAME: Ann",
+                       "CONTEST: FD CW", "CALLSIGN: dk3xyz/p", "NAME: Ann",
                        "CATEGORY-STATION: PORTABLE", "CATEGORY-MODE: SSB"}));
   EXPECT_EQ(log.ownCall, "DK3XYZ/P");
   EXPECT_EQ(log.stationKind, StationKind::portable);
@@ -119,7 +121,7 @@ TEST(EntryHeader, TheHeaderFilesEntryTagsAreTheLogs) {
   EXPECT_EQ(log.stationKind, StationKind::unstated);
   takeEntryTags({}, log);
   EXPECT_EQ(log.ownCall, "DK3XYZ/P");
-  EXPECT_EQ(log.header.size(), 6u);
+  EXPECT_EQ(log.header.size(), 5u);
 }
 
 TEST(EntryHeader, NotesOnTheWrittenHeader) {

@@ -542,8 +542,7 @@ TEST(Fdcheck, ALogWithoutQsos) {
             "START-OF-LOG: 3.0\n"
             "CALLSIGN: DK1ABC\n"
             "X-QSO: 7010 CW 2026-06-06 1500 DK1ABC 599 1 DL1ABC 599 1\n"
-            "END-OF-LOG:\n"
-            "QSO: 7010 CW 2026-06-06 1501 DK1ABC 599 2 DL2ABC 599 2\n");
+            "END-OF-LOG:\n");
   std::filesystem::create_directory("ct");
   writeFile("ct/FDCW26.ALL",
             "\r\nIARU Region 1 Field Day\r\n"
@@ -747,10 +746,15 @@ TEST(Fdcheck, HeaderFilesThatWouldBreakTheEntry) {
        "CATEGORY-STATION: FIXED\r\n",
        "CLAIMED-SCORE: 30\r\n"},
       // A call of a fixed station, a kind the reader does not know: the call
-      // decides.
+      // decides, and the entry says what it was scored as.
       {"CALLSIGN: dk2xyz\nCATEGORY-STATION: ROVER\n", 0, "",
-       "CALLSIGN: dk2xyz\r\nCATEGORY-MODE: CW\r\nCATEGORY-STATION: ROVER\r\n",
+       "CALLSIGN: DK2XYZ\r\nCATEGORY-MODE: CW\r\nCATEGORY-STATION: FIXED\r\n",
        "CLAIMED-SCORE: 30\r\n"},
+      // A tag that decides the entry, given twice.
+      {"CALLSIGN: DK2XYZ\nSOAPBOX: hi\ncallsign: DK3XYZ\n", 1,
+       "fdcheck: h.txt: line 3: CALLSIGN is given a second time\n", "", ""},
+      {"CONTEST: FD CW\nCONTEST: FD CW\n", 1,
+       "fdcheck: h.txt: line 2: CONTEST is given a second time\n", "", ""},
       // Text of another code page (CP1251) and a tab are no control
       // characters.
       {"SOAPBOX: \xC4\xC2\x85\tend\n", 0, "",
@@ -905,13 +909,14 @@ TEST(Fdcheck, ControlCharactersOfTheLogReachNoTerminal) {
   writeFile("own.cbr",
             "START-OF-LOG: 3.0\nCALLSIGN: DK1ABC\x1B[2J\n"
             "QSO:  7010 CW 2026-06-06 1500 DK1ABC/P 599 1 DL1ABC 599 1\n");
+  // A CALLSIGN that is no call does not count: the QSOs' sent call does.
+  ProgramRun sent = fdcheck({"--cty", kCty, "own.cbr"});
+  EXPECT_EQ(sent.status, 0) << sent.err;
+  EXPECT_EQ(sent.out.substr(0, 19), "Call:     DK1ABC/P\n");
   const struct {
     std::vector<std::string> args;
     const char* message;
   } own[] = {
-      {{"own.cbr"},
-       "fdcheck: own.cbr: the own call 'DK1ABC\\x1B[2J' is no call; give it "
-       "with --call (see 'fdcheck --help')\n"},
       {{"--call", "DK1\x1B[2J", "log.cbr"},
        "fdcheck: --call takes one call, not 'DK1\\x1B[2J' (see 'fdcheck "
        "--help')\n"},

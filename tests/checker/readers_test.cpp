@@ -50,7 +50,12 @@ TEST(CabrilloReader, HeaderAndQsoFields) {
   EXPECT_EQ(log.header[3].tag, "SOAPBOX");
   EXPECT_EQ(log.header[3].value, "first line");
 
-  ASSERT_EQ(log.qsos.size(), 2u);
+  // The QSO line after END-OF-LOG is a QSO of the log too, and noted.
+  ASSERT_EQ(log.qsos.size(), 3u);
+  EXPECT_EQ(log.qsos[2].line, 11);
+  ASSERT_EQ(log.notes.size(), 1u);
+  EXPECT_STREQ(log.notes[0].reason, "after-end");
+  EXPECT_EQ(log.notes[0].count, 1);
   const LogQso& a = log.qsos[0];
   EXPECT_EQ(a.line, 8);
   EXPECT_FALSE(a.malformed);
@@ -469,65 +474,29 @@ std::string logOfEveryKind() {
   return "CATEGORY-STATION: PORTABLE\n" + text;
 }
 
-TEST(CabrilloReader, SameLogReadInParts) {
-  std::string text = logOfEveryKind();
-  ContestLog whole = readCabrilloInParts(platform::viewOfText(text), 1);
-  ASSERT_EQ(whole.qsos.size(), 100u + 100u / 12);  // END-OF-LOG ends it
-  for (size_t parts = 2; parts <= 40; parts += parts < 12 ? 1 : 7) {
-    ContestLog log = readCabrilloInParts(platform::viewOfText(text), parts);
-    std::string what = std::to_string(parts) + " parts";
-    EXPECT_EQ(log.ownCall, whole.ownCall) << what;
-    EXPECT_EQ(log.stationKind, whole.stationKind) << what;
-    ASSERT_EQ(log.header.size(), whole.header.size()) << what;
-    for (size_t i = 0; i < log.header.size(); ++i) {
-      EXPECT_EQ(log.header[i].tag, whole.header[i].tag) << what;
-      EXPECT_EQ(log.header[i].value, whole.header[i].value) << what;
-    }
-    ASSERT_EQ(log.unclaimed.size(), whole.unclaimed.size()) << what;
-    for (size_t i = 0; i < log.unclaimed.size(); ++i) {
-      EXPECT_EQ(log.text(log.unclaimed[i].line),
-                whole.text(whole.unclaimed[i].line))
-          << what;
-      EXPECT_EQ(log.unclaimed[i].before, whole.unclaimed[i].before) << what;
-    }
-    ASSERT_EQ(log.qsos.size(), whole.qsos.size()) << what;
-    for (size_t i = 0; i < log.qsos.size(); ++i) {
-      const LogQso& a = log.qsos[i];
-      const LogQso& b = whole.qsos[i];
-      std::string at = what + ", QSO " + std::to_string(i + 1);
-      EXPECT_EQ(a.line, b.line) << at;
-      EXPECT_EQ(a.malformed, b.malformed) << at;
-      EXPECT_EQ(a.hasFrequency, b.hasFrequency) << at;
-      EXPECT_EQ(a.frequencyHz, b.frequencyHz) << at;
-      EXPECT_EQ(a.mode, b.mode) << at;
-      EXPECT_EQ(std::tie(a.time.year, a.time.month, a.time.day, a.time.hour,
-                         a.time.minute),
-                std::tie(b.time.year, b.time.month, b.time.day, b.time.hour,
-                         b.time.minute))
-          << at;
-      for (size_t t = 0; t < kQsoTexts; ++t) {
-        auto which = static_cast<QsoText>(t);
-        EXPECT_EQ(log.text(a, which), whole.text(b, which))
-            << at << " text " << t;
-      }
-    }
+TEST(CabrilloReader, ReadsEveryKindOfLine) {
+  ContestLog log = readCabrillo(logOfEveryKind());
+  // Every QSO line, those after END-OF-LOG too (ten of them malformed).
+  ASSERT_EQ(log.qsos.size(), 120u + 10u);
+  int previous = 0;
+  for (const LogQso& qso : log.qsos) {
+    EXPECT_GT(qso.line, previous);
+    previous = qso.line;
   }
-  // The texts as the log has them, read in one part.
-  EXPECT_EQ(whole.ownCall, "DL2BBB/P");
-  EXPECT_EQ(whole.stationKind, StationKind::fixed);
-  EXPECT_EQ(whole.text(whole.qsos[0], QsoText::call), "OK1B");
-  EXPECT_EQ(whole.qsos[0].line, 4);
-}
-
-TEST(CabrilloReader, LinesWithoutLineFeedsAreOnePart) {
-  // Only an LF ends a part; a log of lone CRs is read whole.
-  std::string text = "START-OF-LOG: 3.0\rCALLSIGN: DL1AAA\r";
-  for (int n = 0; n < 50; ++n) {
-    text += "QSO: 7010 CW 2026-06-06 1500 DL1AAA 599 1 OK1AB 599 1\r";
-  }
-  ContestLog log = readCabrilloInParts(platform::viewOfText(text), 8);
-  ASSERT_EQ(log.qsos.size(), 50u);
-  EXPECT_EQ(log.qsos[49].line, 52);
+  // The first lines that name a call and a station kind count.
+  EXPECT_EQ(log.ownCall, "DL1AAA");
+  EXPECT_EQ(log.stationKind, StationKind::portable);
+  EXPECT_EQ(log.text(log.qsos[0], QsoText::call), "OK1B");
+  EXPECT_EQ(log.qsos[0].line, 4);
+  // A call too long for a QSO's places is read whole.
+  EXPECT_EQ(log.text(log.qsos[4], QsoText::call), "DL" + std::string(260, 'Q'));
+  // Header and X-QSO lines after END-OF-LOG are passed over; the QSO lines
+  // are counted.
+  for (const HeaderTag& h : log.header) EXPECT_LT(h.line, 130) << h.tag;
+  EXPECT_EQ(log.unclaimed.size(), 8u);
+  ASSERT_EQ(log.notes.size(), 1u);
+  EXPECT_STREQ(log.notes[0].reason, "after-end");
+  EXPECT_EQ(log.notes[0].count, 22);
 }
 
 }  // namespace

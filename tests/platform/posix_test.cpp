@@ -554,28 +554,3 @@ TEST(LocaleText, FollowsTheLocalesCharacterSet) {
     setenv("LC_ALL", before.c_str(), 1);
   }
 }
-
-namespace {
-
-TEST(PrefaultMemory, KeepsTheBytesAsTheyAre) {
-  // Pages it makes present, parts of pages it leaves, and nothing at all.
-  std::vector<unsigned char> memory(5 * 4096 + 123);
-  for (size_t i = 0; i < memory.size(); ++i) {
-    memory[i] = static_cast<unsigned char>(i * 7 + 1);
-  }
-  const std::vector<unsigned char> before = memory;
-  for (size_t from : {size_t{0}, size_t{1}, size_t{4095}, size_t{100}}) {
-    for (size_t size :
-         {size_t{0}, size_t{1}, size_t{4096}, size_t{3 * 4096 + 5}}) {
-      platform::prefaultMemory(memory.data() + from, size);
-    }
-  }
-  EXPECT_EQ(memory, before);
-  std::vector<long> fresh;
-  fresh.reserve(100000);
-  platform::prefaultMemory(fresh.data(), 100000 * sizeof(long));
-  fresh.resize(100000);
-  EXPECT_EQ(std::count(fresh.begin(), fresh.end(), 0L), 100000);
-}
-
-}  // namespace

@@ -1,20 +1,21 @@
-#include "common/parallel.h"
+#include "platform/threads.h"
 
-#include <algorithm>
-#include <exception>
-#include <new>
-#include <vector>
-
-#if defined(TAVO_THREADS)
-#if defined(__linux__)
 #include <pthread.h>
 #include <sched.h>
-#endif
+#include <signal.h>
+
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
-#include <thread>
-#endif
+#include <new>
+#include <system_error>
+#include <vector>
+
+#include "platform/internal.h"
+
+namespace platform {
 
 namespace {
 
@@ -27,8 +28,6 @@ void runPart(size_t part, const std::function<void(size_t)>& work,
     failures[part] = std::current_exception();
   }
 }
-
-#if defined(TAVO_THREADS)
 
 /// More parts than this gain little more: the parts' results are put
 /// together on one thread, and each thread costs its start.
@@ -125,22 +124,16 @@ class Helpers {
 /// The cores the process may run on: those of its affinity (taskset, a
 /// container's CPU set), where the system tells them, else the machine's.
 size_t usableCores() {
-#if defined(__linux__)
   cpu_set_t cores;
   if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
     return static_cast<size_t>(std::max(1, CPU_COUNT(&cores)));
   }
-#endif
   return std::max<size_t>(1, std::thread::hardware_concurrency());
 }
 
-#endif
-
 }  // namespace
 
-#if defined(TAVO_THREADS)
 bool startThread(std::thread& thread, std::function<void()> work) {
-#if defined(__linux__)
   int starter = sched_getcpu();
   auto moved = [starter, work = std::move(work)] {
     // Off the starter's core at once, before its turn there ends.
@@ -154,33 +147,30 @@ bool startThread(std::thread& thread, std::function<void()> work) {
     }
     work();
   };
-#else
-  auto moved = std::move(work);
-#endif
+  // The new thread takes the signal mask of its starter: the ending
+  // signals are blocked here while it starts, so that it has them blocked
+  // from the first.
+  sigset_t ending = internal::endingSignals();
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &ending, &before);
+  bool started = true;
   try {
     thread = std::thread(std::move(moved));
   } catch (const std::system_error&) {
-    return false;
+    started = false;
   }
-  return true;
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return started;
 }
-#endif
 
 size_t partsFor(size_t size, size_t leastPerPart) {
-#if defined(TAVO_THREADS)
   size_t cores = usableCores();
   size_t parts = leastPerPart == 0 ? 1 : size / leastPerPart;
   return std::clamp<size_t>(parts, 1, std::min(cores, kMostParts));
-#else
-  (void)size;
-  (void)leastPerPart;
-  return 1;
-#endif
 }
 
 void runParts(size_t parts, const std::function<void(size_t)>& work) {
   std::vector<std::exception_ptr> failures(parts);
-#if defined(TAVO_THREADS)
   if (parts > 1) {
     // Never destroyed: the helpers wait on it until the process ends.
     static Helpers& helpers = *new Helpers;
@@ -188,10 +178,9 @@ void runParts(size_t parts, const std::function<void(size_t)>& work) {
   } else if (parts == 1) {
     runPart(0, work, failures);
   }
-#else
-  for (size_t part = 0; part < parts; ++part) runPart(part, work, failures);
-#endif
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
   }
 }
+
+}  // namespace platform
