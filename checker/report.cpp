@@ -191,8 +191,15 @@ std::string resultJson(const CheckResult& result,
     const HeaderNote& note = header[i];
     if (i > 0) json += ", ";
     json += "{\"tag\": " + jsonString(note.tag) +
-            ", \"reason\": " + jsonString(note.reason) +
-            ", \"text\": " + jsonString(note.text) + "}";
+            ", \"reason\": " + jsonString(note.reason);
+    if (!note.lines.empty()) {
+      json += ", \"lines\": [";
+      for (size_t j = 0; j < note.lines.size(); ++j) {
+        json += (j > 0 ? ", " : "") + std::to_string(note.lines[j]);
+      }
+      json += "]";
+    }
+    json += ", \"text\": " + jsonString(note.text) + "}";
   }
   json += "], \"log\": [";
   std::vector<LogNote> notes = logNotes(result);

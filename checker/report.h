@@ -20,7 +20,8 @@ std::string resultText(const CheckResult& result,
 /// One JSON object, ended by a line feed: call, part, year, station, the
 /// bands from 160 to 10 m, the totals and score, the flagged QSOs and the
 /// warnings in log order (each {"qso", "line", "call", "reason"}),
-/// "header": the notes of header as objects {"tag", "reason", "text"},
+/// "header": the notes of header as objects {"tag", "reason", "text"}
+/// ("repeated" with "lines" before "text"),
 /// "log": the notes on the log as a whole (logNotes) as objects {"reason",
 /// "text"}, "dropped" with its "count", "period": {"start", "end"} in UTC as
 /// "YYYY-MM-DD HH:MM", and "hours": for each band in the order of "bands",

@@ -178,4 +178,100 @@ TEST(EntryHeader, NotesOnTheWrittenHeader) {
             "that it is the right log.");
 }
 
+// CALLSIGN, CATEGORY-STATION, CONTEST and CATEGORY-MODE follow one rule
+// when they stand more than once: the first line whose value the tag knows
+// counts, an empty or unknown one never does, and two lines with a value
+// make a note with their lines.
+TEST(EntryHeader, TheFirstKnownLineOfAnEntryTagCounts) {
+  const struct {
+    const char* header;  // from line 2 on
+    const char* call;
+    bool portable;
+    ContestPart part;
+    std::vector<int> repeated;  // the lines of the one "repeated" note
+  } cases[] = {
+      {"CALLSIGN: DL0ABC/P\nCALLSIGN:\n",
+       "DL0ABC/P",
+       true,
+       ContestPart::cw,
+       {}},
+      {"CALLSIGN:\nCALLSIGN: DL0ABC/P\n",
+       "DL0ABC/P",
+       true,
+       ContestPart::cw,
+       {}},
+      {"CALLSIGN: DL0ABC/P\nCALLSIGN: DK1XYZ\n",
+       "DL0ABC/P",
+       true,
+       ContestPart::cw,
+       {2, 3}},
+      {"CALLSIGN: DL0 ABC\nCALLSIGN: dk1xyz\n",
+       "DK1XYZ",
+       false,
+       ContestPart::cw,
+       {2, 3}},
+      {"CALLSIGN: DK1XYZ\nCATEGORY-STATION: PORTABLE\n"
+       "CATEGORY-STATION: ROVER\n",
+       "DK1XYZ",
+       true,
+       ContestPart::cw,
+       {3, 4}},
+      {"CALLSIGN: DK1XYZ/P\nCATEGORY-STATION: ROVER\nSOAPBOX: x\n"
+       "CATEGORY-STATION: fixed\n",
+       "DK1XYZ/P",
+       false,
+       ContestPart::cw,
+       {3, 5}},
+      {"CALLSIGN: DK1XYZ\nCONTEST: CQ-WW-SSB\nCONTEST: FD SSB\n",
+       "DK1XYZ",
+       false,
+       ContestPart::ssb,
+       {3, 4}},
+      {"CALLSIGN: DK1XYZ\nCONTEST: FD SSB\nCONTEST: FD CW\n",
+       "DK1XYZ",
+       false,
+       ContestPart::ssb,
+       {3, 4}},
+      {"CALLSIGN: DK1XYZ\nCATEGORY-MODE: MIXED\nCATEGORY-MODE: SSB\n",
+       "DK1XYZ",
+       false,
+       ContestPart::ssb,
+       {3, 4}},
+      {"CALLSIGN: DK1XYZ\nCATEGORY-MODE: PH\nCATEGORY-MODE: CW\n",
+       "DK1XYZ",
+       false,
+       ContestPart::ssb,
+       {3, 4}},
+  };
+  for (const auto& c : cases) {
+    ContestLog log = logWithHeader(c.header);
+    Entry entry;
+    ASSERT_TRUE(settleEntry(log, {}, entry)) << c.header;
+    EXPECT_EQ(entry.call, c.call) << c.header;
+    EXPECT_EQ(entry.portable, c.portable) << c.header;
+    EXPECT_EQ(entry.part, c.part) << c.header;
+    std::vector<HeaderNote> notes = headerNotes(log, {});
+    auto repeated =
+        std::find_if(notes.begin(), notes.end(), [](const HeaderNote& n) {
+          return std::string(n.reason) == "repeated";
+        });
+    if (c.repeated.empty()) {
+      EXPECT_EQ(repeated, notes.end()) << c.header;
+      continue;
+    }
+    ASSERT_NE(repeated, notes.end()) << c.header;
+    EXPECT_EQ(repeated->lines, c.repeated) << c.header;
+    EXPECT_EQ(std::count_if(notes.begin(), notes.end(),
+                            [](const HeaderNote& n) {
+                              return std::string(n.reason) == "repeated";
+                            }),
+              1)
+        << c.header;
+    // Another contest named beside the Field Day is no other contest.
+    for (const HeaderNote& n : notes) {
+      EXPECT_STRNE(n.reason, "other-contest") << c.header;
+    }
+  }
+}
+
 }  // namespace

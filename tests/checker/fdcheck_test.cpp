@@ -657,6 +657,204 @@ TEST(Fdcheck, CabrilloOutputReadsBackToTheSameScore) {
   expectFileHolds("again.cbr", entry);
 }
 
+/// The value of "key" in fdcheck's JSON: a string without its quotes, or
+/// a number.
+std::string jsonValue(const std::string& json, const std::string& key) {
+  std::smatch m;
+  std::regex pattern("\"" + key + "\": (\"([^\"]*)\"|(-?[0-9]+))");
+  if (!std::regex_search(json, m, pattern)) return "(none)";
+  return m[2].matched ? m[2].str() : m[3].str();
+}
+
+// The entry as written is the entry as scored: whatever an option, a line
+// of the --header file and the log's own tags say against each other, the
+// written entry checks again, without any option, to the same call, part,
+// station kind and score, and claims that score.
+TEST(Fdcheck, TheWrittenEntryChecksToItsClaimedScore) {
+  ContestDir dir;
+  // CW QSOs in June and phone ones in September, to portable and fixed
+  // stations: each part and kind scores differently.
+  const std::string qsos =
+      "QSO:  7010 CW 2026-06-06 1500 DL0ABC/P 599 1 DL1ABC 599 1\n"
+      "QSO:  7012 CW 2026-06-06 1510 DL0ABC/P 599 2 OK1AB/P 599 7\n"
+      "QSO: 14010 CW 2026-06-06 1520 DL0ABC/P 599 3 K3ABC 599 4\n"
+      "QSO:  7080 PH 2026-09-05 1300 DL0ABC/P 59 1 OE1AB 59 3\n"
+      "QSO:  3700 PH 2026-09-05 1310 DL0ABC/P 59 2 G4ABC/P 59 5\n"
+      "QSO:  3710 PH 2026-09-05 1320 DL0ABC/P 59 3 F5ABC 59 6\n";
+  const struct {
+    const char* name;
+    const char* tags;
+  } logs[] = {
+      {"cw-portable.cbr",
+       "CONTEST: IARU-FD-R1-DARC-CW\nCALLSIGN: DL0ABC/P\n"
+       "CATEGORY-MODE: CW\nCATEGORY-STATION: PORTABLE\n"},
+      {"ssb-fixed.cbr",
+       "CONTEST: IARU-FD-R1-DARC-SSB\nCALLSIGN: DK1XYZ\n"
+       "CATEGORY-MODE: SSB\nCATEGORY-STATION: FIXED\n"},
+      {"no-tags.cbr", ""},
+  };
+  const std::vector<std::vector<std::string>> options = {
+      {},
+      {"--call", "DK0XYZ/P"},
+      {"--call", "OE1XYZ"},
+      {"--station", "portable"},
+      {"--station", "fixed"},
+      {"--part", "CW"},
+      {"--part", "SSB"},
+  };
+  const char* headerLines[] = {
+      "",
+      "CALLSIGN: OE1XYZ\n",
+      "CALLSIGN: DK0XYZ/P\n",
+      "CATEGORY-STATION: FIXED\n",
+      "CATEGORY-STATION: PORTABLE\n",
+      "CONTEST: IARU-FD-R1-DARC-SSB\n",
+      "CONTEST: IARU-FD-R1-DARC-CW\n",
+      "CONTEST: FIELDDAY-REGION-1\n",
+      "CATEGORY-MODE: SSB\n",
+      "CATEGORY-MODE: CW\n",
+  };
+  int scored = 0;
+  for (const auto& log : logs) {
+    writeFile(log.name, std::string("START-OF-LOG: 3.0\n") + log.tags + qsos +
+                            "END-OF-LOG:\n");
+    for (const auto& option : options) {
+      for (const char* line : headerLines) {
+        std::string what = std::string(log.name) + " " +
+                           (option.empty() ? "" : option[0] + " " + option[1]) +
+                           " / " + line;
+        writeFile("h.txt", line);
+        std::vector<std::string> args = {"--json", "--cty", kCty, "--cabrillo",
+                                         "entry.cbr"};
+        if (*line != '\0') args.insert(args.end(), {"--header", "h.txt"});
+        args.insert(args.end(), option.begin(), option.end());
+        args.push_back(log.name);
+        ProgramRun first = fdcheck(args);
+        ASSERT_EQ(first.status, 0) << what << first.err;
+        std::string entry = readFile("entry.cbr");
+        ProgramRun again = fdcheck({"--json", "--cty", kCty, "entry.cbr"});
+        ASSERT_EQ(again.status, 0) << what << again.err;
+        for (const char* key : {"call", "part", "year", "station", "score"}) {
+          EXPECT_EQ(jsonValue(again.out, key), jsonValue(first.out, key))
+              << what << key << "\n"
+              << entry;
+        }
+        EXPECT_NE(entry.find("\r\nCLAIMED-SCORE: " +
+                             jsonValue(first.out, "score") + "\r\n"),
+                  std::string::npos)
+            << what << entry;
+        // One line of each tag that decides the entry.
+        for (const char* tag :
+             {"CALLSIGN:", "CATEGORY-STATION:", "CONTEST:", "CATEGORY-MODE:"}) {
+          size_t at = entry.find(std::string("\n") + tag);
+          EXPECT_NE(at, std::string::npos) << what << tag;
+          EXPECT_EQ(entry.find(std::string("\n") + tag, at + 1),
+                    std::string::npos)
+              << what << tag;
+        }
+        scored += jsonValue(first.out, "score") != "0";
+      }
+    }
+  }
+  EXPECT_GT(scored, 0);
+  // The options win over the lines: the cases the entry got wrong before.
+  writeFile("h.txt", "CATEGORY-STATION: FIXED\n");
+  ProgramRun portable =
+      fdcheck({"--json", "--cty", kCty, "--cabrillo", "entry.cbr", "--header",
+               "h.txt", "--station", "portable", "ssb-fixed.cbr"});
+  EXPECT_EQ(jsonValue(portable.out, "station"), "portable");
+  EXPECT_NE(readFile("entry.cbr").find("\r\nCATEGORY-STATION: PORTABLE\r\n"),
+            std::string::npos);
+  writeFile("h.txt", "CONTEST: IARU-FD-R1-DARC-SSB\nCALLSIGN: OE1XYZ\n");
+  ProgramRun cw =
+      fdcheck({"--json", "--cty", kCty, "--cabrillo", "entry.cbr", "--header",
+               "h.txt", "--part", "CW", "--call", "DK0XYZ/P", "ssb-fixed.cbr"});
+  EXPECT_EQ(jsonValue(cw.out, "part"), "CW");
+  EXPECT_EQ(jsonValue(cw.out, "call"), "DK0XYZ/P");
+  std::string entry = readFile("entry.cbr");
+  EXPECT_NE(entry.find("\r\nCONTEST: IARU-FD-R1-DARC-CW\r\n"),
+            std::string::npos)
+      << entry;
+  EXPECT_NE(entry.find("\r\nCALLSIGN: DK0XYZ/P\r\n"), std::string::npos)
+      << entry;
+}
+
+// A tag that decides the entry, given twice in the log: the first line
+// with a value the tag knows counts, the report names the tag and the
+// JSON its lines, and the written entry has one line of it.
+TEST(Fdcheck, RepeatedEntryTags) {
+  ContestDir dir;
+  writeFile("twice.cbr",
+            "START-OF-LOG: 3.0\n"
+            "CALLSIGN: DL0ABC/P\n"
+            "CALLSIGN:\n"
+            "CATEGORY-STATION: PORTABLE\n"
+            "CATEGORY-STATION: ROVER\n"
+            "QSO:  7010 CW 2026-06-06 1500 DK5ABC 599 1 DL1ABC 599 1\n"
+            "QSO:  7010 CW 2026-06-06 1501 DK5ABC 599 2 OK1AB/P 599 2\n"
+            "END-OF-LOG:\n");
+  ProgramRun text =
+      fdcheck({"--cty", kCty, "--cabrillo", "entry.cbr", "--operator",
+               "SINGLE-OP", "--power", "LOW", "twice.cbr"});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out.substr(0, 19), "Call:     DL0ABC/P\n");
+  EXPECT_NE(text.out.find("Part:     CW 2026, portable station\n"),
+            std::string::npos);
+  EXPECT_NE(text.out.find("\nHeader:\n  CATEGORY-STATION: repeated\n"),
+            std::string::npos)
+      << text.out;
+  std::string entry = readFile("entry.cbr");
+  EXPECT_NE(entry.find("\r\nCALLSIGN: DL0ABC/P\r\n"), std::string::npos);
+  EXPECT_EQ(entry.find("CALLSIGN:\r\n"), std::string::npos) << entry;
+  EXPECT_EQ(entry.find("ROVER"), std::string::npos) << entry;
+
+  ProgramRun json = fdcheck({"--json", "--cty", kCty, "twice.cbr"});
+  EXPECT_NE(json.out.find(
+                "\"header\": [{\"tag\": \"CATEGORY-STATION\", \"reason\": "
+                "\"repeated\", \"lines\": [4, 5], \"text\": \"The log gives "
+                "CATEGORY-STATION on 2 lines; the one of line 4 (PORTABLE) "
+                "counts. Keep one line of it.\"}, "),
+            std::string::npos)
+      << json.out;
+}
+
+// QSO lines after END-OF-LOG are QSOs of the log: scored, noted with
+// their count, and written before the entry's one END-OF-LOG.
+TEST(Fdcheck, QsoLinesAfterTheEndOfTheLog) {
+  ContestDir dir;
+  std::string oneLog =
+      "START-OF-LOG: 3.0\n"
+      "CALLSIGN: DL0ABC/P\n"
+      "QSO:  7010 CW 2026-06-06 1500 DL0ABC/P 599 1 DL1ABC 599 1\n"
+      "END-OF-LOG:\n";
+  writeFile("joined.cbr",
+            oneLog +
+                "START-OF-LOG: 3.0\n"
+                "CALLSIGN: DK9ZZZ\n"
+                "QSO: 14010 CW 2026-06-06 1510 DL0ABC/P 599 2 K3ABC 599 4\n"
+                "X-QSO: 14010 CW 2026-06-06 1511 DL0ABC/P 599 3 K4ABC 599 4\n"
+                "qso:  7012 CW 2026-06-06 1520 DL0ABC/P 599 3 DL3ABC/P 599 7\n"
+                "END-OF-LOG:\n");
+  ProgramRun json = fdcheck(
+      {"--json", "--cty", kCty, "--cabrillo", "entry.cbr", "joined.cbr"});
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(jsonValue(json.out, "call"), "DL0ABC/P");
+  EXPECT_NE(json.out.find("}, \"qsos\": 3, "), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"log\": [{\"reason\": \"after-end\", \"text\": "
+                          "\"2 QSO lines stand after END-OF-LOG; they are read "
+                          "as QSOs of the log. Check that the file holds one "
+                          "log only.\", \"count\": 2}]"),
+            std::string::npos)
+      << json.out;
+  std::string entry = readFile("entry.cbr");
+  EXPECT_NE(entry.find("K3ABC"), std::string::npos);
+  EXPECT_NE(entry.find("DL3ABC/P"), std::string::npos);
+  EXPECT_EQ(entry.find("END-OF-LOG:"), entry.size() - 13) << entry;
+  EXPECT_EQ(entry.find("DK9ZZZ"), std::string::npos);
+  ProgramRun again = fdcheck({"--json", "--cty", kCty, "entry.cbr"});
+  EXPECT_EQ(jsonValue(again.out, "score"), jsonValue(json.out, "score"));
+}
+
 // The class tags of the written entry: an option over a line of the
 // --header file, that over the log's own line, each where the log had it.
 TEST(Fdcheck, TheEntrysClassOverTheLogsTags) {
