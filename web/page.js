@@ -98,13 +98,32 @@ function setState(state, result, error) {
   window.fdcheck = {state, result, error};
 }
 
+// The largest files fdcheck reads: a cty.dat of 16 MiB, a log, listing or
+// binary log of 256 MiB. A larger one is refused from its size, in
+// fdcheck's words, before the page reads it.
+const kMiB = 1 << 20;
+const mostBytes = (name) => (isCty(name) ? 16 : 256) * kMiB;
+
+// fdcheck's message for the first file over its limit, or "".
+function tooLarge(fileList) {
+  const big = [...fileList].find((f) => f.size > mostBytes(f.name));
+  return big ? `fdcheck: ${big.name}: too large (over ${mostBytes(big.name) / kMiB} MiB)` : "";
+}
+
 async function checkFiles(fileList) {
   const mine = ++generation;
   shown = null;
   setState("working", null, null);
   render();
-  const files = await Promise.all([...fileList].map(async (f) =>
-    ({name: f.name, bytes: new Uint8Array(await f.arrayBuffer())})));
+  const refused = tooLarge(fileList);
+  if (refused) return fail(mine, refused);
+  let files;
+  try {
+    files = await Promise.all([...fileList].map(async (f) =>
+      ({name: f.name, bytes: new Uint8Array(await f.arrayBuffer())})));
+  } catch (e) {
+    return fail(mine, `${e.name}: ${e.message}`);
+  }
   if (mine !== generation) return;
   const chosen = logArguments(files);
   $("cty-used").textContent = chosen.cty
@@ -113,8 +132,9 @@ async function checkFiles(fileList) {
   if (chosen.error) return fail(mine, chosen.error);
   $("status").textContent = texts.working(files.map((f) => f.name).join(", "));
   const began = performance.now();
+  // The log's name follows "--": whatever it is called, it is no option.
   const answer = await runFdcheck(files, ["--json", "--cabrillo", kEntryPath, "--sheets", kSheetsPath,
-    ...chosen.ctyArgs, chosen.logArg]);
+    ...chosen.ctyArgs, "--", chosen.logArg]);
   if (mine !== generation) return;
   if (answer.status !== 0) return fail(mine, answer.stderr.trim() || `fdcheck: exit status ${answer.status}`);
   const result = JSON.parse(answer.stdout);
@@ -220,7 +240,7 @@ async function downloadCabrillo() {
   if (changed.args.length) {
     const extra = changed.header ? [{path: kHeaderPath, bytes: new TextEncoder().encode(changed.header)}] : [];
     const answer = await runFdcheck(shown.files, ["--json", "--cabrillo", kEntryPath, ...changed.args,
-      ...shown.ctyArgs, shown.logArg], extra);
+      ...shown.ctyArgs, "--", shown.logArg], extra);
     if (mine !== generation) return;
     if (answer.status !== 0) {
       showError(answer.stderr.trim());

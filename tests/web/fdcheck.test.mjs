@@ -65,7 +65,7 @@ function cli(args, cwd) {
 }
 
 function cliJson(logArg, cwd, cty = builtInCty) {
-  const run = cli(['--json', '--cty', cty, logArg], cwd);
+  const run = cli(['--json', '--cty', cty, '--', logArg], cwd);
   assert.equal(run.status, 0, `fdcheck --json ${logArg}: ${run.stderr}`);
   return JSON.parse(run.stdout);
 }
@@ -73,7 +73,7 @@ function cliJson(logArg, cwd, cty = builtInCty) {
 function cliCabrillo(logArg, cwd) {
   const out = fs.mkdtempSync(path.join(work, 'cli-cabrillo-'));
   const file = path.join(out, 'entry.cbr');
-  const run = cli(['--cty', builtInCty, '--cabrillo', file, logArg], cwd);
+  const run = cli(['--cty', builtInCty, '--cabrillo', file, '--', logArg], cwd);
   assert.equal(run.status, 0, `fdcheck --cabrillo ${logArg}: ${run.stderr}`);
   return fs.readFileSync(file);
 }
@@ -81,7 +81,7 @@ function cliCabrillo(logArg, cwd) {
 // The files fdcheck --sheets writes, by name.
 function cliSheets(logArg, cwd) {
   const out = fs.mkdtempSync(path.join(work, 'cli-sheets-'));
-  const run = cli(['--cty', builtInCty, '--sheets', out, logArg], cwd);
+  const run = cli(['--cty', builtInCty, '--sheets', out, '--', logArg], cwd);
   assert.equal(run.status, 0, `fdcheck --sheets ${logArg}: ${run.stderr}`);
   return new Map(fs.readdirSync(out).sort().map(name => [name, fs.readFileSync(path.join(out, name))]));
 }
@@ -448,6 +448,52 @@ test('a file that is no log shows the command line\'s message, and no file shows
     assert.deepEqual(three.result, thirdExpected, 'log after the refusal');
     assert.equal(three.errorShown.trim(), '', '#error after a good log');
     assert.ok(digits(three.score).includes(String(thirdExpected.score)), `#score: ${three.score}`);
+    checkQuiet(session);
+  } finally {
+    await closePage(session);
+  }
+});
+
+test('a log named like an option is a log, and a file over fdcheck\'s limit is refused unread', async t => {
+  const dir = path.join(work, 'names');
+  const session = await openPage();
+  try {
+    for (const name of ['--help', '--version', '-x.log']) {
+      await t.test(name, async () => {
+        const log = copyAs(path.join(checkerFixtures, 'worked-fixed.log'), dir, name);
+        const shown = await load(session, [log]);
+        assert.equal(shown.state, 'done', `${name}: state, error ${shown.error}`);
+        assert.deepEqual(shown.result, cliJson(name, dir), name);
+      });
+    }
+    // Sparse files: the page must refuse them from their size, as the
+    // command line does, not read them.
+    const cases = [
+      {files: [['big.log', 256 * 2 ** 20 + 1]], args: ['big.log']},
+      {files: [['worked-fixed.log', 0], ['CTY.DAT', 16 * 2 ** 20 + 1]],
+       args: ['--cty', 'CTY.DAT', 'worked-fixed.log']},
+    ];
+    for (const c of cases) {
+      await t.test(c.args.join(' '), async () => {
+        const paths = c.files.map(([name, size]) => {
+          const file = path.join(dir, name);
+          if (size === 0) {
+            fs.copyFileSync(path.join(checkerFixtures, name), file);
+          } else {
+            fs.writeFileSync(file, '');
+            fs.truncateSync(file, size);
+          }
+          return file;
+        });
+        const refused = cli(c.args, dir);
+        assert.equal(refused.status, 1, `fdcheck takes ${c.args.join(' ')}`);
+        const shown = await load(session, paths);
+        assert.equal(shown.state, 'error');
+        assert.equal(shown.error, refused.stderr.trim());
+        assert.ok(shown.errorShown.includes(refused.stderr.trim().replace(/^fdcheck: /, '')),
+                  `#error ${JSON.stringify(shown.errorShown)}`);
+      });
+    }
     checkQuiet(session);
   } finally {
     await closePage(session);
