@@ -1,7 +1,8 @@
-// The header of the entry fdcheck writes, as the organiser reads it: which
-// CONTEST names are the Field Day's, and what the header as written still
-// lacks or has wrong, which the report lists so that the entrant puts it
-// right before the upload.
+// The header of the entry fdcheck writes, as the organiser reads it: the
+// lines of a --header file, the tags that decide the entry, the header as
+// written (made once per run, for the written entry and the notes), and
+// what it still lacks or has wrong, which the report lists so that the
+// entrant puts it right before the upload.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,29 @@
 #include "checker/entry_tags.h"
 #include "checker/log.h"
 #include "checker/rules.h"
+
+/// Reads the lines "TAG: value" of a header file; blank lines are passed
+/// over. False, with error naming the line, for a line that holds a
+/// control character (firstControlAt), that is no such tag, that is a line
+/// of the log's structure (START-OF-LOG, END-OF-LOG, QSO, X-QSO), that sets
+/// a tag the writer works out (CLAIMED-SCORE, CREATED-BY), a CALLSIGN
+/// that is no call (isCall), as --call refuses it, or a second line of a
+/// tag that decides the entry (kEntryTags).
+bool readHeaderTags(std::string_view text, std::vector<HeaderTag>& tags,
+                    std::string& error);
+
+/// The header lines of the Cabrillo text after START-OF-LOG: CONTEST (the
+/// log's own when it is a Field Day name of no part or of the part scored,
+/// keptContest; else IARU-FD-R1-DARC-CW or -SSB), CALLSIGN, CATEGORY-MODE,
+/// CATEGORY-STATION, the log's other header tags, CLAIMED-SCORE and
+/// CREATED-BY; each tag of replace stands instead of the lines of that tag
+/// (or is added before CLAIMED-SCORE), but for the tags that decide the
+/// entry (kEntryTags), which are written as it was scored, once each.
+/// Control characters of the log's lines are dropped from them.
+std::vector<HeaderTag> cabrilloHeader(const ContestLog& log,
+                                      const CheckResult& result,
+                                      const std::vector<HeaderTag>& replace,
+                                      std::string_view createdBy);
 
 /// The log's CONTEST value that the written entry keeps: the one that
 /// counts (entryTag) when it is a Field Day name of no part or of part;

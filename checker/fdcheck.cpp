@@ -159,12 +159,11 @@ bool replacedTags(const Options& options, std::vector<HeaderTag>& replace,
   return true;
 }
 
-bool writeOutputs(const Options& options, const ContestLog& log,
-                  const CheckResult& result,
-                  const std::vector<HeaderTag>& replace,
-                  const CountryTable& countries, std::string& error) {
+bool writeFiles(const Options& options, const ContestLog& log,
+                const CheckResult& result, const std::vector<HeaderTag>& header,
+                const CountryTable& countries, std::string& error) {
   if (!options.cabrillo.empty()) {
-    std::string cabrillo = cabrilloText(log, result, replace, createdBy());
+    std::string cabrillo = cabrilloText(log, result, header);
     if (std::string why = platform::writeWholeFile(options.cabrillo, cabrillo);
         !why.empty()) {
       error = options.cabrillo + ": " + why;
@@ -210,8 +209,26 @@ bool readLogText(std::string text, ContestLog& log) {
 
 namespace {
 
-int runChecks(const std::vector<std::string>& args) {
+/// What a run works on, step by step.
+struct Run {
   Options options;
+  std::string ctyPath;        ///< the country file read
+  std::vector<Input> inputs;  ///< every file the run reads
+  ContestLog log;
+  CountryTable countries;
+  /// The --header file's tags and the class options over them.
+  std::vector<HeaderTag> replace;
+  Entry entry;
+  CheckResult result;
+  std::vector<HeaderTag> header;  ///< the entry's header as written
+};
+
+/// What a step gives when the run goes on; any other value is the exit
+/// status the run ends with.
+constexpr int kGoOn = -1;
+
+// The options, and --help or --version where asked for.
+int takeOptions(const std::vector<std::string>& args, Options& options) {
   std::string error;
   if (!parseOptions(args, options, error)) return usageError(error);
   if (options.help) return printText(kProgram, usageText());
@@ -225,63 +242,99 @@ int runChecks(const std::vector<std::string>& args) {
       return usageError(std::string(name) + " goes with --cabrillo");
     }
   }
+  return kGoOn;
+}
 
-  std::string ctyPath = options.cty;
-  if (ctyPath.empty()) {
+// The files the run reads; an output written over one of them would lose
+// it: the log's malformed QSOs, its whole ADIF, or a CT directory's binary
+// log that nothing else holds.
+int findFiles(Run& run) {
+  const Options& options = run.options;
+  run.ctyPath = options.cty;
+  if (run.ctyPath.empty()) {
     bool packaged =
         platform::entryKind(kPackageCty) != platform::EntryKind::missing;
-    ctyPath = packaged ? kPackageCty : "cty.dat";
+    run.ctyPath = packaged ? kPackageCty : "cty.dat";
   }
-  // An output written over a file that the run reads would lose that file:
-  // the log's malformed QSOs, its whole ADIF, or a CT directory's binary
-  // log that nothing else holds.
-  const std::vector<Input> inputs = runInputs(options, ctyPath);
-  for (const Input& input : inputs) {
+  run.inputs = runInputs(options, run.ctyPath);
+  for (const Input& input : run.inputs) {
     if (!options.cabrillo.empty() &&
         platform::sameFile(options.cabrillo, input.path)) {
       return usageError("--cabrillo " + options.cabrillo + " would overwrite " +
                         input.what);
     }
   }
+  return kGoOn;
+}
 
-  ContestLog log;
-  if (!readLog(options.log, options.overrides.year, log, error)) {
+// The log, the country file and the header file, in that order.
+int readInputs(Run& run) {
+  const Options& options = run.options;
+  std::string error;
+  if (!readLog(options.log, options.overrides.year, run.log, error)) {
     return fail(error);
   }
   // Malformed QSOs are QSOs: such a log is scored, with its flags.
-  if (log.qsos.empty()) return fail(options.log + ": no QSO in the log");
-  CountryTable countries;
-  if (!readCountries(ctyPath, countries, error)) return fail(error);
+  if (run.log.qsos.empty()) return fail(options.log + ": no QSO in the log");
+  if (!readCountries(run.ctyPath, run.countries, error)) return fail(error);
+  if (!replacedTags(options, run.replace, error)) return fail(error);
+  return kGoOn;
+}
 
-  // The header file's tags that decide the entry are the log's before it
-  // is scored: the claimed score is that of the entry as written.
-  std::vector<HeaderTag> replace;
-  if (!replacedTags(options, replace, error)) return fail(error);
-  takeEntryTags(replace, log);
-
-  Entry entry;
-  if (!settleEntry(log, options.overrides, entry)) {
+// The entry the log is checked as: the header file's tags that decide it
+// are the log's first, so that the claimed score is that of the entry as
+// written, and the options over them.
+int settle(Run& run) {
+  const Options& options = run.options;
+  takeEntryTags(run.replace, run.log);
+  if (!settleEntry(run.log, options.overrides, run.entry)) {
     return usageError(options.log + " names no own call; give it with --call");
   }
   // The own call stands in the report, on the sheets and in the entry.
-  if (!isCall(entry.call)) {
-    return usageError(options.log + ": the own call '" + entry.call +
+  if (!isCall(run.entry.call)) {
+    return usageError(options.log + ": the own call '" + run.entry.call +
                       "' is no call; give it with --call");
   }
-  if (std::string why = sheetConflict(options, inputs, entry); !why.empty()) {
+  if (std::string why = sheetConflict(options, run.inputs, run.entry);
+      !why.empty()) {
     return usageError(why);
   }
-  CheckResult result = checkLog(log, entry, countries);
-  if (!writeOutputs(options, log, result, replace, countries, error)) {
+  return kGoOn;
+}
+
+int check(Run& run) {
+  run.result = checkLog(run.log, run.entry, run.countries);
+  run.header = cabrilloHeader(run.log, run.result, run.replace, createdBy());
+  return kGoOn;
+}
+
+int writeOutputs(Run& run) {
+  std::string error;
+  if (!writeFiles(run.options, run.log, run.result, run.header, run.countries,
+                  error)) {
     return fail(error);
   }
+  return kGoOn;
+}
 
-  std::vector<HeaderNote> notes =
-      headerNotes(log, cabrilloHeader(log, result, replace, createdBy()));
-  std::string out =
-      options.json ? resultJson(result, notes) : resultText(result, notes);
+int report(Run& run) {
+  std::vector<HeaderNote> notes = headerNotes(run.log, run.header);
+  std::string out = run.options.json ? resultJson(run.result, notes)
+                                     : resultText(run.result, notes);
   if (int failed = writeStandardOutput(out); failed != 0) {
     return fail(std::string("standard output: ") + std::strerror(failed));
+  }
+  return 0;
+}
+
+int runChecks(const std::vector<std::string>& args) {
+  Run run;
+  if (int status = takeOptions(args, run.options); status != kGoOn) {
+    return status;
+  }
+  for (int (*step)(Run&) :
+       {findFiles, readInputs, settle, check, writeOutputs, report}) {
+    if (int status = step(run); status != kGoOn) return status;
   }
   return 0;
 }

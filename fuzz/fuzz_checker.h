@@ -153,7 +153,8 @@ inline void checkWholeLog(const ContestLog& log) {
   resultText(first, notes);
   FUZZ_REQUIRE(entrySheets(first, fuzz::checkerCountries()).size() == 7);
 
-  std::string cabrillo = cabrilloText(log, first, {}, "fdcheck");
+  std::string cabrillo =
+      cabrilloText(log, first, cabrilloHeader(log, first, {}, "fdcheck"));
   FUZZ_REQUIRE(isCabrillo(cabrillo));
   ContestLog again = readCabrillo(cabrillo);
   CheckResult second = checked(again, over);

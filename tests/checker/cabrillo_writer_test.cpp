@@ -138,7 +138,8 @@ TEST(CabrilloWriter, HeaderTags) {
   Entry entry;
   ASSERT_TRUE(settleEntry(log, {}, entry));
   CheckResult result = checkLog(log, entry, fixtureCountries());
-  EXPECT_EQ(cabrilloText(log, result, replace, "fdcheck 9"),
+  EXPECT_EQ(cabrilloText(log, result,
+                         cabrilloHeader(log, result, replace, "fdcheck 9")),
             "START-OF-LOG: 3.0\r\n"
             "CONTEST: FIELDDAY-REGION-1\r\n"
             "CALLSIGN: DK1ABC/P\r\n"
@@ -171,7 +172,8 @@ TEST(CabrilloWriter, AHeaderTagWithAControlCharacterIsLeftOut) {
   Entry entry;
   ASSERT_TRUE(settleEntry(log, {}, entry));
   CheckResult result = checkLog(log, entry, fixtureCountries());
-  std::string written = cabrilloText(log, result, {}, "fdcheck 9");
+  std::string written =
+      cabrilloText(log, result, cabrilloHeader(log, result, {}, "fdcheck 9"));
   EXPECT_EQ(written,
             "START-OF-LOG: 3.0\r\n"
             "CONTEST: IARU-FD-R1-DARC-CW\r\n"
@@ -207,24 +209,25 @@ TEST(CabrilloWriter, XQsoLinesStayWhereTheyStood) {
   Entry entry;
   ASSERT_TRUE(settleEntry(log, {}, entry));
   CheckResult result = checkLog(log, entry, fixtureCountries());
-  EXPECT_EQ(cabrilloText(log, result, {}, "fdcheck 9"),
-            "START-OF-LOG: 3.0\r\n"
-            "CONTEST: IARU-FD-R1-DARC-CW\r\n"
-            "CALLSIGN: DK1ABC\r\n"
-            "CATEGORY-MODE: CW\r\n"
-            "CATEGORY-STATION: FIXED\r\n"
-            "CATEGORY-OPERATOR: SINGLE-OP\r\n"
-            "CLAIMED-SCORE: 8\r\n"
-            "CREATED-BY: fdcheck 9\r\n"
-            "X-QSO:  7010 CW 2026-06-06 1459 dk1abc 599 0 DL9ABC 599 0\r\n"
-            "QSO:  7010 CW 2026-06-06 1500 DK1ABC        599 001    DL1ABC/P "
-            "     599 002\r\n"
-            "x-qso:\t7010 CW 2026-06-06 1502 DK1ABC 599 3 DL3ABC 599 3\r\n"
-            "X-QSO: 7010 CW 2026-06-06 1503 DK1ABC 599 4 DL4ABC 599 4\r\n"
-            "QSO:  7010 CW 2026-06-06 1504 DK1ABC        599 005    DL5ABC/P "
-            "     599 005\r\n"
-            "X-QSO: last\r\n"
-            "END-OF-LOG:\r\n");
+  EXPECT_EQ(
+      cabrilloText(log, result, cabrilloHeader(log, result, {}, "fdcheck 9")),
+      "START-OF-LOG: 3.0\r\n"
+      "CONTEST: IARU-FD-R1-DARC-CW\r\n"
+      "CALLSIGN: DK1ABC\r\n"
+      "CATEGORY-MODE: CW\r\n"
+      "CATEGORY-STATION: FIXED\r\n"
+      "CATEGORY-OPERATOR: SINGLE-OP\r\n"
+      "CLAIMED-SCORE: 8\r\n"
+      "CREATED-BY: fdcheck 9\r\n"
+      "X-QSO:  7010 CW 2026-06-06 1459 dk1abc 599 0 DL9ABC 599 0\r\n"
+      "QSO:  7010 CW 2026-06-06 1500 DK1ABC        599 001    DL1ABC/P "
+      "     599 002\r\n"
+      "x-qso:\t7010 CW 2026-06-06 1502 DK1ABC 599 3 DL3ABC 599 3\r\n"
+      "X-QSO: 7010 CW 2026-06-06 1503 DK1ABC 599 4 DL4ABC 599 4\r\n"
+      "QSO:  7010 CW 2026-06-06 1504 DK1ABC        599 005    DL5ABC/P "
+      "     599 005\r\n"
+      "X-QSO: last\r\n"
+      "END-OF-LOG:\r\n");
 }
 
 TEST(CabrilloWriter, BadHeaderFiles) {
@@ -311,7 +314,8 @@ TEST(CabrilloWriter, RoundTrip) {
   };
   for (const auto& c : cases) {
     CheckResult first = checked(c.log);
-    ContestLog again = readCabrillo(cabrilloText(c.log, first, {}, "fdcheck"));
+    ContestLog again = readCabrillo(cabrilloText(
+        c.log, first, cabrilloHeader(c.log, first, {}, "fdcheck")));
     CheckResult second = checked(again);
     EXPECT_EQ(second.entry.call, first.entry.call) << c.what;
     EXPECT_EQ(second.entry.portable, first.entry.portable) << c.what;
