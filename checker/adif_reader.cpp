@@ -10,35 +10,31 @@
 
 namespace {
 
-/// The fields of one record: names in upper case, values trimmed, as parts
-/// of the log's store.
-using Record = std::vector<std::pair<std::string, TextRef>>;
+/// The fields of one record: names in upper case, values trimmed, as views
+/// of the log's file bytes.
+using Record = std::vector<std::pair<std::string, std::string_view>>;
 
-TextRef refOf(const Record& record, std::string_view name) {
-  for (const auto& [n, v] : record) {
-    if (n == name) return v;
-  }
-  return {};
-}
-
-/// Reads the values of a record's fields in the log's store.
+/// Reads the values of a record's fields.
 struct RecordValues {
-  const ContestLog& log;
   const Record& record;
 
+  /// The value of the field name; empty without one.
   std::string_view operator()(std::string_view name) const {
-    return log.text(refOf(record, name));
+    for (const auto& [n, v] : record) {
+      if (n == name) return v;
+    }
+    return {};
   }
   /// The first of the names that the record holds with a value.
-  TextRef firstOf(std::string_view a, std::string_view b) const {
-    TextRef v = refOf(record, a);
-    return v.size == 0 ? refOf(record, b) : v;
+  std::string_view firstOf(std::string_view a, std::string_view b) const {
+    std::string_view v = (*this)(a);
+    return v.empty() ? (*this)(b) : v;
   }
   /// The first of the names whose value is a call (isCall).
-  TextRef firstCallOf(std::string_view a, std::string_view b) const {
+  std::string_view firstCallOf(std::string_view a, std::string_view b) const {
     for (std::string_view name : {a, b}) {
-      TextRef v = refOf(record, name);
-      if (isCall(log.text(v))) return v;
+      std::string_view v = (*this)(name);
+      if (isCall(v)) return v;
     }
     return {};
   }
@@ -75,32 +71,34 @@ void readFrequency(const RecordValues& value, LogQso& qso) {
 
 // The QSO of a record; calls in small letters are made anew in capitals.
 LogQso qsoOf(ContestLog& log, const Record& record, int line) {
-  RecordValues value{log, record};
-  auto capitals = [&log](TextRef ref) {
-    std::string_view text = log.text(ref);
+  RecordValues value{record};
+  std::string sentCall, workedCall;  // calls made anew
+  auto capitals = [](std::string_view text, std::string& made) {
     bool small = std::any_of(text.begin(), text.end(),
                              [](char c) { return c >= 'a' && c <= 'z'; });
-    return small ? log.add(upperCase(text)) : ref;
+    if (!small) return text;
+    made = upperCase(text);
+    return std::string_view(made);
   };
   LogQso qso;
   qso.line = line;
   readFrequency(value, qso);
-  QsoTextRefs texts{};
-  auto keep = [&texts](QsoText which, TextRef ref) {
-    texts[static_cast<size_t>(which)] = ref;
+  QsoTexts texts{};
+  auto keep = [&texts](QsoText which, std::string_view text) {
+    texts[static_cast<size_t>(which)] = text;
   };
-  keep(QsoText::mode, refOf(record, "MODE"));
+  keep(QsoText::mode, value("MODE"));
   qso.mode = modeOfText(value("MODE"));
   keep(QsoText::sentCall,
-       capitals(value.firstCallOf("STATION_CALLSIGN", "OPERATOR")));
-  keep(QsoText::sentRst, refOf(record, "RST_SENT"));
+       capitals(value.firstCallOf("STATION_CALLSIGN", "OPERATOR"), sentCall));
+  keep(QsoText::sentRst, value("RST_SENT"));
   keep(QsoText::sentSerial, value.firstOf("STX", "STX_STRING"));
-  TextRef call = capitals(refOf(record, "CALL"));
+  std::string_view call = capitals(value("CALL"), workedCall);
   keep(QsoText::call, call);
-  keep(QsoText::rcvdRst, refOf(record, "RST_RCVD"));
+  keep(QsoText::rcvdRst, value("RST_RCVD"));
   keep(QsoText::rcvdSerial, value.firstOf("SRX_STRING", "SRX"));
   bool noBand = value("BAND").empty() && value("FREQ").empty();
-  qso.malformed = !isCall(log.text(call)) || noBand ||
+  qso.malformed = !isCall(call) || noBand ||
                   !readDate(value("QSO_DATE"), false, qso.time) ||
                   !readTimeOfDay(value("TIME_ON"), false, qso.time);
   log.setTexts(qso, texts);
@@ -128,10 +126,10 @@ bool looksLikeAdif(std::string_view text) {
   return false;
 }
 
-ContestLog readAdif(platform::FileView bytes) {
+ContestLog readAdif(FileView bytes) {
   ContestLog log;
-  log.file = std::move(bytes);
-  std::string_view text = log.file.bytes;
+  log.setFile(std::move(bytes));
+  std::string_view text = log.fileBytes();
   // A QSO per <EOR>, and one cut off after the last: the list is made once.
   log.qsos.reserve(endsOfRecords(text) + 1);
   Record record;
@@ -187,7 +185,7 @@ ContestLog readAdif(platform::FileView bytes) {
     }
     std::string_view data = text.substr(next, length);
     if (record.empty()) recordLine = lineAt(pos);
-    record.emplace_back(name, log.refOf(trimmed(data)));
+    record.emplace_back(name, trimmed(data));
     pos = next + data.size();
   }
   if (!record.empty()) {

@@ -20,8 +20,8 @@ bool looksLikeAdif(std::string_view text);
 /// FREQ, or whose date or time does not read, is malformed; so are fields
 /// after the last <EOR>, which no <EOR> closes. The bytes become the log's
 /// file bytes (fewer than kMaxLogFileBytes).
-ContestLog readAdif(platform::FileView bytes);
+ContestLog readAdif(FileView bytes);
 /// readAdif of a text held in memory.
 inline ContestLog readAdif(std::string text) {
-  return readAdif(platform::viewOfText(std::move(text)));
+  return readAdif(viewOfText(std::move(text)));
 }

@@ -214,9 +214,8 @@ void readQso(ContestLog& log, std::string_view fieldsText, int lineNumber,
                ? std::string_view(fieldsText.data() + f.from(i), f.size(i))
                : std::string_view();
   };
-  const char* fileEnd = log.file.bytes.data() + log.file.bytes.size();
+  const char* fileEnd = log.fileBytes().data() + log.fileBytes().size();
   qso.line = lineNumber;
-  // The frequency's text is kept only when it is no number of kHz.
   bool frequencyText = readFrequency(view(0), qso);
   qso.mode = modeOfText(view(1));
   CallKind sent = callKindOf(view(4), fileEnd);
@@ -224,32 +223,20 @@ void readQso(ContestLog& log, std::string_view fieldsText, int lineNumber,
   qso.malformed = f.count < kNeededFields || !sent.call || !worked.call ||
                   !readDate(view(2), true, qso.time) ||
                   !readTimeOfDay(view(3), true, qso.time);
-  auto at = static_cast<uint32_t>(fieldsText.data() - log.file.bytes.data());
-  auto kept = [&](size_t text) {
-    return kFieldOfText[text] < present && (text != 0 || frequencyText);
-  };
-  if (fieldsText.size() <= kMostTextPlace && !sent.small && !worked.small) {
-    // The fields stand where the line has them, within a TextPlace of its
-    // first.
-    qso.wide = false;
-    qso.textsAt = at;
-    for (size_t text = 0; text < kQsoTexts; ++text) {
-      size_t field = kFieldOfText[text];
-      bool keep = kept(text);
-      qso.textFrom[text] = static_cast<TextPlace>(keep ? f.from(field) : 0);
-      qso.textSize[text] = static_cast<TextPlace>(keep ? f.size(field) : 0);
-    }
-    return;
-  }
-  QsoTextRefs texts{};
+  QsoTexts texts{};
   for (size_t text = 0; text < kQsoTexts; ++text) {
-    size_t field = kFieldOfText[text];
-    if (kept(text)) texts[text] = {at + f.from(field), f.size(field)};
+    // The frequency's text is kept only when it is no number of kHz.
+    if (text != 0 || frequencyText) texts[text] = view(kFieldOfText[text]);
   }
-  auto& sentRef = texts[static_cast<size_t>(QsoText::sentCall)];
-  auto& workedRef = texts[static_cast<size_t>(QsoText::call)];
-  if (sent.small) sentRef = log.add(upperCase(view(4)));
-  if (worked.small) workedRef = log.add(upperCase(view(7)));
+  std::string sentCall, workedCall;
+  if (sent.small) {
+    sentCall = upperCase(view(4));
+    texts[static_cast<size_t>(QsoText::sentCall)] = sentCall;
+  }
+  if (worked.small) {
+    workedCall = upperCase(view(7));
+    texts[static_cast<size_t>(QsoText::call)] = workedCall;
+  }
   log.setTexts(qso, texts);
 }
 
@@ -272,10 +259,10 @@ bool isCabrillo(std::string_view text) {
   return cabrillo;
 }
 
-ContestLog readCabrillo(platform::FileView bytes) {
+ContestLog readCabrillo(FileView bytes) {
   ContestLog log;
-  log.file = std::move(bytes);
-  std::string_view text = log.file.bytes;
+  log.setFile(std::move(bytes));
+  std::string_view text = log.fileBytes();
   // The list is made once, in its full size, by the QSO lines: a log of
   // blank lines needs no room.
   log.qsos.reserve(qsoLineBound(text));
@@ -311,8 +298,7 @@ ContestLog readCabrillo(platform::FileView bytes) {
     }
     if (isUpperCaseOf(tag, "START-OF-LOG")) return true;
     if (isUpperCaseOf(tag, "X-QSO")) {
-      log.unclaimed.push_back(
-          {log.refOf(line), static_cast<uint32_t>(log.qsos.size())});
+      log.unclaimed.push_back({line, static_cast<uint32_t>(log.qsos.size())});
       return true;
     }
     log.header.push_back({upperCase(tag), std::string(value), number});

@@ -23,8 +23,8 @@ bool isCabrillo(std::string_view text);
 /// QSOs of the log too, with a note "after-end" of their count; the other
 /// lines after it are passed over. The bytes become the log's file bytes
 /// (fewer than kMaxLogFileBytes).
-ContestLog readCabrillo(platform::FileView bytes);
+ContestLog readCabrillo(FileView bytes);
 /// readCabrillo of a text held in memory.
 inline ContestLog readCabrillo(std::string text) {
-  return readCabrillo(platform::viewOfText(std::move(text)));
+  return readCabrillo(viewOfText(std::move(text)));
 }

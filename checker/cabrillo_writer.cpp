@@ -104,7 +104,7 @@ std::string cabrilloText(const ContestLog& log, const CheckResult& result,
   auto unclaimedUpTo = [&](size_t qsos) {
     for (; unclaimed != log.unclaimed.end() && unclaimed->before <= qsos;
          ++unclaimed) {
-      text += log.text(unclaimed->line);
+      text += unclaimed->line;
       text += "\r\n";
     }
   };

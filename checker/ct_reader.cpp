@@ -149,11 +149,11 @@ ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
     qso.hasFrequency = true;
     qso.frequencyHz = int64_t{kBandList[band].lowKhz} * 1000;
     qso.mode = phone ? QsoMode::phone : QsoMode::cw;
-    // A QSO's texts are added next to each other, as its places need.
+    // The log copies the texts, next to each other.
     std::string call = upperCase(trimmed(row.call));
-    QsoTextRefs texts{};
-    auto add = [&texts, &log](QsoText which, std::string_view text) {
-      texts[static_cast<size_t>(which)] = log.add(text);
+    QsoTexts texts{};
+    auto add = [&texts](QsoText which, std::string_view text) {
+      texts[static_cast<size_t>(which)] = text;
     };
     add(QsoText::mode, phone ? "PH" : "CW");
     add(QsoText::sentCall, log.ownCall);

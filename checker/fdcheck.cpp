@@ -49,7 +49,7 @@ bool isDirectory(const std::string& path) {
 bool readLog(const std::string& path, int year, ContestLog& log,
              std::string& error) {
   if (isDirectory(path)) return readCtDirectory(path, year, log, error);
-  platform::FileView file;
+  FileView file;
   if (!platform::viewWholeFile(path, file, error, kMaxLogFileBytes)) {
     return false;
   }
@@ -64,7 +64,7 @@ bool readCountries(const std::string& path, CountryTable& table,
                    std::string& error) {
   // The table keeps the file's bytes as its aliases' texts, mapped where
   // the file is large enough, without a copy.
-  platform::FileView file;
+  FileView file;
   if (!platform::viewWholeFile(path, file, error, kMaxCtyDatBytes)) {
     return false;
   }
@@ -190,7 +190,7 @@ bool writeFiles(const Options& options, const ContestLog& log,
 
 }  // namespace
 
-bool readLogBytes(platform::FileView bytes, ContestLog& log) {
+bool readLogBytes(FileView bytes, ContestLog& log) {
   dropByteOrderMark(bytes.bytes);
   std::string_view text = bytes.bytes;
   if (isCabrillo(text)) {
@@ -204,7 +204,7 @@ bool readLogBytes(platform::FileView bytes, ContestLog& log) {
 }
 
 bool readLogText(std::string text, ContestLog& log) {
-  return readLogBytes(platform::viewOfText(std::move(text)), log);
+  return readLogBytes(viewOfText(std::move(text)), log);
 }
 
 namespace {

@@ -12,7 +12,7 @@
 /// blank says so, else ADIF; a UTF-8 byte order mark before either is passed
 /// over. False when the text is neither. The bytes must be fewer than
 /// kMaxLogFileBytes.
-bool readLogBytes(platform::FileView bytes, ContestLog& log);
+bool readLogBytes(FileView bytes, ContestLog& log);
 /// readLogBytes of a text held in memory.
 bool readLogText(std::string text, ContestLog& log);
 

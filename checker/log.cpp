@@ -4,19 +4,48 @@
 
 #include "checker/text.h"
 
+// A QSO's texts stand near each other in the log's store (the fields of
+// one line or record): a QSO keeps where the first begins and the others
+// by a TextPlace each from there, so that it takes 48 bytes however long
+// its fields are. A QSO whose texts are farther apart, or longer, than a
+// TextPlace can tell has copies of them made next to each other, or where
+// even those do not fit it is "wide": its places stand in wideTexts_.
+
 namespace {
 
-// Sets the texts of qso from refs when they fit its places; false when they
-// do not.
-bool placeTexts(LogQso& qso, const QsoTextRefs& refs) {
-  constexpr uint32_t kMost = kMostTextPlace;
+constexpr uint32_t kMost = kMostTextPlace;
+
+}  // namespace
+
+std::string_view ContestLog::text(TextRef ref) const {
+  size_t fileSize = file_.bytes.size();
+  if (ref.at < fileSize) return file_.bytes.substr(ref.at, ref.size);
+  return std::string_view(made_).substr(ref.at - fileSize, ref.size);
+}
+
+ContestLog::TextRef ContestLog::ref(const LogQso& qso, QsoText which) const {
+  auto i = static_cast<size_t>(which);
+  if (qso.wide) return wideTexts_[qso.textsAt][i];
+  return {qso.textsAt + qso.textFrom[i], qso.textSize[i]};
+}
+
+std::string_view ContestLog::text(const LogQso& qso, QsoText which) const {
+  return text(ref(qso, which));
+}
+
+namespace {
+
+// Sets the places of qso's texts from their refs (of any type with at and
+// size) when they fit; false when they do not.
+template <typename Refs>
+bool placeTexts(LogQso& qso, const Refs& refs) {
   uint32_t base = UINT32_MAX;
-  for (const TextRef& r : refs) {
+  for (const auto& r : refs) {
     if (r.size != 0) base = std::min(base, r.at);
   }
   if (base == UINT32_MAX) base = 0;  // no text at all
   for (size_t i = 0; i < kQsoTexts; ++i) {
-    const TextRef& r = refs[i];
+    const auto& r = refs[i];
     if (r.size == 0) {
       qso.textFrom[i] = qso.textSize[i] = 0;
       continue;
@@ -32,24 +61,49 @@ bool placeTexts(LogQso& qso, const QsoTextRefs& refs) {
 
 }  // namespace
 
-void ContestLog::setTexts(LogQso& qso, const QsoTextRefs& refs) {
+void ContestLog::setTexts(LogQso& qso, const QsoTexts& texts) {
+  const std::string_view bytes = file_.bytes;
+  const char* from = bytes.data();
+  TextRefs refs{};
+  // The texts of the file where they stand; the others copied next to
+  // each other, after the store's end.
+  std::string copies;
+  for (size_t i = 0; i < kQsoTexts; ++i) {
+    std::string_view t = texts[i];
+    if (t.empty()) continue;
+    auto size = static_cast<uint32_t>(t.size());
+    if (t.data() >= from && t.data() + t.size() <= from + bytes.size()) {
+      refs[i] = {static_cast<uint32_t>(t.data() - from), size};
+    } else {
+      refs[i] = {
+          static_cast<uint32_t>(bytes.size() + made_.size() + copies.size()),
+          size};
+      copies += t;
+    }
+  }
+  made_ += copies;
+  place(qso, refs);
+}
+
+void ContestLog::place(LogQso& qso, const TextRefs& refs) {
   if (placeTexts(qso, refs)) return;
   // Copies next to each other, made apart first: a text may stand in the
   // made texts, which the copies grow.
   std::string joined;
-  QsoTextRefs copies{};
+  TextRefs copies{};
+  size_t storeSize = file_.bytes.size() + made_.size();
   for (size_t i = 0; i < kQsoTexts; ++i) {
-    copies[i] = {static_cast<uint32_t>(storeSize() + joined.size()),
+    copies[i] = {static_cast<uint32_t>(storeSize + joined.size()),
                  refs[i].size};
     joined += text(refs[i]);
   }
-  if (joined.size() <= kMostTextPlace && placeTexts(qso, copies)) {
-    made += joined;
+  if (joined.size() <= kMost && placeTexts(qso, copies)) {
+    made_ += joined;
     return;
   }
   qso.wide = true;
-  qso.textsAt = static_cast<uint32_t>(wideTexts.size());
-  wideTexts.push_back(refs);
+  qso.textsAt = static_cast<uint32_t>(wideTexts_.size());
+  wideTexts_.push_back(refs);
 }
 
 StationKind stationKindOfText(std::string_view text) {

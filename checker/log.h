@@ -11,20 +11,13 @@
 #include <vector>
 
 #include "checker/text.h"
-#include "platform/platform.h"
+#include "common/file_view.h"
 
 /// The mode of a QSO as the rules know it.
 enum class QsoMode : uint8_t { cw, phone, other };
 
 /// The kind of an own station: fixed or portable, or not stated.
 enum class StationKind : uint8_t { unstated, fixed, portable };
-
-/// A text of a QSO: where its bytes stand in the log's text store
-/// (ContestLog::text).
-struct TextRef {
-  uint32_t at = 0;
-  uint32_t size = 0;
-};
 
 /// The texts of a QSO as logged, in the order of a Cabrillo QSO line.
 enum class QsoText : uint8_t {
@@ -43,22 +36,21 @@ enum class QsoText : uint8_t {
 constexpr size_t kQsoTexts = 9;
 static_assert(static_cast<size_t>(QsoText::transmitter) + 1 == kQsoTexts);
 
-/// The places of a QSO's texts, by QsoText.
-using QsoTextRefs = std::array<TextRef, kQsoTexts>;
+/// The texts of a QSO as a reader hands them to the log, by QsoText: views
+/// of the log's file bytes where a text stands there as logged, else of any
+/// text of the reader's (a call put in capitals, a field the format leaves
+/// out), which the log copies.
+using QsoTexts = std::array<std::string_view, kQsoTexts>;
 
 /// A place of a text of a QSO, counted from the QSO's first text; the
 /// largest one, which is also the largest size a place can give.
 using TextPlace = uint8_t;
 constexpr uint32_t kMostTextPlace = UINT8_MAX;
 
-/// One QSO as logged. Its texts stand in the log's store, near each other
-/// (the fields of one line or record): a QSO keeps where the first begins
-/// and the others by a TextPlace each from there, so that it takes 48 bytes
-/// however long its fields are. A QSO whose texts are farther apart, or
-/// longer, than a TextPlace can tell has copies of them made next to each
-/// other, or where even those do not fit it is "wide": its places stand in
-/// the log's wideTexts. ContestLog::ref and ContestLog::text give the
-/// texts.
+/// One QSO as logged; ContestLog::text gives its texts. A log of 100,000
+/// QSOs holds as many of these, so the places of its texts are packed
+/// (ContestLog's store, in checker/log.cpp): the first one's, and the
+/// others by a TextPlace each from there.
 struct LogQso {
   int line = 0;  ///< line of the file where the QSO begins
   QsoTime time;  ///< date and time, when not malformed
@@ -95,7 +87,8 @@ struct LogNote {
 /// An X-QSO line of a Cabrillo log: the log's own record of a QSO it does
 /// not claim, which the written entry keeps as it stands.
 struct UnclaimedQso {
-  TextRef line;         ///< the whole line without the blanks around it
+  /// The whole line without the blanks around it, in the log's file bytes.
+  std::string_view line;
   uint32_t before = 0;  ///< how many QSO lines stand before it
 };
 
@@ -121,52 +114,35 @@ struct ContestLog {
   /// What the reader doubts of the log (a CT binary log that does not match
   /// its listing).
   std::vector<LogNote> notes;
-  /// The file's own bytes, never changed (they may be the file mapped
-  /// read-only), where the reader found most of the QSOs' texts: their
-  /// places are 0 to its size.
-  platform::FileView file;
-  /// The texts the reader made (a call put in capitals, a field a format
-  /// leaves out): their places follow the file's.
-  std::string made;
-  /// The places of the texts of the wide QSOs (LogQso::wide).
-  std::vector<QsoTextRefs> wideTexts;
-
-  /// The text ref stands for.
-  std::string_view text(TextRef ref) const {
-    size_t fileSize = file.bytes.size();
-    if (ref.at < fileSize) return file.bytes.substr(ref.at, ref.size);
-    return std::string_view(made).substr(ref.at - fileSize, ref.size);
-  }
-  /// The place of a text of qso.
-  TextRef ref(const LogQso& qso, QsoText which) const {
-    auto i = static_cast<size_t>(which);
-    if (qso.wide) return wideTexts[qso.textsAt][i];
-    return {qso.textsAt + qso.textFrom[i], qso.textSize[i]};
-  }
+  /// Takes bytes as the log's file, which the reader reads: its texts stay
+  /// where they are, never changed (they may be the file mapped read-only).
+  void setFile(FileView bytes) { file_ = std::move(bytes); }
+  /// The bytes of the log's file.
+  std::string_view fileBytes() const { return file_.bytes; }
+  /// Sets the texts of qso: a text of the file's bytes is kept where it
+  /// stands, any other is copied.
+  void setTexts(LogQso& qso, const QsoTexts& texts);
   /// A text of qso.
-  std::string_view text(const LogQso& qso, QsoText which) const {
-    return text(ref(qso, which));
-  }
-  /// Sets the texts of qso to those at refs: where they are too far apart
-  /// or too long for qso alone, copies of them are made next to each other
-  /// first, or else qso becomes wide.
-  void setTexts(LogQso& qso, const QsoTextRefs& refs);
-  /// How many bytes the places of the texts cover: the file's and the
-  /// made ones.
-  size_t storeSize() const { return file.bytes.size() + made.size(); }
-  /// Adds text to the made texts.
-  TextRef add(std::string_view text) {
-    TextRef ref{static_cast<uint32_t>(storeSize()),
-                static_cast<uint32_t>(text.size())};
-    made.append(text);
-    return ref;
-  }
-  /// The ref of a part of the file's bytes, given as a view into them.
-  TextRef refOf(std::string_view part) const {
-    if (part.empty()) return {};
-    return {static_cast<uint32_t>(part.data() - file.bytes.data()),
-            static_cast<uint32_t>(part.size())};
-  }
+  std::string_view text(const LogQso& qso, QsoText which) const;
+
+ private:
+  /// Where a text stands: in the file's bytes, or after them in made_.
+  struct TextRef {
+    uint32_t at = 0;
+    uint32_t size = 0;
+  };
+  using TextRefs = std::array<TextRef, kQsoTexts>;
+  std::string_view text(TextRef ref) const;
+  TextRef ref(const LogQso& qso, QsoText which) const;
+  void place(LogQso& qso, const TextRefs& refs);
+
+  /// The file's own bytes, where the reader found most of the QSOs'
+  /// texts: their places are 0 to its size.
+  FileView file_;
+  /// The texts the log copied: their places follow the file's.
+  std::string made_;
+  /// The places of the texts of the wide QSOs (LogQso::wide).
+  std::vector<TextRefs> wideTexts_;
 };
 
 /// The mode a log's mode text names, in a Cabrillo or an ADIF log alike: CW,

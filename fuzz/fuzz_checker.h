@@ -61,11 +61,9 @@ inline void checkReadLog(const ContestLog& log) {
   for (const LogQso& q : log.qsos) {
     FUZZ_REQUIRE(q.line >= 1 && q.line >= line);
     line = q.line;
-    FUZZ_REQUIRE(!q.wide || q.textsAt < log.wideTexts.size());
+    // Every text reads (the store's places are checked by its own reads).
     for (size_t i = 0; i < kQsoTexts; ++i) {
-      TextRef ref = log.ref(q, static_cast<QsoText>(i));
-      FUZZ_REQUIRE(ref.at <= log.storeSize() &&
-                   ref.size <= log.storeSize() - ref.at);
+      FUZZ_REQUIRE(log.text(q, static_cast<QsoText>(i)).size() <= kMaxLogBytes);
     }
     FUZZ_REQUIRE(upperCase(log.text(q, QsoText::call)) ==
                  log.text(q, QsoText::call));

@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_view.h"
+
 namespace platform {
 
 constexpr int kColumns = 80;
@@ -141,17 +143,9 @@ struct ReadFailure {
 bool readRegularFile(const std::string& path, FileBytes& bytes,
                      ReadFailure& failure, std::size_t limit = SIZE_MAX);
 
-/// A file's bytes to be read only, and what keeps them valid: the file
-/// mapped into memory, or a copy of it read into memory. Copies share the
-/// bytes; the last one lets them go.
-struct FileView {
-  std::shared_ptr<const void> keeper;
-  std::string_view bytes;
-};
-
-/// A view of text, which it holds (a text given in memory, as the page
-/// gives its files).
-FileView viewOfText(std::string text);
+/// A file's bytes and what keeps them (common/file_view.h).
+using ::FileView;
+using ::viewOfText;
 
 /// The regular file path whole, with readRegularFile's checks, limit and
 /// failures. A large file is mapped rather than read where the system can,

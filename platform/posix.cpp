@@ -837,13 +837,6 @@ bool viewRegularFile(const std::string& path, FileView& view,
   return true;
 }
 
-FileView viewOfText(std::string text) {
-  // Held where it stays when the view is copied or moved, as the bytes of
-  // a short string would not.
-  auto held = std::make_shared<const std::string>(std::move(text));
-  return {held, *held};
-}
-
 bool viewWholeFile(const std::string& path, FileView& view, std::string& error,
                    std::size_t limit) {
   ReadFailure failure;

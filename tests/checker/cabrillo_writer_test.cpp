@@ -12,7 +12,7 @@ namespace {
 
 /// The texts of a QSO of the line cases. A frequency text stands for a
 /// frequency that the log gave in no number.
-struct QsoTexts {
+struct QsoFields {
   int64_t hz;
   QsoMode mode;
   const char* modeText;
@@ -28,15 +28,15 @@ struct QsoTexts {
 };
 
 /// The QSO of t, its texts added to log.
-LogQso qso(ContestLog& log, const QsoTexts& t) {
+LogQso qso(ContestLog& log, const QsoFields& t) {
   LogQso q;
   q.hasFrequency = t.frequencyText == nullptr;
   q.frequencyHz = t.hz;
   q.mode = t.mode;
   q.time = t.time;
-  QsoTextRefs refs{};
+  QsoTexts texts{};
   auto add = [&](QsoText which, const char* text) {
-    if (text != nullptr) refs[static_cast<size_t>(which)] = log.add(text);
+    if (text != nullptr) texts[static_cast<size_t>(which)] = text;
   };
   add(QsoText::frequency, t.frequencyText);
   add(QsoText::mode, t.modeText);
@@ -47,7 +47,7 @@ LogQso qso(ContestLog& log, const QsoTexts& t) {
   add(QsoText::rcvdRst, t.rcvdRst);
   add(QsoText::rcvdSerial, t.rcvdSerial);
   add(QsoText::transmitter, t.transmitter);
-  log.setTexts(q, refs);
+  log.setTexts(q, texts);
   return q;
 }
 
@@ -55,7 +55,7 @@ TEST(CabrilloWriter, QsoLinesInTheirColumns) {
   const QsoTime june = {2026, 6, 6, 15, 0};
   const QsoTime september = {2026, 9, 5, 13, 5};
   const struct {
-    QsoTexts qso;
+    QsoFields qso;
     const char* line;
   } cases[] = {
       {{7010000, QsoMode::cw, "CW", june, "DK1ABC/P", "599", "1", "DL1ABC",

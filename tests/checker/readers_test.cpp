@@ -72,7 +72,7 @@ TEST(CabrilloReader, HeaderAndQsoFields) {
   EXPECT_EQ(log.text(a, QsoText::sentSerial), "001");
   EXPECT_EQ(log.text(a, QsoText::call), "DL1ABC");
   // The file's bytes stay as they were (they may be the file itself).
-  EXPECT_NE(log.file.bytes.find("dl1abc"), std::string_view::npos);
+  EXPECT_NE(log.fileBytes().find("dl1abc"), std::string_view::npos);
   EXPECT_EQ(log.text(a, QsoText::rcvdRst), "579");
   EXPECT_EQ(log.text(a, QsoText::rcvdSerial), "012");
   EXPECT_EQ(log.text(a, QsoText::transmitter), "1");
