@@ -203,10 +203,6 @@ bool readLogBytes(FileView bytes, ContestLog& log) {
   return true;
 }
 
-bool readLogText(std::string text, ContestLog& log) {
-  return readLogBytes(viewOfText(std::move(text)), log);
-}
-
 namespace {
 
 /// What a run works on, step by step.

@@ -13,8 +13,6 @@
 /// over. False when the text is neither. The bytes must be fewer than
 /// kMaxLogFileBytes.
 bool readLogBytes(FileView bytes, ContestLog& log);
-/// readLogBytes of a text held in memory.
-bool readLogText(std::string text, ContestLog& log);
 
 /// Runs fdcheck with args (without the program name); the result goes to
 /// standard output, failures to standard error, each as one line. Returns

@@ -94,14 +94,7 @@ struct CheckedQso {
   bool newMultiplier : 1 = false;  ///< the first QSO of its entity on its band
   bool exchangeWarning : 1 = false;  ///< received RST or serial out of form
 
-  /// The worked station's country, once known.
-  Country country() const {
-    Country c;
-    c.entity = entity;
-    c.kind = static_cast<Country::Kind>(countryKind);
-    c.european = european;
-    return c;
-  }
+  /// Keeps the worked station's country c.
   void setCountry(const Country& c) {
     entity = c.entity;
     countryKind = c.kind & 3u;  // the three kinds fit in two bits
@@ -109,6 +102,7 @@ struct CheckedQso {
   }
 };
 
+static_assert(sizeof(CheckedQso) == 8, "a checked QSO takes eight bytes");
 static_assert(Country::known < 4 && Country::maritime < 4 &&
                   Country::unknown < 4,
               "a country's kind fits CheckedQso::countryKind");

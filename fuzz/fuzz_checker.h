@@ -103,7 +103,7 @@ inline void checkFigures(const CheckResult& r, const ContestLog& log) {
     FUZZ_REQUIRE(q.band >= 0 && q.band < kBands);
     FUZZ_REQUIRE(q.points == 0 || q.points == 2 || q.points == 3 ||
                  q.points == 4 || q.points == 6);
-    FUZZ_REQUIRE(q.country().kind != Country::unknown);
+    FUZZ_REQUIRE(q.countryKind != Country::unknown);
     BandResult& b = bands[static_cast<size_t>(q.band)];
     ++b.qsos;
     b.points += q.points;

@@ -13,7 +13,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   ContestLog log;
-  if (!readLogText(std::string(text), log)) log = readAdif(std::string(text));
+  if (!readLogBytes(viewOfText(std::string(text)), log)) {
+    log = readAdif(std::string(text));
+  }
   fuzz::checkReadLog(log);
   fuzz::checkWholeLog(log);
   return 0;
