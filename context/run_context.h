@@ -11,7 +11,7 @@
 #include "common/bounded_text.h"
 #include "context/correction_lists.h"
 #include "context/text_file.h"
-#include "reports/sheet_records.h"
+#include "context/sheet_records.h"
 
 using Prefix = BoundedText<6>;
 /// Prefixes in the order read; not sorted, not unique.

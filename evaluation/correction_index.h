@@ -15,7 +15,7 @@
 #include "common/text_table.h"
 #include "context/correction_lists.h"
 #include "evaluation/listing_format.h"
-#include "reports/sheet_records.h"
+#include "context/sheet_records.h"
 
 /// Adds what one converter output line holds to the lists.
 void readCorrectionLine(CorrectionLists& lists, std::string_view line);

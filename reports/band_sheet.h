@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "common/bounded_text.h"
-#include "reports/sheet_records.h"
+#include "context/sheet_records.h"
 
 /// The whole log sheet of table's rows for band ("10" to "160"), as its file
 /// holds it: lines ended by CR LF, each page's last line by a form feed.

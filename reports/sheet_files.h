@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/bands.h"
-#include "reports/sheet_records.h"
+#include "context/sheet_records.h"
 
 /// One sheet file.
 struct SheetFile {

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "reports/sheet_records.h"
+#include "context/sheet_records.h"
 
 /// What became of a step on a set.
 struct SheetResult {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/bands.h"
-#include "reports/sheet_records.h"
+#include "context/sheet_records.h"
 
 /// The sums and the score of six BandSummary values (in the run's band order
 /// 10 to 160): validText, pointSum and multText added up.
