@@ -228,6 +228,10 @@ void readQso(ContestLog& log, std::string_view fieldsText, int lineNumber,
     // The frequency's text is kept only when it is no number of kHz.
     if (text != 0 || frequencyText) texts[text] = view(kFieldOfText[text]);
   }
+  if (!sent.small && !worked.small) {
+    log.setTexts(qso, texts, fieldsText);
+    return;
+  }
   std::string sentCall, workedCall;
   if (sent.small) {
     sentCall = upperCase(view(4));

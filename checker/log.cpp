@@ -1,6 +1,7 @@
 #include "checker/log.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "checker/text.h"
 
@@ -61,23 +62,65 @@ bool placeTexts(LogQso& qso, const Refs& refs) {
 
 }  // namespace
 
-void ContestLog::setTexts(LogQso& qso, const QsoTexts& texts) {
-  const std::string_view bytes = file_.bytes;
-  const char* from = bytes.data();
-  TextRefs refs{};
+void ContestLog::setTexts(LogQso& qso, const QsoTexts& texts,
+                          std::string_view within) {
+  const auto from = reinterpret_cast<std::uintptr_t>(file_.bytes.data());
+  const std::uintptr_t fileSize = file_.bytes.size();
+  // A line of the file short enough for a TextPlace that holds every text
+  // gives the places at once: from its first byte.
+  const std::uintptr_t line = reinterpret_cast<std::uintptr_t>(within.data());
+  if (!within.empty() && within.size() <= kMost && line - from <= fileSize &&
+      within.size() <= fileSize - (line - from)) {
+    bool inside = true;
+    for (size_t i = 0; i < kQsoTexts; ++i) {
+      std::uintptr_t place =
+          reinterpret_cast<std::uintptr_t>(texts[i].data()) - line;
+      if (texts[i].empty()) place = 0;
+      inside &= place + texts[i].size() <= within.size();
+      qso.textFrom[i] = static_cast<TextPlace>(place);
+      qso.textSize[i] = static_cast<TextPlace>(texts[i].size());
+    }
+    if (inside) {
+      qso.wide = false;
+      qso.textsAt = static_cast<uint32_t>(line - from);
+      return;
+    }
+  }
+  // Most QSOs have every text in the file, all of them within a TextPlace
+  // of the first (the fields of one line): their places are set at once.
+  std::array<std::uintptr_t, kQsoTexts> at;
+  std::uintptr_t base = UINTPTR_MAX, end = 0;
+  bool outside = false;
+  for (size_t i = 0; i < kQsoTexts; ++i) {
+    at[i] = reinterpret_cast<std::uintptr_t>(texts[i].data()) - from;
+    if (texts[i].empty()) continue;
+    outside |= at[i] > fileSize;
+    base = std::min(base, at[i]);
+    end = std::max(end, at[i] + texts[i].size());
+  }
+  if (!outside && end <= fileSize && end - base <= kMost) {
+    for (size_t i = 0; i < kQsoTexts; ++i) {
+      bool empty = texts[i].empty();
+      qso.textFrom[i] = static_cast<TextPlace>(empty ? 0 : at[i] - base);
+      qso.textSize[i] = static_cast<TextPlace>(texts[i].size());
+    }
+    qso.wide = false;
+    qso.textsAt = base == UINTPTR_MAX ? 0 : static_cast<uint32_t>(base);
+    return;
+  }
   // The texts of the file where they stand; the others copied next to
   // each other, after the store's end.
+  TextRefs refs{};
   std::string copies;
   for (size_t i = 0; i < kQsoTexts; ++i) {
     std::string_view t = texts[i];
     if (t.empty()) continue;
     auto size = static_cast<uint32_t>(t.size());
-    if (t.data() >= from && t.data() + t.size() <= from + bytes.size()) {
-      refs[i] = {static_cast<uint32_t>(t.data() - from), size};
+    if (at[i] <= fileSize && t.size() <= fileSize - at[i]) {
+      refs[i] = {static_cast<uint32_t>(at[i]), size};
     } else {
-      refs[i] = {
-          static_cast<uint32_t>(bytes.size() + made_.size() + copies.size()),
-          size};
+      refs[i] = {static_cast<uint32_t>(fileSize + made_.size() + copies.size()),
+                 size};
       copies += t;
     }
   }

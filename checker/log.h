@@ -120,8 +120,11 @@ struct ContestLog {
   /// The bytes of the log's file.
   std::string_view fileBytes() const { return file_.bytes; }
   /// Sets the texts of qso: a text of the file's bytes is kept where it
-  /// stands, any other is copied.
-  void setTexts(LogQso& qso, const QsoTexts& texts);
+  /// stands, any other is copied. A reader that has every text in one part
+  /// of the file (a QSO line) gives it as within, which spares the log
+  /// finding where they stand.
+  void setTexts(LogQso& qso, const QsoTexts& texts,
+                std::string_view within = {});
   /// A text of qso.
   std::string_view text(const LogQso& qso, QsoText which) const;
 
