@@ -21,7 +21,7 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-// The twin of caseVariants in platform/posix.cpp, kept apart on purpose: BZK
+// The twin of caseVariants in platform/files.cpp, kept apart on purpose: BZK
 // is a program of its own and links nothing of TAVO's. Both must compare
 // names alike (ASCII letters without regard to case) and sort the variants
 // in byte order, or TAVO and the converter could take different files.

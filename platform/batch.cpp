@@ -1,6 +1,6 @@
 // The platform of the tools that only read and write files (fdcheck, fdcty):
 // no console is shown and no terminal is touched, so nothing of curses is
-// linked. The text page still exists (platform/posix.cpp) but nobody sees it;
+// linked. The text page still exists (platform/console.cpp) but nobody sees it;
 // a key wait finds the input ended at once, as the plain console does at the
 // end of its input. Signals and the end-of-run hooks are handled as in the
 // plain console: the first hook sets up the catching of the ending signals;

@@ -5,13 +5,14 @@
 // (no console shown, for the tools that only read and write files) and
 // platform/virtual.cpp (for tests, controlled through
 // platform/virtual_control.h). The console's text page with its cursor and
-// attribute, files, directories, the environment, the start of a program and
-// the exit-hook chain are shared by all (platform/posix.cpp), and so is the
-// fatal stop of a failed file or device operation (platform/fatal.h). The
-// terminal and the batch platform, both of a real process, also share the
-// answers of the PC hardware, the clock's dates and the pauses
-// (platform/host.cpp) and the catching of the ending signals; the virtual
-// platform takes these from its test.
+// attribute (platform/console.cpp), files and directories (files.cpp), the
+// environment and the start of a program (programs.cpp), the directory lock
+// (locks.cpp) and the exit-hook chain (signals.cpp) are shared by all, and
+// so is the fatal stop of a failed file or device operation
+// (platform/fatal.h). The terminal and the batch platform, both of a real
+// process, also share the answers of the PC hardware, the clock's dates and
+// the pauses (platform/host.cpp) and the catching of the ending signals; the
+// virtual platform takes these from its test.
 //
 // Columns and rows count from 1. Anything outside the 80 by 25 text page is
 // clipped: nothing outside the page is ever touched.
@@ -93,7 +94,7 @@ void setSystemDate(SystemDate date);
 /// Today in UTC, by the clock; setSystemDate leaves it as it is.
 SystemDate utcDate();
 
-// ---- Files, directory, environment (platform/posix.cpp) -----------------
+// ---- Files, directory, environment ----------------------------------------
 
 /// What a directory entry is.
 enum class EntryKind { missing, file, directory, other };
@@ -256,7 +257,7 @@ bool viewWholeFile(const std::string& path, FileView& view, std::string& error,
 /// and waits for it to end. How it ended is not reported. Each implementation
 /// defines it (the terminal brings the screen up to date first, the virtual
 /// platform records the call); all three start the program through
-/// platform/posix.cpp.
+/// platform/programs.cpp.
 void runProgram(const std::string& path, const std::vector<std::string>& args);
 /// Ends the program that runProgram started, while it runs (it gets SIGKILL
 /// and is waited for); nothing otherwise. Safe in an end-of-run hook.

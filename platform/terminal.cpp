@@ -1,5 +1,5 @@
 // The real console. When standard input and output are both terminals and
-// the terminal can place its cursor, the text page (platform/posix.cpp) is
+// the terminal can place its cursor, the text page (platform/console.cpp) is
 // shown through curses: it is drawn, only the cells that changed since the
 // last drawing, whenever the program is about to wait (a key, a pause, a
 // program it starts) and at the end. Otherwise the console is plain text:

@@ -1,8 +1,8 @@
 // The platform for tests: keys come from a script, the date is set by the
 // test, pauses, bells and printer output are recorded, and each key wait
 // keeps a copy of the page. The console page itself, files and programs are
-// the shared real ones (platform/posix.cpp); programs are recorded and then
-// really started.
+// the shared real ones (platform/console.cpp, files.cpp, programs.cpp);
+// programs are recorded and then really started.
 #include <iterator>
 
 #include "platform/internal.h"

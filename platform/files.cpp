@@ -1,157 +1,30 @@
-// What the platform implementations share: the console's text page with its
-// cursor and attribute (the implementations differ only in how the page
-// reaches the user), directory look-up, files read and written whole, the
-// environment, starting programs, and the chain of end-of-run hooks.
+// Files and directories: look-up by name without regard to case, the kind
+// of an entry, files opened, read whole or mapped, made, written whole and
+// renamed as a set, directories made, flushed and changed to.
 #include <dirent.h>
 #include <fcntl.h>
-#include <pthread.h>
-#include <spawn.h>
-#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <clocale>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <cwchar>
-#include <iterator>
 #include <memory>
-#include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "common/cp437.h"
 #include "platform/fatal.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 
-extern char** environ;
-
 namespace platform {
 namespace {
-
-// The console: page holds character and attribute of each cell, row by row.
-struct Console {
-  uint8_t page[kPageBytes];  ///< the text page
-  int column;                ///< cursor column, 1 to 80
-  int row;                   ///< cursor row, 1 to 25
-  uint8_t attribute;         ///< attribute of later writes
-  uint16_t shape;            ///< cursor shape, start line * 256 + end line
-};
-
-Console console = {{}, 1, 1, 7, 0x0607};
-bool consoleFresh = false;  // the page still needs its blanks of program start
-
-Console& theConsole() {
-  if (!consoleFresh) internal::resetConsole();
-  return console;
-}
-
-// One hook of the chain with the data it was registered with.
-struct HookEntry {
-  ExitHook hook;
-  void* data;
-};
-
-std::vector<HookEntry> hooks;  // the head of the chain is the back
-bool hooksRan = false;
-
-// The program that startProgram started and waits for; 0 when none. Read by
-// endRunningProgram, which may run inside a signal handler.
-volatile sig_atomic_t runningProgram = 0;
-
-// The open current directory whose lock the process holds; -1 when none.
-// The kernel drops the lock when the process ends, however it ends.
-int directoryLock = -1;
-
-// The signals whose default action ends the process and that a process may
-// catch, apart from those that report a fault of the program itself (SIGSEGV,
-// SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS), which keep their default
-// so that a crash stays a crash, sanitizer reports included. The real-time
-// signals are added at run time.
-constexpr int kEndingSignals[] = {
-    SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGPIPE, SIGALRM,
-    SIGTERM,   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-};
-
-// kEndingSignals and the real-time signals.
-std::vector<int> endingSignalList() {
-  std::vector<int> signals(std::begin(kEndingSignals),
-                           std::end(kEndingSignals));
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) signals.push_back(s);
-  return signals;
-}
-
-// How each signal was handled at program start: only a signal left at its
-// default is taken over, so that an ignored one (nohup, a file size limit
-// with SIGXFSZ ignored) stays ignored and a handler set up before main stays.
-struct SignalPlan {
-  bool decided = false;    ///< the dispositions at start were looked at
-  bool caught[NSIG] = {};  ///< the signal was at its default at start
-  sigset_t ending;         ///< every signal taken over
-};
-
-SignalPlan signalPlan;
-
-// The chain of hooks is changed and run, and a set of files renamed, with
-// the ending signals blocked, so that a signal never finds them half done;
-// one that arrives meanwhile is delivered when the block is lifted. The
-// threads that platform/threads.h starts block them for good, so the
-// signal goes to a thread that can take it only after such a block.
-// Across threads, the block holds the lock of the process's end: the hooks
-// never run on one thread while another changes them or renames a set.
-// (A hook may add a hook, on the thread that holds the lock.)
-std::recursive_mutex processEnd;
-
-struct SignalBlock {
-  sigset_t before;
-  std::unique_lock<std::recursive_mutex> end;
-  SignalBlock() {
-    if (signalPlan.decided) {
-      pthread_sigmask(SIG_BLOCK, &signalPlan.ending, &before);
-    }
-    end = std::unique_lock(processEnd);
-  }
-  ~SignalBlock() {
-    end.unlock();
-    if (signalPlan.decided) pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  }
-};
-
-// A signal that ends the process: the hook chain, then the end the signal
-// itself gives (a status of that signal, a core where the signal makes one).
-void endOnSignal(int signalNumber) {
-  runExitHooks();
-  std::fflush(stdout);
-  signal(signalNumber, SIG_DFL);
-  raise(signalNumber);
-  sigset_t self;
-  sigemptyset(&self);
-  sigaddset(&self, signalNumber);
-  pthread_sigmask(SIG_UNBLOCK, &self, nullptr);
-  _exit(128 + signalNumber);  // not reached: the signal ends the process
-}
-
-void setHandler(int signalNumber, void (*handler)(int)) {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = handler;
-  action.sa_mask = signalPlan.ending;
-  sigaction(signalNumber, &action, nullptr);
-}
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -166,96 +39,6 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
-
-// ---- Console -------------------------------------------------------------
-
-void internal::resetConsole() {
-  for (int i = 0; i < kPageBytes; i += 2) {
-    console.page[i] = ' ';
-    console.page[i + 1] = 7;
-  }
-  console.column = 1;
-  console.row = 1;
-  console.attribute = 7;
-  console.shape = 0x0607;
-  consoleFresh = true;
-}
-
-void gotoXY(int column, int row) {
-  // As on the PC, a position off the page leaves the cursor where it is.
-  if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
-  Console& con = theConsole();
-  con.column = column;
-  con.row = row;
-}
-
-int cursorColumn() { return theConsole().column; }
-int cursorRow() { return theConsole().row; }
-void setTextAttr(uint8_t attribute) { theConsole().attribute = attribute; }
-uint8_t textAttr() { return theConsole().attribute; }
-
-void writeChar(uint8_t c) {
-  Console& con = theConsole();
-  switch (c) {
-    case 7:
-      internal::ringBell();
-      return;
-    case 13:
-      con.column = 1;
-      return;
-    case 10:
-      // The PC would scroll at the last row; here the cursor stays on it.
-      if (con.row < kRows) ++con.row;
-      return;
-    default:
-      break;
-  }
-  int offset = 2 * ((con.row - 1) * kColumns + con.column - 1);
-  con.page[offset] = c;
-  con.page[offset + 1] = con.attribute;
-  if (con.column < kColumns) {
-    ++con.column;
-  } else if (con.row < kRows) {
-    con.column = 1;
-    ++con.row;
-  }
-  // At the last cell the cursor stays there: nothing is written off the page.
-}
-
-void clearScreen() {
-  Console& con = theConsole();
-  for (int i = 0; i < kPageBytes; i += 2) {
-    con.page[i] = ' ';
-    con.page[i + 1] = con.attribute;
-  }
-  con.column = 1;
-  con.row = 1;
-}
-
-uint8_t* textPage() { return theConsole().page; }
-uint16_t cursorShape() { return theConsole().shape; }
-
-void setCursorShape(uint8_t startLine, uint8_t endLine) {
-  theConsole().shape = static_cast<uint16_t>(startLine << 8 | endLine);
-}
-
-std::vector<std::string> internal::pageLines(const uint8_t* page) {
-  std::vector<std::string> lines;
-  std::string row;
-  for (int r = 0; r < kRows; ++r) {
-    row.clear();
-    for (int c = 0; c < kColumns; ++c) {
-      row += static_cast<char>(page[2 * (r * kColumns + c)]);
-    }
-    std::string text = cp437ToUtf8(row);  // 0 and 255 become plain blanks
-    size_t end = text.find_last_not_of(' ');
-    text.resize(end == std::string::npos ? 0 : end + 1);
-    lines.push_back(text);
-  }
-  return lines;
-}
-
-// ---- Files, directory, environment, programs ----------------------------
 
 // The twin of caseVariants in converter/file_names.cpp, kept apart on
 // purpose: BZK is a program of its own and links nothing of TAVO's. Both must
@@ -378,129 +161,6 @@ int flushToDisk(const std::string& path) {
   return failed;
 }
 
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string() : std::string(value);
-}
-
-std::string programDirectory() {
-  std::string path(PATH_MAX, '\0');
-  ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
-  if (n <= 0 || static_cast<size_t>(n) >= path.size()) return "";
-  path.resize(static_cast<size_t>(n));
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return "";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string localeText(std::string_view utf8) {
-  struct LookAlike {
-    char32_t letter;
-    const char* shown;
-  };
-  static constexpr LookAlike kLookAlikes[] = {
-      {U'ä', "a"}, {U'ö', "o"}, {U'ü', "u"},  {U'Ä', "A"},
-      {U'Ö', "O"}, {U'Ü', "U"}, {U'ß', "ss"}, {U'é', "e"},
-  };
-  std::string saved = std::setlocale(LC_CTYPE, nullptr);
-  std::setlocale(LC_CTYPE, "");
-  std::string shown;
-  std::mbstate_t state{};
-  for (size_t i = 0; i < utf8.size();) {
-    auto lead = static_cast<unsigned char>(utf8[i]);
-    size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    bool valid = (lead < 0x80 || length > 1) && i + length <= utf8.size();
-    for (size_t k = 1; valid && k < length; ++k) {
-      auto next = static_cast<unsigned char>(utf8[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3F);
-    }
-    if (!valid || c < 0x80) {
-      shown += utf8[i];
-      ++i;
-      continue;
-    }
-    char bytes[MB_LEN_MAX];
-    size_t n = std::wcrtomb(bytes, static_cast<wchar_t>(c), &state);
-    if (n != static_cast<size_t>(-1)) {
-      shown.append(bytes, n);
-    } else {
-      state = std::mbstate_t{};
-      const char* alike = "?";
-      for (const LookAlike& l : kLookAlikes) {
-        if (l.letter == c) alike = l.shown;
-      }
-      shown += alike;
-    }
-    i += length;
-  }
-  std::setlocale(LC_CTYPE, saved.c_str());
-  return shown;
-}
-
-void internal::startProgram(const std::string& path,
-                            const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(path.c_str()));
-  for (const std::string& a : args)
-    argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null",
-                                   O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  // The child gets the signals as the program got them at its start: a
-  // SIGPIPE ignored here only for the program's own writes is default again.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  // So is a SIGXFSZ ignored for the program's own writes.
-  if (signalPlan.caught[SIGPIPE] || signalPlan.caught[SIGXFSZ]) {
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    if (signalPlan.caught[SIGPIPE]) sigaddset(&defaults, SIGPIPE);
-    if (signalPlan.caught[SIGXFSZ]) sigaddset(&defaults, SIGXFSZ);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  }
-  std::fflush(nullptr);  // nothing buffered may reach the child's output
-  pid_t child;
-  int failed;
-  {
-    // The child is known to endRunningProgram before an ending signal can
-    // run the hooks; it starts with the signal mask of the program.
-    SignalBlock block;
-    if (signalPlan.decided) {
-      posix_spawnattr_setsigmask(&attributes, &block.before);
-      short flags = 0;
-      posix_spawnattr_getflags(&attributes, &flags);
-      posix_spawnattr_setflags(&attributes, flags | POSIX_SPAWN_SETSIGMASK);
-    }
-    failed = posix_spawn(&child, path.c_str(), &actions, &attributes,
-                         argv.data(), environ);
-    if (failed == 0) runningProgram = child;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (failed != 0) return;
-  int status;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  runningProgram = 0;
-}
-
-void endRunningProgram() {
-  pid_t child = runningProgram;
-  if (child <= 0) return;
-  runningProgram = 0;
-  kill(child, SIGKILL);
-  int status;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-}
-
 void removeFile(const std::string& path) { unlink(path.c_str()); }
 
 EntryKind entryKindNoFollow(const std::string& path) {
@@ -525,25 +185,6 @@ int createNewFile(const std::string& path, std::FILE*& file) {
 std::string changeDirectory(const std::string& dir) {
   if (chdir(dir.c_str()) == 0) return "";
   return std::strerror(errno);
-}
-
-bool lockDirectory(const std::string& dir) {
-  if (directoryLock >= 0) close(directoryLock);
-  directoryLock = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directoryLock < 0) return true;  // nothing to lock with: no refusal
-  while (flock(directoryLock, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) return true;
-    close(directoryLock);
-    directoryLock = -1;
-    return false;
-  }
-  return true;
-}
-
-void unlockDirectory() {
-  if (directoryLock >= 0) close(directoryLock);
-  directoryLock = -1;
 }
 
 namespace {
@@ -626,7 +267,7 @@ std::string writeWholeFile(const std::string& path, std::string_view bytes) {
   addExitHook(removePendingFile, &pending);
   int fd;
   {
-    SignalBlock block;
+    internal::SignalBlock block;
     fd = mkstemp(pending.path.data());
     if (fd >= 0) pending.made = 1;
   }
@@ -642,7 +283,7 @@ std::string writeWholeFile(const std::string& path, std::string_view bytes) {
   if (failed == 0 && fsync(fd) != 0) failed = errno;
   if (fd >= 0 && close(fd) != 0 && failed == 0) failed = errno;
   {
-    SignalBlock block;
+    internal::SignalBlock block;
     if (failed == 0 && rename(pending.path.c_str(), target.c_str()) != 0)
       failed = errno;
     if (failed != 0 && pending.made) unlink(pending.path.c_str());
@@ -868,7 +509,7 @@ bool exchangeNames(const char* a, const char* b) {
 int renameAll(const std::vector<std::string>& from,
               const std::vector<std::string>& to) {
   enum class Taken { kExchanged, kNew, kReplaced };
-  SignalBlock block;
+  internal::SignalBlock block;
   const size_t n = std::min(from.size(), to.size());
   std::vector<Taken> taken;
   for (size_t i = 0; i < n; ++i) {
@@ -907,86 +548,6 @@ int renameAll(const std::vector<std::string>& from,
     if (taken[i] == Taken::kExchanged) unlink(from[i].c_str());
   }
   return -1;
-}
-
-// ---- Process end ---------------------------------------------------------
-
-void addExitHook(ExitHook hook, void* data) {
-  internal::hookAdded();
-  SignalBlock block;
-  hooks.push_back({hook, data});
-}
-
-void removeExitHook(ExitHook hook, void* data) {
-  SignalBlock block;
-  for (size_t i = hooks.size(); i-- > 0;) {
-    if (hooks[i].hook == hook && hooks[i].data == data) {
-      hooks.erase(hooks.begin() + static_cast<std::ptrdiff_t>(i));
-      return;
-    }
-  }
-}
-
-void runExitHooks() {
-  SignalBlock block;
-  if (hooksRan) return;
-  hooksRan = true;
-  // A hook may add another one while the chain runs; it runs next.
-  while (!hooks.empty()) {
-    HookEntry head = hooks.back();
-    hooks.pop_back();
-    head.hook(head.data);
-  }
-  internal::restoreTerminal();
-}
-
-sigset_t internal::endingSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int s : endingSignalList()) sigaddset(&set, s);
-  return set;
-}
-
-void internal::catchEndingSignals() {
-  if (signalPlan.decided) return;
-  std::vector<int> signals = endingSignalList();
-  sigemptyset(&signalPlan.ending);
-  for (int s : signals) {
-    struct sigaction start;
-    if (sigaction(s, nullptr, &start) != 0) continue;
-    if ((start.sa_flags & SA_SIGINFO) || start.sa_handler != SIG_DFL) continue;
-    signalPlan.caught[s] = true;
-    sigaddset(&signalPlan.ending, s);
-  }
-  for (int s : signals) {
-    if (!signalPlan.caught[s]) continue;
-    // A write to a closed pipe is reported by the write itself.
-    setHandler(s, s == SIGPIPE ? SIG_IGN : endOnSignal);
-  }
-  signalPlan.decided = true;
-}
-
-void internal::failWritesPastTheSizeLimit() {
-  catchEndingSignals();
-  if (signalPlan.caught[SIGXFSZ]) setHandler(SIGXFSZ, SIG_IGN);
-}
-
-void internal::endOnBrokenPipe() {
-  catchEndingSignals();
-  if (signalPlan.caught[SIGPIPE]) setHandler(SIGPIPE, endOnSignal);
-}
-
-void internal::resetExitHooks() {
-  hooks.clear();
-  hooksRan = false;
-}
-
-int internal::exitHookCount() { return static_cast<int>(hooks.size()); }
-
-void endProcess(int exitCode) {
-  runExitHooks();
-  std::fflush(nullptr);
-  std::exit(exitCode);
 }
 
 }  // namespace platform
