@@ -159,9 +159,6 @@ bool exchangeOutOfForm(std::string_view rst, std::string_view serial,
 /// large for the cache, and each lookup would otherwise wait for memory.
 class WorkedCalls {
  public:
-  /// QSOs looked ahead of the one checked.
-  static constexpr size_t kAhead = 32;
-
   /// log has fewer than 2^32 - 1 QSOs (its store holds at most 2^32
   /// bytes); the table is to remember count of them.
   WorkedCalls(const ContestLog& log, size_t count) : log_(log) {
@@ -169,10 +166,6 @@ class WorkedCalls {
     indexBits_ = static_cast<unsigned>(std::bit_width(log.qsos.size()));
     indexMask_ = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
   }
-
-  /// Fetches the slot of a call of that textHash, some QSOs before
-  /// firstOnBand.
-  void lookAhead(uint64_t hash) { __builtin_prefetch(&slots_[home(hash)]); }
 
   /// Remembers the QSO of index i, whose call has that textHash, and gives
   /// true, unless an earlier remembered QSO has its call.
@@ -350,14 +343,8 @@ BandFound checkBand(const ContestLog& log, const std::vector<Passed>& passed,
   BandFound found;
   WorkedCalls worked(log, passed.size());
   std::vector<bool> counted(entities);  // the entities of the band so far
-  for (size_t j = 0; j < WorkedCalls::kAhead && j < passed.size(); ++j) {
-    worked.lookAhead(passed[j].hash);
-  }
   for (size_t i = 0; i < passed.size(); ++i) {
     const Passed& p = passed[i];
-    if (i + WorkedCalls::kAhead < passed.size()) {
-      worked.lookAhead(passed[i + WorkedCalls::kAhead].hash);
-    }
     if (!worked.firstOnBand(p.index, p.hash)) {
       found.duplicates.push_back(p.index);
       continue;

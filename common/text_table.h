@@ -34,12 +34,6 @@ class ShortTextTable {
     return slot.used() ? &slot.value : nullptr;
   }
 
-  /// Fetches the slot where text would be found into the cache, for a
-  /// find of it a little later.
-  void prefetch(std::string_view text) const {
-    if (text.size() <= kLongest) __builtin_prefetch(&slots_[home(pack(text))]);
-  }
-
   /// The number of text, entered as `value` when the table does not hold
   /// text yet. text must be at most kLongest characters long.
   uint32_t& insert(std::string_view text, uint32_t value) {
