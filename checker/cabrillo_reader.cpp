@@ -5,9 +5,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <utility>
 #include <vector>
 
@@ -65,52 +62,8 @@ struct QsoFields {
   uint32_t size(size_t i) const { return edge[2 * i + 1] - edge[2 * i]; }
 };
 
-/// Bit j set where text[base + j] separates fields, for the n <= 64 bytes
-/// from base on; the bits past n are clear.
-uint64_t separatorMask(std::string_view text, size_t base, size_t n) {
-  const char* bytes = text.data() + base;
-#if defined(__SSE2__)
-  auto hitsAt = [bytes](ptrdiff_t at) {
-    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-    __m128i hits =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(' ')),
-                                  _mm_cmpeq_epi8(b, _mm_set1_epi8('\t'))),
-                     _mm_cmpeq_epi8(b, _mm_set1_epi8('\r')));
-    return uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(hits))};
-  };
-  uint64_t mask = 0;
-  size_t at = 0;
-  for (; at + 16 <= n; at += 16) {
-    mask |= hitsAt(static_cast<ptrdiff_t>(at)) << at;
-  }
-  if (at < n && base + n >= 16) {
-    // The last sixteen bytes of the text so far, read again in part (or
-    // back into the block before): their top n - at bits are the bytes
-    // from at on.
-    auto last = static_cast<ptrdiff_t>(n) - 16;
-    mask |= hitsAt(last) >> (16 - (n - at)) << at;
-  } else if (at < n) {
-    // Fewer than sixteen bytes in all.
-    for (size_t j = 0; j < n; ++j) {
-      char c = bytes[j];
-      mask |= uint64_t{c == ' ' || c == '\t' || c == '\r'} << j;
-    }
-  }
-  return mask;
-#else
-  // Blanks and tabs separate the fields; so does a CR inside a line.
-  static constexpr auto kSeparates = [] {
-    std::array<bool, 256> table{};
-    table[' '] = table['\t'] = table['\r'] = true;
-    return table;
-  }();
-  uint64_t mask = 0;
-  for (size_t j = 0; j < n; ++j) {
-    mask |= uint64_t{kSeparates[static_cast<unsigned char>(bytes[j])]} << j;
-  }
-  return mask;
-#endif
-}
+/// Blanks and tabs separate the fields; so does a CR inside a line.
+constexpr ByteSet kFieldSeparators = ByteSet::of(" \t\r");
 
 // The separators of 64 bytes at a time stand in a mask of bits, and the
 // fields begin and end where separators and field bytes change: the work
@@ -124,7 +77,7 @@ QsoFields splitFields(std::string_view text) {
   bool afterSeparator = true;  // the byte before the text counts as one
   for (size_t base = 0; base < text.size(); base += kBlock) {
     size_t n = std::min(kBlock, text.size() - base);
-    uint64_t sep = separatorMask(text, base, n);
+    uint64_t sep = maskOfBytes<kFieldSeparators>(text, base, n);
     // Past the end counts as a separator: it closes the last field.
     if (n < kBlock) sep |= ~uint64_t{0} << n;
     uint64_t changes = sep ^ (sep << 1 | uint64_t{afterSeparator});
@@ -168,35 +121,30 @@ struct CallKind {
   bool small = false;  ///< it has small letters
 };
 
-/// The kind of the call text, read where it stands; at least sixteen
-/// bytes from its start on can be read before end.
+constexpr ByteSet kCapitalCallCharacters =
+    ByteSet::of("/").with('0', '9').with('A', 'Z');
+constexpr ByteSet kCallCharacters = kCapitalCallCharacters.with('a', 'z');
+constexpr ByteSet kSmallLetters = ByteSet{}.with('a', 'z');
+
+/// The kind of the call text, read where it stands; the bytes from its
+/// start on before end can be read.
 CallKind callKindOf(std::string_view text, const char* end) {
   if (text.empty()) return {};
-#if defined(__SSE2__)
-  if (text.size() <= 16 && end - text.data() >= 16) {
-    // Sixteen bytes at a time, the call's own picked out by their bits.
-    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
-    auto within = [b](char low, char high) {
-      // Bytes of 128 and above compare as negative: within no range.
-      return _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8(low - 1)),
-                           _mm_cmplt_epi8(b, _mm_set1_epi8(high + 1)));
-    };
-    __m128i small = within('a', 'z');
-    __m128i callCharacter = _mm_or_si128(
-        _mm_or_si128(within('A', 'Z'), small),
-        _mm_or_si128(within('0', '9'), _mm_cmpeq_epi8(b, _mm_set1_epi8('/'))));
-    unsigned own = (1u << text.size()) - 1;
-    auto mask = [own](__m128i m) {
-      return static_cast<unsigned>(_mm_movemask_epi8(m)) & own;
-    };
-    return {mask(callCharacter) == own, mask(small) != 0};
+  if (text.size() > 64) {
+    return {isCall(text), std::any_of(text.begin(), text.end(), [](char c) {
+              return c >= 'a' && c <= 'z';
+            })};
   }
-#else
-  (void)end;
-#endif
-  return {isCall(text), std::any_of(text.begin(), text.end(), [](char c) {
-            return c >= 'a' && c <= 'z';
-          })};
+  // Read on past the call where the file goes on: its bytes in one look.
+  std::string_view readable(text.data(),
+                            static_cast<size_t>(end - text.data()));
+  uint64_t own = byte_scan::lowBits(text.size());
+  // Most calls are in capitals: one look tells all.
+  if (maskOfBytes<kCapitalCallCharacters>(readable, 0, text.size()) == own) {
+    return {true, false};
+  }
+  return {maskOfBytes<kCallCharacters>(readable, 0, text.size()) == own,
+          maskOfBytes<kSmallLetters>(readable, 0, text.size()) != 0};
 }
 
 /// The field each QsoText stands in.

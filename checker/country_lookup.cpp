@@ -1,77 +1,97 @@
 #include "checker/country_lookup.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <utility>
 
+#include "common/hash_table.h"
+
 namespace {
 
-// The hash of a text, extended by one character at a time: a step xors the
-// character in and multiplies by an odd constant, so that it can be taken
-// back by the constant's inverse. The high bits of the product depend on
-// every character; keyOf mixes them down.
-constexpr uint64_t kStep = 0x9E3779B97F4A7C15u;
+/// The characters the tables of short prefixes know: digits and capitals.
+constexpr size_t kShortSymbols = 36;
+/// An entry of the tables of short prefixes: where its alias leads, in the
+/// bits of kShortEntity, with kShortAlias set when there is one and
+/// kShortEuropean when it leads into Europe; and kLongerPrefix set in
+/// CountryIndex::shortTwo where a longer prefix alias begins with the two
+/// characters.
+constexpr uint32_t kLongerPrefix = uint32_t{1} << 31;
+constexpr uint32_t kShortAlias = uint32_t{1} << 30;
+constexpr uint32_t kShortEuropean = uint32_t{1} << 29;
+constexpr uint32_t kShortEntity = kShortEuropean - 1;
 
-constexpr uint64_t inverseOf(uint64_t odd) {
-  // Newton's iteration: each round doubles the low bits that are right,
-  // from the 3 of odd * odd = 1 modulo 8.
-  uint64_t x = odd;
-  for (int round = 0; round < 5; ++round) x *= 2 - odd * x;
-  return x;
-}
+}  // namespace
 
-constexpr uint64_t kUnstep = inverseOf(kStep);
-static_assert(kStep * kUnstep == 1);
+struct CountryIndex {
+  /// The aliases by the hash of their texts, an exact entry's set apart
+  /// (keyOf).
+  HashTable slots;
+  /// The aliases slots has room for before it grows.
+  size_t room = 0;
+  /// A power of two of words, two bits of one word per key (filterWord,
+  /// filterBits) set for every alias: a key with a bit clear has no alias,
+  /// found without a look at the slots. At about a fifth full, it is a few
+  /// dozen KiB that stay in the cache, where a miss in the slots would
+  /// fetch from memory.
+  std::vector<uint64_t> filter;
+  size_t longestPrefix = 0;  ///< characters of the longest prefix alias
+  /// The prefix aliases of one and of two characters, by those characters
+  /// (digits and capitals only, kShortSymbols of them): most calls find
+  /// theirs in these few KiB, which stay in the cache, where a look into
+  /// the slots and the aliases would wait for memory. Each entry holds what
+  /// its alias gives (kShortAlias and the bits with it), so that a call
+  /// found there needs no look at the aliases either.
+  std::array<uint32_t, kShortSymbols> shortOne{};
+  std::array<uint32_t, kShortSymbols * kShortSymbols> shortTwo{};
+  /// Bit n set when a prefix alias (exact entry) of n characters is in the
+  /// table, bit 63 for all of 63 and more: other lengths are not looked up.
+  uint64_t prefixLengths = 0;
+  uint64_t exactLengths = 0;
+};
 
-uint64_t step(uint64_t hash, char c) {
-  return (hash ^ static_cast<unsigned char>(c)) * kStep;
-}
+CountryTable::CountryTable() : index(std::make_unique<CountryIndex>()) {}
+CountryTable::CountryTable(CountryTable&&) noexcept = default;
+CountryTable& CountryTable::operator=(CountryTable&&) noexcept = default;
+CountryTable::~CountryTable() = default;
 
-// The hash of the text one character shorter, c being its last.
-uint64_t unstep(uint64_t hash, char c) {
-  return (hash * kUnstep) ^ static_cast<unsigned char>(c);
-}
-
-uint64_t hashOf(std::string_view text) {
-  uint64_t hash = 0;
-  for (char c : text) hash = step(hash, c);
-  return hash;
-}
+namespace {
 
 // Set apart from any prefix key: the key of an exact entry.
 constexpr uint64_t kExactMark = 0x5bd1e9955bd1e995u;
 
-// The key of a text of that hash: its high 32 bits place it in the slots
-// and the filter, its low ones give the tag.
+// The key of a text of that textHash, by which the slots and the filter
+// hold its alias.
 uint64_t keyOf(uint64_t hash, bool exact) {
-  uint64_t key = hash ^ (exact ? kExactMark : 0);
-  key ^= key >> 32;
-  return key * 0xD6E8FEB86659FD93u;
+  return hash ^ (exact ? kExactMark : 0);
 }
 
-uint32_t indexMask(const CountryTable& table) {
-  return static_cast<uint32_t>((uint64_t{1} << table.indexBits) - 1);
-}
-
-size_t homeSlot(const CountryTable& table, uint64_t key) {
-  return static_cast<size_t>(((key >> 32) * table.slots.size()) >> 32);
+uint64_t keyOf(const CountryTable& table, const CountryAlias& a) {
+  return keyOf(textHash(aliasText(table, a)), a.exact);
 }
 
 // The word of key in the filter, and its two bits there: two bits a key
 // let through a third as many keys without an alias as one bit would, for
 // the same one load.
-size_t filterWord(const CountryTable& table, uint64_t key) {
-  return static_cast<size_t>(key >> 32) & (table.filter.size() - 1);
+size_t filterWord(const CountryIndex& index, uint64_t spread) {
+  return static_cast<size_t>(spread >> 32) & (index.filter.size() - 1);
 }
 
-uint64_t filterBits(uint64_t key) {
-  return uint64_t{1} << (key >> 20 & 63) | uint64_t{1} << (key >> 26 & 63);
+uint64_t filterBits(uint64_t spread) {
+  return uint64_t{1} << (spread >> 20 & 63) | uint64_t{1}
+                                                  << (spread >> 26 & 63);
 }
 
-bool mayHaveAlias(const CountryTable& table, uint64_t key) {
-  uint64_t bits = filterBits(key);
-  return (table.filter[filterWord(table, key)] & bits) == bits;
+bool mayHaveAlias(const CountryIndex& index, uint64_t key) {
+  uint64_t spread = spreadHash(key);
+  uint64_t bits = filterBits(spread);
+  return (index.filter[filterWord(index, spread)] & bits) == bits;
+}
+
+void addToFilter(CountryIndex& index, uint64_t key) {
+  uint64_t spread = spreadHash(key);
+  index.filter[filterWord(index, spread)] |= filterBits(spread);
 }
 
 bool hasLength(uint64_t lengths, size_t length) {
@@ -88,65 +108,45 @@ bool sameBytes(const char* a, const char* b, size_t n) {
   return true;
 }
 
-// The alias of that key, kind and text, or nullptr; with its slot, or the
-// free slot where it belongs, in at. Inline: the table's making asks it
-// once for each of the file's some 27,000 aliases.
-inline const CountryAlias* findAlias(const CountryTable& table, uint64_t key,
-                                     bool exact, std::string_view text,
-                                     size_t& at) {
-  size_t count = table.slots.size();
-  uint32_t mask = indexMask(table);
-  uint32_t tag = static_cast<uint32_t>(key) & ~mask;
-  for (at = homeSlot(table, key);; at = at + 1 == count ? 0 : at + 1) {
-    uint32_t slot = table.slots[at];
-    if (slot == 0) return nullptr;
-    if ((slot & ~mask) != tag) continue;
-    const CountryAlias& a = table.aliases[(slot & mask) - 1];
-    if (a.exact == exact && a.textSize == text.size() &&
-        sameBytes(table.text.bytes.data() + a.textAt, text.data(),
-                  text.size())) {
-      return &a;
-    }
-  }
+// Whether the alias at an index is of that kind and text.
+auto isAlias(const CountryTable& table, bool exact, std::string_view text) {
+  return [&table, exact, text](uint32_t at) {
+    const CountryAlias& a = table.aliases[at];
+    return a.exact == exact && a.textSize == text.size() &&
+           sameBytes(table.text.bytes.data() + a.textAt, text.data(),
+                     text.size());
+  };
 }
 
 // The alias of that key, kind and text; most keys end at the filter,
 // without a look at the slots.
 const CountryAlias* findKey(const CountryTable& table, uint64_t key, bool exact,
                             std::string_view text) {
-  if (!mayHaveAlias(table, key)) return nullptr;
-  size_t at = 0;
-  return findAlias(table, key, exact, text, at);
+  const CountryIndex& index = *table.index;
+  if (!mayHaveAlias(index, key)) return nullptr;
+  uint32_t at = index.slots.find(key, isAlias(table, exact, text));
+  return at == HashTable::kNone ? nullptr : &table.aliases[at];
 }
 
 // The exact entry of a text of that hash.
 const CountryAlias* findExact(const CountryTable& table, uint64_t hash,
                               std::string_view text) {
-  if (!hasLength(table.exactLengths, text.size())) return nullptr;
+  if (!hasLength(table.index->exactLengths, text.size())) return nullptr;
   return findKey(table, keyOf(hash, true), true, text);
 }
 
-// Puts the alias of that index and key in a free slot.
-void place(CountryTable& table, size_t at, uint64_t key, size_t index) {
-  table.slots[at] = (static_cast<uint32_t>(key) & ~indexMask(table)) |
-                    static_cast<uint32_t>(index + 1);
-  table.filter[filterWord(table, key)] |= filterBits(key);
-}
-
-// Empty slots for aliases up to half of capacity (at least one), and the
-// table's aliases placed again.
-void makeSlots(CountryTable& table, size_t capacity) {
-  capacity = std::max<size_t>(capacity, 16);
-  table.slots.assign(capacity, 0);
-  table.indexBits = static_cast<uint32_t>(std::bit_width(capacity));
-  table.filter.assign(std::bit_ceil(capacity * 4) / 64, 0);
+// Room in the slots and the filter for that many aliases, the table's
+// aliases placed again.
+void makeRoom(CountryTable& table, size_t room) {
+  CountryIndex& index = *table.index;
+  index.room = std::max<size_t>(room, 8);
+  index.slots = HashTable(index.room);
+  index.filter.assign(std::bit_ceil(index.room * 8) / 64, 0);
   for (size_t i = 0; i < table.aliases.size(); ++i) {
-    const CountryAlias& a = table.aliases[i];
-    uint64_t key = keyOf(hashOf(aliasText(table, a)), a.exact);
-    size_t at = 0;
-    findAlias(table, key, a.exact, {}, at);
-    // No alias has an empty text: the search ends at a free slot.
-    place(table, at, key, i);
+    uint64_t key = keyOf(table, table.aliases[i]);
+    auto at = static_cast<uint32_t>(i);
+    index.slots.findOrAdd(key, at, [](uint32_t) { return false; });
+    addToFilter(index, key);
   }
 }
 
@@ -175,10 +175,10 @@ void indexShortPrefix(CountryTable& table, const CountryAlias& a,
   // Aliases with other characters are found by their hashes alone.
   if (first == kShortSymbols || second == kShortSymbols) return;
   if (text.size() == 1) {
-    table.shortOne[first] = shortEntry(a);
+    table.index->shortOne[first] = shortEntry(a);
     return;
   }
-  uint32_t& two = table.shortTwo[first * kShortSymbols + second];
+  uint32_t& two = table.index->shortTwo[first * kShortSymbols + second];
   two = text.size() == 2 ? (two & kLongerPrefix) | shortEntry(a)
                          : two | kLongerPrefix;
 }
@@ -201,35 +201,31 @@ bool isEuropean(const CtyDatScan& cty, int32_t entity,
 // first.
 void addAlias(CountryTable& table, uint32_t textAt, uint32_t textSize,
               bool exact, int32_t entity, bool european) {
-  const char* text = table.text.bytes.data() + textAt;
-  uint64_t key = keyOf(hashOf({text, textSize}), exact);
+  std::string_view text(table.text.bytes.data() + textAt, textSize);
+  uint64_t key = keyOf(textHash(text), exact);
   // Fits in CountryAlias::entity (see there) without the mask.
   auto target = static_cast<uint32_t>(entity);
-  size_t at = 0;
-  if (const CountryAlias* seen =
-          findAlias(table, key, exact, {text, textSize}, at)) {
-    CountryAlias& kept =
-        table.aliases[static_cast<size_t>(seen - table.aliases.data())];
+  CountryIndex& index = *table.index;
+  if (table.aliases.size() + 1 > index.room) makeRoom(table, 2 * index.room);
+  auto next = static_cast<uint32_t>(table.aliases.size());
+  uint32_t at = index.slots.findOrAdd(key, next, isAlias(table, exact, text));
+  if (at != next) {
+    CountryAlias& kept = table.aliases[at];
     const std::vector<CtyDatEntity>& entities = table.cty.entities;
     if (!entities[kept.entity].waeOnly && entities[target].waeOnly) {
       kept.entity = target & 0x3FFFFFFFu;
       kept.european = european;
-      if (!exact) indexShortPrefix(table, kept, {text, textSize});
+      if (!exact) indexShortPrefix(table, kept, text);
     }
     return;
   }
   uint64_t length = uint64_t{1} << std::min<size_t>(textSize, 63);
   if (exact) {
-    table.exactLengths |= length;
+    index.exactLengths |= length;
   } else {
-    table.prefixLengths |= length;
-    table.longestPrefix = std::max<size_t>(table.longestPrefix, textSize);
+    index.prefixLengths |= length;
+    index.longestPrefix = std::max<size_t>(index.longestPrefix, textSize);
   }
-  if ((table.aliases.size() + 1) * 2 > table.slots.size()) {
-    makeSlots(table, table.slots.size() * 2);
-    findAlias(table, key, exact, {}, at);
-  }
-  size_t index = table.aliases.size();
   // Made in its place: a push_back of one made beside it took a second
   // page fault on every page of the array (some 80 more at today's file).
   CountryAlias& added = table.aliases.emplace_back();
@@ -238,8 +234,8 @@ void addAlias(CountryTable& table, uint32_t textAt, uint32_t textSize,
   added.entity = target & 0x3FFFFFFFu;
   added.european = european;
   added.exact = exact;
-  place(table, at, key, index);
-  if (!exact) indexShortPrefix(table, added, {text, textSize});
+  addToFilter(index, key);
+  if (!exact) indexShortPrefix(table, added, text);
 }
 
 Country countryOfAlias(const CountryAlias& a) {
@@ -282,7 +278,7 @@ CountryTable buildCountryTable(CtyDatScan cty) {
   table.text = platform::viewOfText(std::move(cty.text));
   table.cty = std::move(cty);
   table.aliases.reserve(places.size());
-  makeSlots(table, places.size() * 2 + 1);
+  makeRoom(table, places.size());
   for (const CtyDatAliasPlace& p : places) {
     const CtyDatScan& scan = table.cty;
     bool european = isEuropean(
@@ -301,7 +297,7 @@ CountryTable countryTableOf(platform::FileView file) {
   // makes a growth of the slots rare.
   size_t expected = text.size() / 11 + 1;
   table.aliases.reserve(expected);
-  makeSlots(table, expected * 2 + 1);
+  makeRoom(table, expected);
   CtyDatCursor cursor(text);
   CtyDatAliasText alias;
   // Whether the entity of the last alias is in Europe: the aliases of an
@@ -335,7 +331,7 @@ CountryTable countryTableOf(std::string text) {
 Country countryOf(const CountryTable& table, std::string_view call) {
   constexpr size_t npos = std::string_view::npos;
   // One pass: the hash of the whole call, its first "/" and its last.
-  uint64_t hash = 0;
+  uint64_t hash = kEmptyTextHash;
   size_t firstSlash = npos;
   size_t lastSlash = npos;
   for (size_t i = 0; i < call.size(); ++i) {
@@ -344,7 +340,7 @@ Country countryOf(const CountryTable& table, std::string_view call) {
       if (firstSlash == npos) firstSlash = i;
       lastSlash = i;
     }
-    hash = step(hash, c);
+    hash = grownHash(hash, c);
   }
   if (lastSlash != npos && isMaritimeMark(call.substr(lastSlash + 1))) {
     return {-1, Country::maritime, false};
@@ -356,7 +352,7 @@ Country countryOf(const CountryTable& table, std::string_view call) {
   std::string_view stripped = call;
   while (lastSlash != npos && isOperatingMark(stripped.substr(lastSlash + 1))) {
     for (size_t i = stripped.size(); i > lastSlash; --i) {
-      hash = unstep(hash, stripped[i - 1]);
+      hash = shrunkHash(hash, stripped[i - 1]);
     }
     stripped = stripped.substr(0, lastSlash);
     if (lastSlash == firstSlash) {
@@ -385,33 +381,34 @@ Country countryOf(const CountryTable& table, std::string_view call) {
   // The longest prefix alias. Where the text begins with two characters
   // the short tables know, they hold its aliases of one and two
   // characters, and tell whether a longer one may follow.
-  size_t length = std::min(text.size(), table.longestPrefix);
+  const CountryIndex& index = *table.index;
+  size_t length = std::min(text.size(), index.longestPrefix);
   size_t first = length >= 1 ? shortSymbol(text[0]) : kShortSymbols;
   size_t second = length >= 2 ? shortSymbol(text[1]) : 0;
   bool known = first < kShortSymbols && second < kShortSymbols;
   uint32_t two =
-      known && length >= 2 ? table.shortTwo[first * kShortSymbols + second] : 0;
+      known && length >= 2 ? index.shortTwo[first * kShortSymbols + second] : 0;
   // The lengths the hashes look up: down to 1 without the short tables,
   // down to 3 where a longer alias may follow, none else.
   size_t shortest = !known ? 1 : (two & kLongerPrefix) != 0 ? 3 : length + 1;
   if (shortest <= length) {
     // The hash of the longest beginning that may have an alias, then taken
     // back one character at a time.
-    uint64_t prefixHash = hashOf(text.substr(0, length));
+    uint64_t prefixHash = textHash(text.substr(0, length));
     for (size_t n = length; n >= shortest; --n) {
-      if (hasLength(table.prefixLengths, n)) {
+      if (hasLength(index.prefixLengths, n)) {
         if (const CountryAlias* a = findKey(table, keyOf(prefixHash, false),
                                             false, text.substr(0, n))) {
           return countryOfAlias(*a);
         }
       }
-      prefixHash = unstep(prefixHash, text[n - 1]);
+      prefixHash = shrunkHash(prefixHash, text[n - 1]);
     }
   }
   if (known) {
     uint32_t entry = two;
     if ((entry & kShortAlias) == 0 && length >= 1)
-      entry = table.shortOne[first];
+      entry = index.shortOne[first];
     if ((entry & kShortAlias) != 0) {
       return {static_cast<int>(entry & kShortEntity), Country::known,
               (entry & kShortEuropean) != 0};

@@ -7,7 +7,6 @@
 // of Shetland, which it repeats under Scotland) leads to the WAE-only one.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,23 +27,14 @@ struct CountryAlias {
   uint32_t exact : 1 = 0;     ///< an "=" entry: a whole call
 };
 
-/// cty.dat made ready for lookups: every distinct alias once, found through
-/// one hash table with open addressing. The keys of all beginnings of a
-/// call come from one hash that grows by one character at a time and can
-/// be taken back by one, so that a long call against long aliases costs
-/// time linear in the call.
-/// The characters the tables of short prefixes know: digits and capitals.
-constexpr size_t kShortSymbols = 36;
-/// An entry of the tables of short prefixes: where its alias leads, in the
-/// bits of kShortEntity, with kShortAlias set when there is one and
-/// kShortEuropean when it leads into Europe; and kLongerPrefix set in
-/// CountryTable::shortTwo where a longer prefix alias begins with the two
-/// characters.
-constexpr uint32_t kLongerPrefix = uint32_t{1} << 31;
-constexpr uint32_t kShortAlias = uint32_t{1} << 30;
-constexpr uint32_t kShortEuropean = uint32_t{1} << 29;
-constexpr uint32_t kShortEntity = kShortEuropean - 1;
+/// The slots, the filter and the tables of short prefixes that find the
+/// aliases (country_lookup.cpp).
+struct CountryIndex;
 
+/// cty.dat made ready for lookups: every distinct alias once, found
+/// through the one hash table by the hash of its text, which for all the
+/// beginnings of a call is grown a character at a time; most calls find
+/// theirs in small tables of the prefixes of one and two characters.
 struct CountryTable {
   /// The file's entities, cutShort and fault; its text and alias places
   /// are not kept (see text).
@@ -54,31 +44,12 @@ struct CountryTable {
   /// scan's text.
   platform::FileView text;
   std::vector<CountryAlias> aliases;  ///< in the order first seen
-  /// Slots, at most half of them used: 0 for a free one, else the
-  /// index + 1 of an alias in the low indexBits bits and the high bits of
-  /// its key (a hash of its text and kind) in the others, so that a slot
-  /// of another key is passed over without a look at its alias.
-  std::vector<uint32_t> slots;
-  uint32_t indexBits = 0;
-  /// A power of two of words, two bits of one word per key (filterWord,
-  /// filterBits) set for every alias: a key with a bit clear has no alias,
-  /// found without a look at the slots. At about a fifth full, it is a few
-  /// dozen KiB that stay in the cache, where a miss in the slots would
-  /// fetch from memory.
-  std::vector<uint64_t> filter;
-  size_t longestPrefix = 0;  ///< characters of the longest prefix alias
-  /// The prefix aliases of one and of two characters, by those characters
-  /// (digits and capitals only, kShortSymbols of them): most calls find
-  /// theirs in these few KiB, which stay in the cache, where a look into
-  /// the slots and the aliases would wait for memory. Each entry holds what
-  /// its alias gives (kShortAlias and the bits with it), so that a call
-  /// found there needs no look at the aliases either.
-  std::array<uint32_t, kShortSymbols> shortOne{};
-  std::array<uint32_t, kShortSymbols * kShortSymbols> shortTwo{};
-  /// Bit n set when a prefix alias (exact entry) of n characters is in the
-  /// table, bit 63 for all of 63 and more: other lengths are not looked up.
-  uint64_t prefixLengths = 0;
-  uint64_t exactLengths = 0;
+  std::unique_ptr<CountryIndex> index;
+
+  CountryTable();
+  CountryTable(CountryTable&&) noexcept;
+  CountryTable& operator=(CountryTable&&) noexcept;
+  ~CountryTable();
 };
 
 /// The lookup table of cty's aliases. An alias that stands under several

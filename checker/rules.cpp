@@ -10,6 +10,7 @@
 #include "checker/text.h"
 #include "common/calendar.h"
 #include "common/conversions.h"
+#include "common/hash_table.h"
 #include "platform/platform.h"
 
 namespace {
@@ -151,63 +152,28 @@ bool exchangeOutOfForm(std::string_view rst, std::string_view serial,
   return !rstOk || !serialOk;
 }
 
-/// The calls worked on one band so far: a table of QSO indexes with open
-/// addressing, at most two thirds full. It takes a few bytes per QSO where
-/// a set of strings would take dozens. A QSO's slot follows from the hash
-/// of its call alone, known beforehand, so that the slots of the QSOs ahead
-/// can be fetched before they are needed (lookAhead): the table is too
-/// large for the cache, and each lookup would otherwise wait for memory.
+/// The calls worked on one band so far, as the indexes of their first
+/// QSOs in the one hash table: a few bytes per QSO where a set of strings
+/// would take dozens.
 class WorkedCalls {
  public:
-  /// QSOs looked ahead of the one checked.
-  static constexpr size_t kAhead = 32;
-
-  /// log has fewer than 2^32 - 1 QSOs (its store holds at most 2^32
-  /// bytes); the table is to remember count of them.
-  WorkedCalls(const ContestLog& log, size_t count) : log_(log) {
-    slots_.assign(std::max<size_t>(16, count + count / 2 + 1), 0);
-    indexBits_ = static_cast<unsigned>(std::bit_width(log.qsos.size()));
-    indexMask_ = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
-  }
-
-  /// Fetches the slot of a call of that textHash, some QSOs before
-  /// firstOnBand.
-  void lookAhead(uint64_t hash) { __builtin_prefetch(&slots_[home(hash)]); }
+  /// The table is to remember count of the log's QSOs.
+  WorkedCalls(const ContestLog& log, size_t count)
+      : log_(log), table_(count, log.qsos.size()) {}
 
   /// Remembers the QSO of index i, whose call has that textHash, and gives
   /// true, unless an earlier remembered QSO has its call.
   bool firstOnBand(size_t i, uint64_t hash) {
-    // The tag, in the bits above the index, tells most other calls apart
-    // without a look at their QSOs; the more QSOs, the fewer bits it has.
-    uint32_t tag = static_cast<uint32_t>((hash >> 32) << indexBits_);
-    size_t size = slots_.size();
-    for (size_t at = home(hash);; at = at + 1 == size ? 0 : at + 1) {
-      uint32_t slot = slots_[at];
-      if (slot == 0) {
-        slots_[at] = tag | static_cast<uint32_t>(i + 1);
-        return true;
-      }
-      if ((slot & ~indexMask_) != tag) continue;
-      size_t other = (slot & indexMask_) - 1;
-      if (log_.text(log_.qsos[other], QsoText::call) ==
-          log_.text(log_.qsos[i], QsoText::call)) {
-        return false;
-      }
-    }
+    std::string_view call = log_.text(log_.qsos[i], QsoText::call);
+    auto index = static_cast<uint32_t>(i);
+    return table_.findOrAdd(hash, index, [this, call](uint32_t other) {
+      return log_.text(log_.qsos[other], QsoText::call) == call;
+    }) == index;
   }
 
  private:
-  /// The first slot tried for hash: its low 32 bits scaled to the table.
-  size_t home(uint64_t hash) const {
-    return static_cast<size_t>(((hash & 0xFFFFFFFFu) * slots_.size()) >> 32);
-  }
-
   const ContestLog& log_;
-  /// 0 for none, else the index + 1 of a QSO in the low indexBits_ bits and
-  /// its tag in the others.
-  std::vector<uint32_t> slots_;
-  unsigned indexBits_ = 0;
-  uint32_t indexMask_ = 0;
+  HashTable table_;
 };
 
 /// A QSO that passed the checks of its own, with all that the check of its
@@ -350,14 +316,8 @@ BandFound checkBand(const ContestLog& log, const std::vector<Passed>& passed,
   BandFound found;
   WorkedCalls worked(log, passed.size());
   std::vector<bool> counted(entities);  // the entities of the band so far
-  for (size_t j = 0; j < WorkedCalls::kAhead && j < passed.size(); ++j) {
-    worked.lookAhead(passed[j].hash);
-  }
   for (size_t i = 0; i < passed.size(); ++i) {
     const Passed& p = passed[i];
-    if (i + WorkedCalls::kAhead < passed.size()) {
-      worked.lookAhead(passed[i + WorkedCalls::kAhead].hash);
-    }
     if (!worked.firstOnBand(p.index, p.hash)) {
       found.duplicates.push_back(p.index);
       continue;

@@ -2,40 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdio>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "common/byte_scan.h"
 #include "common/calendar.h"
 #include "common/conversions.h"
 
 namespace {
 
-/// Where the line that begins at from ends: its first CR or LF, or
-/// text.size().
-size_t lineEndAt(std::string_view text, size_t from) {
-  const char* bytes = text.data();
-  size_t at = from;
-#if defined(__SSE2__)
-  // Sixteen bytes at a time: most lines are longer than that.
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  for (; at + 16 <= text.size(); at += 16) {
-    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-    int hits = _mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf)));
-    if (hits != 0)
-      return at +
-             static_cast<size_t>(std::countr_zero(static_cast<unsigned>(hits)));
-  }
-#endif
-  for (; at < text.size(); ++at) {
-    if (bytes[at] == '\r' || bytes[at] == '\n') return at;
-  }
-  return text.size();
-}
+constexpr ByteSet kLineEnds = ByteSet::of("\r\n");
 
 }  // namespace
 
@@ -180,7 +155,7 @@ void dropByteOrderMark(std::string_view& text) {
 
 bool LineSplitter::next(std::string_view& line) {
   if (from >= text.size()) return false;
-  size_t end = lineEndAt(text, from);
+  size_t end = firstOfBytes<kLineEnds>(text, from, text.size());
   line = text.substr(from, end - from);
   bool crLf =
       end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';

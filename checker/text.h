@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -145,41 +144,3 @@ std::string padded(std::string_view text, size_t width);
 /// A serial of fewer than three digits with zeros in front, as CT's listing
 /// shows it; any other text as it stands.
 std::string serialText(std::string_view serial);
-
-/// A hash of text for the checker's tables of calls and aliases: eight
-/// bytes at a time, then mixed so that every bit of it depends on every
-/// byte. Not stable across machines of another byte order; the tables
-/// only place entries by it and compare the texts themselves.
-inline uint64_t textHash(std::string_view text) {
-  constexpr uint64_t kMultiplier = 0xff51afd7ed558ccdu;
-  uint64_t h = 0x9E3779B97F4A7C15u ^ text.size();
-  size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, text.data() + i, 8);
-    h = (h ^ word) * kMultiplier;
-    h ^= h >> 32;
-  }
-  // The last bytes, fewer than eight, by loads of a fixed size (a copy of
-  // a varying size would call the library): two of four bytes that overlap
-  // where there are four or more, else the first, middle and last byte;
-  // either way every byte counts, and the size is in h already.
-  uint64_t rest = 0;
-  size_t n = text.size() - i;
-  const char* tail = text.data() + i;
-  if (n >= 4) {
-    uint32_t low = 0, high = 0;
-    std::memcpy(&low, tail, 4);
-    std::memcpy(&high, tail + n - 4, 4);
-    rest = uint64_t{high} << 32 | low;
-  } else if (n > 0) {
-    auto byte = [tail](size_t at) {
-      return uint64_t{static_cast<unsigned char>(tail[at])};
-    };
-    rest = byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16;
-  }
-  h = (h ^ rest) * kMultiplier;
-  h ^= h >> 33;
-  h *= 0xc4ceb9fe1a85ec53u;
-  return h ^ (h >> 33);
-}

@@ -1,7 +1,7 @@
 // A table from short texts to numbers, for lookups by key where they are
-// many: open addressing over the texts packed into two 64-bit words and
-// their length, so that a lookup takes a few steps in one or two cache
-// lines. Texts of up to 15 characters; the table grows as it fills.
+// many: the texts packed into two 64-bit words and their length, found
+// through the one hash table. Texts of up to 15 characters; the table
+// grows as it fills.
 #pragma once
 
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string_view>
 #include <vector>
+
+#include "common/hash_table.h"
 
 /// A text of exactly three characters as one number, its first character in
 /// the lowest byte, so that a band field is compared in one step.
@@ -24,94 +26,66 @@ class ShortTextTable {
   static constexpr std::size_t kLongest = 15;
 
   /// An empty table with room for about `entries` texts before it grows.
-  explicit ShortTextTable(std::size_t entries = 0) { reset(entries); }
+  explicit ShortTextTable(std::size_t entries = 0) : table_(entries) {
+    entries_.reserve(entries);
+  }
 
   /// The number of text, or nullptr when the table does not hold text.
   const uint32_t* find(std::string_view text) const {
     if (text.size() > kLongest) return nullptr;
     Key key = pack(text);
-    const Slot& slot = slots_[slotOf(key)];
-    return slot.used() ? &slot.value : nullptr;
-  }
-
-  /// Fetches the slot where text would be found into the cache, for a
-  /// find of it a little later.
-  void prefetch(std::string_view text) const {
-    if (text.size() <= kLongest) __builtin_prefetch(&slots_[home(pack(text))]);
+    uint32_t at = table_.find(textHash(text), [this, key](uint32_t i) {
+      return entries_[i].key == key;
+    });
+    return at == HashTable::kNone ? nullptr : &entries_[at].value;
   }
 
   /// The number of text, entered as `value` when the table does not hold
   /// text yet. text must be at most kLongest characters long.
   uint32_t& insert(std::string_view text, uint32_t value) {
-    if (2 * (used_ + 1) > slots_.size()) grow();
-    Key key = pack(text);
-    Slot& slot = slots_[slotOf(key)];
-    if (!slot.used()) {
-      slot = {key, value};
-      ++used_;
+    if (!table_.hasRoom()) {
+      table_.grow(0, [this](uint32_t at) { return hashOf(entries_[at].key); });
     }
-    return slot.value;
+    Key key = pack(text);
+    auto next = static_cast<uint32_t>(entries_.size());
+    uint32_t at = table_.findOrAdd(
+        textHash(text), next,
+        [this, key](uint32_t i) { return entries_[i].key == key; });
+    if (at == next) entries_.push_back({key, value});
+    return entries_[at].value;
   }
 
  private:
   struct Key {
     uint64_t low;   // characters 1 to 8, the first in the lowest byte
-    uint64_t high;  // characters 9 to 15, and the length + 1 in the top byte
+    uint64_t high;  // characters 9 to 15, and the length in the top byte
     bool operator==(const Key&) const = default;
   };
-  struct Slot {
-    Key key{};           // high is 0 in a free slot, never for a text
-    uint32_t value = 0;  // the text's number
-    bool used() const { return key.high != 0; }
+  struct Entry {
+    Key key;
+    uint32_t value;  // the text's number
   };
 
   static Key pack(std::string_view text) {
-    Key key{0, 0};
     char bytes[16] = {};
     if (!text.empty()) {
       std::memcpy(bytes, text.data(), std::min(text.size(), kLongest));
     }
-    bytes[15] = static_cast<char>(text.size() + 1);
+    bytes[15] = static_cast<char>(text.size());
+    Key key{0, 0};
     std::memcpy(&key.low, bytes, 8);
     std::memcpy(&key.high, bytes + 8, 8);
     return key;
   }
 
-  // The slot where the walk for key begins.
-  std::size_t home(const Key& key) const {
-    uint64_t h =
-        (key.low ^ (key.high * 0x9E3779B97F4A7C15u)) * 0xC2B2AE3D27D4EB4Fu;
-    return static_cast<std::size_t>(h >> 32) & (slots_.size() - 1);
+  // The textHash of the text packed in key.
+  static uint64_t hashOf(const Key& key) {
+    char bytes[16];
+    std::memcpy(bytes, &key.low, 8);
+    std::memcpy(bytes + 8, &key.high, 8);
+    return textHash({bytes, static_cast<std::size_t>(bytes[15])});
   }
 
-  // Where key stands, or the free slot where it would go; the table is
-  // never more than half full, so the walk ends soon.
-  std::size_t slotOf(const Key& key) const {
-    std::size_t mask = slots_.size() - 1;
-    std::size_t at = home(key);
-    while (slots_[at].used() && !(slots_[at].key == key)) {
-      at = (at + 1) & mask;
-    }
-    return at;
-  }
-
-  void reset(std::size_t entries) {
-    std::size_t size = 16;
-    while (size < 2 * entries) size *= 2;
-    slots_.assign(size, Slot{});
-    used_ = 0;
-  }
-
-  void grow() {
-    std::vector<Slot> old = std::move(slots_);
-    reset(old.size());
-    for (const Slot& slot : old) {
-      if (!slot.used()) continue;
-      slots_[slotOf(slot.key)] = slot;
-      ++used_;
-    }
-  }
-
-  std::vector<Slot> slots_;
-  std::size_t used_ = 0;
+  HashTable table_;
+  std::vector<Entry> entries_;  // in the order entered
 };

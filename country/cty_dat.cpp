@@ -1,11 +1,9 @@
 #include "country/cty_dat.h"
 
-#include <bit>
 #include <cstdint>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <utility>
+
+#include "common/byte_scan.h"
 
 namespace {
 
@@ -36,61 +34,19 @@ std::string_view enclosed(std::string_view s, char open, char close) {
   return s.substr(from + 1, to - from - 1);
 }
 
-// What a character is to the reading of an alias line.
-enum : uint8_t { kPlain, kSeparator, kOverrideOpen };
+// The bytes that end an entry of an alias list, and those that open an
+// override.
+constexpr ByteSet kEntrySeparators = ByteSet::of(",;");
+constexpr ByteSet kOverrideOpeners = ByteSet::of("([<{~");
 
-constexpr auto kCharKinds = [] {
-  struct {
-    uint8_t of[256] = {};
-  } kinds;
-  for (unsigned char c : std::string_view(",;")) kinds.of[c] = kSeparator;
-  for (unsigned char c : std::string_view("([<{~")) kinds.of[c] = kOverrideOpen;
-  return kinds;
-}();
-
-// The end of the entry that begins at from in bytes: its separator, or end
+// The end of the entry that begins at from in text: its separator, or end
 // when the entry runs to end. Its first override opener goes to open
-// (npos when there is none). Bytes up to limit may be read, past end.
-size_t entryEnd(const char* bytes, size_t from, size_t end, size_t limit,
-                size_t& open) {
-  open = std::string_view::npos;
-#if defined(__SSE2__)
-  // Sixteen bytes at a time: this runs over every byte of the 27,000
-  // aliases of today's file.
-  auto hit = [](__m128i b, char c) {
-    return _mm_cmpeq_epi8(b, _mm_set1_epi8(c));
-  };
-  for (; from < end && from + 16 <= limit; from += 16) {
-    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
-    auto separators = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(hit(b, ','), hit(b, ';'))));
-    auto openers = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_or_si128(hit(b, '('), hit(b, '[')),
-                                  _mm_or_si128(hit(b, '<'), hit(b, '{'))),
-                     hit(b, '~'))));
-    if (end - from < 16) {
-      unsigned inside = (1u << (end - from)) - 1;
-      separators &= inside;
-      openers &= inside;
-    }
-    // The openers before the first separator.
-    if (separators != 0) openers &= (separators & (0u - separators)) - 1;
-    if (open == std::string_view::npos && openers != 0) {
-      open = from + static_cast<size_t>(std::countr_zero(openers));
-    }
-    if (separators != 0) {
-      return from + static_cast<size_t>(std::countr_zero(separators));
-    }
-  }
-#else
-  (void)limit;
-#endif
-  for (; from < end; ++from) {
-    uint8_t kind = kCharKinds.of[static_cast<unsigned char>(bytes[from])];
-    if (kind == kSeparator) return from;
-    if (kind == kOverrideOpen && open == std::string_view::npos) open = from;
-  }
-  return end;
+// (npos when there is none). The bytes of text past end may be read.
+size_t entryEnd(std::string_view text, size_t from, size_t end, size_t& open) {
+  size_t at = firstOfBytes<kEntrySeparators>(text, from, end);
+  open = firstOfBytes<kOverrideOpeners>(text, from, at);
+  if (open == at) open = std::string_view::npos;
+  return at;
 }
 
 // The alias of one entry of an alias list, between two separators, with
@@ -116,12 +72,8 @@ bool aliasOfEntry(std::string_view entry, size_t open, int32_t entity,
 
 // The first override opener of an entry, or npos.
 size_t overrideOpenOf(std::string_view entry) {
-  for (size_t i = 0; i < entry.size(); ++i) {
-    if (kCharKinds.of[static_cast<unsigned char>(entry[i])] == kOverrideOpen) {
-      return i;
-    }
-  }
-  return std::string_view::npos;
+  size_t at = firstOfBytes<kOverrideOpeners>(entry, 0, entry.size());
+  return at == entry.size() ? std::string_view::npos : at;
 }
 
 // The alias of an entry whose beginning is in cursor.pending.
@@ -145,12 +97,13 @@ bool nextAliasOfLine(CtyDatCursor& cursor, int32_t entity,
     // The line is a view into the text, which goes on past it: the search
     // may read ahead into the rest.
     const char* bytes = line.data();
-    size_t limit =
-        static_cast<size_t>(cursor.text.data() + cursor.text.size() - bytes);
+    std::string_view rest(
+        bytes,
+        static_cast<size_t>(cursor.text.data() + cursor.text.size() - bytes));
     size_t from = cursor.at;
     size_t size = line.size();
     size_t open = 0;
-    size_t at = entryEnd(bytes, from, size, limit, open);
+    size_t at = entryEnd(rest, from, size, open);
     if (open != std::string_view::npos) open -= from;
     std::string_view entry(bytes + from, at - from);
     if (at == size) {

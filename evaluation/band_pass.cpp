@@ -156,23 +156,8 @@ void evaluateBand(RunContext& run, FormRuntime& forms, std::string_view band,
     const std::vector<PassLine>& qsos =
         input.qsoLines[static_cast<size_t>(bandIndex)];
     run.bandTable.rows.reserve(qsos.size());
-    // The band's lines lie between those of the other bands and have left
-    // the cache since the listing was split, and the corrections are looked
-    // up by key all over their tables: both are fetched some QSOs ahead, so
-    // that they are there when the QSO is read.
-    constexpr std::size_t kLineAhead = 16;
-    constexpr std::size_t kLookupAhead = 8;
     const std::vector<std::string_view>& lines = input.listing.lines;
     for (std::size_t k = 0; k < qsos.size(); ++k) {
-      if (k + kLineAhead < qsos.size()) {
-        const char* ahead = lines[qsos[k + kLineAhead].index].data();
-        __builtin_prefetch(ahead);
-        __builtin_prefetch(ahead + 64);  // a line's end in the next one
-      }
-      if (k + kLookupAhead < qsos.size()) {
-        prefetchCorrections(input.corrections, bandIndex,
-                            lines[qsos[k + kLookupAhead].index]);
-      }
       const PassLine& qso = qsos[k];
       std::string_view line = lines[qso.index];
       addQso(run, input, bandIndex, line, chooseLayout(line), band);

@@ -140,22 +140,6 @@ void applyExchangeFix(const CorrectionIndex& index, int bandIndex,
   }
 }
 
-void prefetchCorrections(const CorrectionIndex& index, int bandIndex,
-                         std::string_view line) {
-  std::string_view call = callField(line);
-  if (call.size() == 10 && (call[9] != ' ' || index.shortLongCalls)) {
-    index.longCalls.prefetch(call);
-  }
-  if (bandIndex < 0 || bandIndex >= kBands) return;
-  std::size_t band = static_cast<std::size_t>(bandIndex);
-  if (index.nextFix[band].empty()) return;
-  int value = numberValue(qsoNumberField(line));
-  if (value < 0) return;
-  uint32_t first = index.firstByValue[band][static_cast<std::size_t>(value)];
-  if (first != kNoFix)
-    __builtin_prefetch(&index.lists->exchangeFixes[band][first]);
-}
-
 void completeRow(const CorrectionIndex& index, int bandIndex,
                  std::string_view line, const QsoLineLayout& layout,
                  QsoRow& row) {

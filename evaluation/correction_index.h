@@ -56,13 +56,6 @@ void applyLongCall(const CorrectionIndex& index, BoundedText<14>& workingCall);
 void applyExchangeFix(const CorrectionIndex& index, int bandIndex,
                       const BoundedText<14>& workingCall, QsoRow& row);
 
-/// Fetches into the cache what completeRow will look up for the QSO line
-/// of band bandIndex: the long call's slot and the first exchange fix of
-/// the line's QSO number. Changes nothing; for a reader of many lines that
-/// calls it a few lines ahead.
-void prefetchCorrections(const CorrectionIndex& index, int bandIndex,
-                         std::string_view line);
-
 /// Sets the row's call, sentNumber and received from a QSO line of the
 /// listing of band bandIndex (0 to 5, or -1 for a band outside the six): the
 /// call column followed by three blanks, with applyLongCall; the QSO number;

@@ -2,13 +2,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "common/bounded_text.h"
+#include "common/byte_scan.h"
 
 namespace {
 
@@ -19,36 +15,20 @@ template <int First, int Last>
 bool wordBeginsIn(std::string_view line, std::string_view word) {
   // Only the columns where such a word can stand are searched.
   constexpr size_t from = static_cast<size_t>(First - 1);
-  if (from > line.size()) return false;
   constexpr size_t starts = static_cast<size_t>(Last - First + 1);
-#if defined(__SSE2__)
-  // Every line is read for these marks, and they are rare: where the line
-  // holds all the columns, 16 of them at a time are tested for the word's
-  // first two characters, and the word is compared only where both stand.
-  constexpr size_t blocks = (starts + 15) / 16;
-  if (line.size() >=
-      from + std::max(16 * blocks + 1, starts - 1 + word.size())) {
-    const char* base = line.data() + from;
-    const __m128i firstChar = _mm_set1_epi8(word[0]);
-    const __m128i secondChar = _mm_set1_epi8(word[1]);
-    for (size_t block = 0; block < blocks; ++block) {
-      const char* p = base + 16 * block;
-      __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
-          _mm_cmpeq_epi8(here, firstChar), _mm_cmpeq_epi8(next, secondChar))));
-      size_t left = starts - 16 * block;
-      if (left < 16) mask &= (1u << left) - 1;
-      for (; mask != 0; mask &= mask - 1) {
-        int k = std::countr_zero(mask);
-        if (std::memcmp(p + k, word.data(), word.size()) == 0) return true;
-      }
-    }
-    return false;
+  static_assert(starts <= 64);
+  if (line.size() < from + word.size()) return false;
+  // Every line is read for these marks, and they are rare: the columns
+  // where both of the word's first two characters stand are found at
+  // once, and the word is compared only there.
+  size_t n = std::min(starts, line.size() - from - word.size() + 1);
+  for (uint64_t at = maskOfByte(line, from, n, word[0]) &
+                     maskOfByte(line, from + 1, n, word[1]);
+       at != 0; at &= at - 1) {
+    size_t k = from + static_cast<size_t>(std::countr_zero(at));
+    if (line.substr(k, word.size()) == word) return true;
   }
-#endif
-  std::string_view window = line.substr(from, starts - 1 + word.size());
-  return window.find(word) != std::string_view::npos;
+  return false;
 }
 
 }  // namespace
