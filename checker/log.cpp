@@ -62,30 +62,9 @@ bool placeTexts(LogQso& qso, const Refs& refs) {
 
 }  // namespace
 
-void ContestLog::setTexts(LogQso& qso, const QsoTexts& texts,
-                          std::string_view within) {
+void ContestLog::placeAnywhere(LogQso& qso, const QsoTexts& texts) {
   const auto from = reinterpret_cast<std::uintptr_t>(file_.bytes.data());
   const std::uintptr_t fileSize = file_.bytes.size();
-  // A line of the file short enough for a TextPlace that holds every text
-  // gives the places at once: from its first byte.
-  const std::uintptr_t line = reinterpret_cast<std::uintptr_t>(within.data());
-  if (!within.empty() && within.size() <= kMost && line - from <= fileSize &&
-      within.size() <= fileSize - (line - from)) {
-    bool inside = true;
-    for (size_t i = 0; i < kQsoTexts; ++i) {
-      std::uintptr_t place =
-          reinterpret_cast<std::uintptr_t>(texts[i].data()) - line;
-      if (texts[i].empty()) place = 0;
-      inside &= place + texts[i].size() <= within.size();
-      qso.textFrom[i] = static_cast<TextPlace>(place);
-      qso.textSize[i] = static_cast<TextPlace>(texts[i].size());
-    }
-    if (inside) {
-      qso.wide = false;
-      qso.textsAt = static_cast<uint32_t>(line - from);
-      return;
-    }
-  }
   // Most QSOs have every text in the file, all of them within a TextPlace
   // of the first (the fields of one line): their places are set at once.
   std::array<std::uintptr_t, kQsoTexts> at;

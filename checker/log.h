@@ -124,7 +124,33 @@ struct ContestLog {
   /// of the file (a QSO line) gives it as within, which spares the log
   /// finding where they stand.
   void setTexts(LogQso& qso, const QsoTexts& texts,
-                std::string_view within = {});
+                std::string_view within = {}) {
+    // A line of the file short enough for a TextPlace that holds every
+    // text gives the places at once, from its first byte (made inline: a
+    // log has as many QSOs as lines).
+    auto line = reinterpret_cast<std::uintptr_t>(within.data());
+    auto from = reinterpret_cast<std::uintptr_t>(file_.bytes.data());
+    std::uintptr_t fileSize = file_.bytes.size();
+    if (!within.empty() && within.size() <= kMostTextPlace &&
+        line - from <= fileSize && within.size() <= fileSize - (line - from)) {
+      bool inside = true;
+      for (size_t i = 0; i < kQsoTexts; ++i) {
+        std::uintptr_t place =
+            texts[i].empty()
+                ? 0
+                : reinterpret_cast<std::uintptr_t>(texts[i].data()) - line;
+        inside &= place + texts[i].size() <= within.size();
+        qso.textFrom[i] = static_cast<TextPlace>(place);
+        qso.textSize[i] = static_cast<TextPlace>(texts[i].size());
+      }
+      if (inside) {
+        qso.wide = false;
+        qso.textsAt = static_cast<uint32_t>(line - from);
+        return;
+      }
+    }
+    placeAnywhere(qso, texts);
+  }
   /// A text of qso.
   std::string_view text(const LogQso& qso, QsoText which) const;
 
@@ -136,6 +162,8 @@ struct ContestLog {
   };
   using TextRefs = std::array<TextRef, kQsoTexts>;
   std::string_view text(TextRef ref) const;
+  /// setTexts where the texts stand anywhere.
+  void placeAnywhere(LogQso& qso, const QsoTexts& texts);
   TextRef ref(const LogQso& qso, QsoText which) const;
   void place(LogQso& qso, const TextRefs& refs);
 

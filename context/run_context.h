@@ -10,8 +10,8 @@
 #include "common/bands.h"
 #include "common/bounded_text.h"
 #include "context/correction_lists.h"
-#include "context/text_file.h"
 #include "context/sheet_records.h"
+#include "context/text_file.h"
 
 using Prefix = BoundedText<6>;
 /// Prefixes in the order read; not sorted, not unique.
