@@ -1,20 +1,9 @@
 #include "checker/log_notes.h"
 
-#include <cstdio>
 #include <string>
 
 #include "common/counted.h"
-
-namespace {
-
-std::string timeText(const QsoTime& t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month,
-                t.day, t.hour, t.minute);
-  return text;
-}
-
-}  // namespace
+#include "common/qso_time.h"
 
 std::vector<LogNote> logNotes(const CheckResult& result) {
   std::vector<LogNote> notes = result.log->notes;

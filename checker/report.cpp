@@ -8,6 +8,7 @@
 #include "checker/text.h"
 #include "common/bands.h"
 #include "common/counted.h"
+#include "common/qso_time.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ std::string formatted(const char* format, auto... values) {
   char buffer[256];
   int n = std::snprintf(buffer, sizeof buffer, format, values...);
   return std::string(buffer, n < 0 ? 0 : static_cast<size_t>(n));
-}
-
-std::string timeText(const QsoTime& t) {
-  return formatted("%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour,
-                   t.minute);
 }
 
 /// Appends n in decimal.

@@ -202,10 +202,6 @@ bool modeFits(QsoMode mode, ContestPart part) {
 
 }  // namespace
 
-const char* partWord(ContestPart part) {
-  return part == ContestPart::cw ? "CW" : "SSB";
-}
-
 const char* stationWord(StationKind kind) {
   return kind == StationKind::portable ? "portable"
          : kind == StationKind::fixed  ? "fixed"

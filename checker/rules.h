@@ -12,12 +12,7 @@
 #include "checker/country_lookup.h"
 #include "checker/log.h"
 #include "common/bands.h"
-
-enum class ContestPart : uint8_t { cw, ssb };
-
-/// The word of a part as the command line takes it and the outputs write
-/// it: "CW" or "SSB".
-const char* partWord(ContestPart part);
+#include "common/contest_part.h"
 
 /// The word of a station kind as the command line takes it and the outputs
 /// write it: "portable" or "fixed" ("" for unstated).

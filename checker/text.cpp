@@ -16,15 +16,10 @@ constexpr ByteSet kLineEnds = ByteSet::of("\r\n");
 
 std::string upperCase(std::string_view text) {
   std::string s(text);
-  makeUpperCase(s.data(), s.size());
-  return s;
-}
-
-void makeUpperCase(char* text, size_t size) {
-  for (size_t i = 0; i < size; ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') text[i] = static_cast<char>(c - 'a' + 'A');
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
+  return s;
 }
 
 bool isOneField(std::string_view text) {
@@ -161,13 +156,6 @@ bool LineSplitter::next(std::string_view& line) {
       end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
   from = end + (crLf ? 2 : 1);
   return true;
-}
-
-size_t lineCount(std::string_view text) {
-  size_t count = 0;
-  LineSplitter lines(text);
-  for (std::string_view line; lines.next(line);) ++count;
-  return count;
 }
 
 bool readMegahertz(std::string_view text, int64_t& hz) {

@@ -11,32 +11,11 @@
 
 #include "common/calendar.h"
 #include "common/conversions.h"
-
-/// A moment to the minute, UTC.
-struct QsoTime {
-  int16_t year = 0;
-  int8_t month = 0;   ///< 1 to 12
-  int8_t day = 0;     ///< 1 to 31
-  int8_t hour = 0;    ///< 0 to 23
-  int8_t minute = 0;  ///< 0 to 59
-};
+#include "common/qso_time.h"
+#include "common/trimmed.h"
 
 /// The text in upper case (ASCII letters only).
 std::string upperCase(std::string_view text);
-
-/// Turns the ASCII letters of text into capitals where they stand.
-void makeUpperCase(char* text, size_t size);
-
-/// The text without the blanks, tabs, CRs and LFs around it.
-inline std::string_view trimmed(std::string_view text) {
-  auto space = [](char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-  };
-  size_t from = 0, to = text.size();
-  while (from < to && space(text[from])) ++from;
-  while (to > from && space(text[to - 1])) --to;
-  return text.substr(from, to - from);
-}
 
 /// True when text in upper case (ASCII letters only) is upper: a
 /// comparison that makes no copy.
@@ -104,9 +83,6 @@ struct LineSplitter {
   std::string_view text;
   size_t from = 0;  ///< where the next line begins
 };
-
-/// How many lines text has (an end after the last line makes no line).
-size_t lineCount(std::string_view text);
 
 /// True when text is a valid date YYYY-MM-DD (Cabrillo) or YYYYMMDD (ADIF,
 /// withDashes false); sets the date fields of time.

@@ -14,8 +14,8 @@
 #include "common/bounded_text.h"
 #include "common/text_table.h"
 #include "context/correction_lists.h"
-#include "evaluation/listing_format.h"
 #include "context/sheet_records.h"
+#include "evaluation/listing_format.h"
 
 /// Adds what one converter output line holds to the lists.
 void readCorrectionLine(CorrectionLists& lists, std::string_view line);

@@ -25,7 +25,6 @@ TEST(CheckerText, LinesEndAtEachKindOfLineEnd) {
     LineSplitter splitter(c.text);
     for (std::string_view line; splitter.next(line);) lines.emplace_back(line);
     EXPECT_EQ(lines, c.lines) << c.text;
-    EXPECT_EQ(lineCount(c.text), c.lines.size()) << c.text;
   }
 }
 
