@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "tests/checker/checker_support.h"
@@ -197,6 +198,31 @@ TEST(FdcheckInputs, MemoryThatRunsOut) {
   ProgramRun plain = fdcheck({"--cty", kCty, kLog});
   EXPECT_EQ(blank.status, 0) << blank.err;
   EXPECT_EQ(blank.out, plain.out);
+}
+
+// A log is read and checked on the one thread that runs fdcheck, so a large
+// one needs no room beyond its own: 30,000 QSOs (some 2 MiB) under 48 MiB
+// of address space give what they give without a limit.
+TEST(FdcheckInputs, ALargeLogWithinLittleAddressSpace) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers need more address space";
+  ContestDir dir;
+  std::string log = "START-OF-LOG: 3.0\nCALLSIGN: DL0ABC/P\n";
+  const char* calls[] = {"DL", "OE", "OK", "K", "G", "F"};
+  for (int n = 0; n < 30000; ++n) {
+    char line[128];
+    std::snprintf(line, sizeof line,
+                  "QSO:  %d CW 2026-06-06 %02d%02d DL0ABC/P 599 %d %s%dAB 599 "
+                  "%d\n",
+                  n % 2 == 0 ? 7010 : 3510, 15 + n % 9, n % 60, n + 1,
+                  calls[n % 6], n % 1000, n % 997 + 1);
+    log += line;
+  }
+  writeFile("large.log", log + "END-OF-LOG:\n");
+  ProgramRun within = fdcheckWithin(48 * 1024, {"--cty", kCty, "large.log"});
+  ProgramRun free = fdcheck({"--cty", kCty, "large.log"});
+  EXPECT_EQ(within.status, 0) << within.err;
+  EXPECT_EQ(free.status, 0) << free.err;
+  EXPECT_EQ(within.out, free.out);
 }
 
 }  // namespace
