@@ -104,7 +104,11 @@ ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,
                          ContestPart part, int year) {
   bool phone = part == ContestPart::ssb;
 
-  // The binary log through the converter's line format into TAVO's lists.
+  // The binary log through the converter's line format into TAVO's lists,
+  // as TAVO reads it: each record as BZK writes its line, then that line as
+  // TAVO's correction lists take it, so that a record counts here exactly
+  // as it counts in TAVO's run (a call cut at the line's width, a serial
+  // read by the line's columns), and the two cannot drift apart.
   CorrectionLists lists;
   std::vector<int32_t> timeStamps;
   for (size_t at = kCtHeaderSize; at + kCtRecordSize <= binaryLog.size();
