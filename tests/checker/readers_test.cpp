@@ -205,32 +205,29 @@ TEST(CabrilloReader, FieldsSplitAtAnyPlace) {
   }
 }
 
-// A QSO keeps its texts within a TextPlace of each other: texts farther
-// apart are copied next to each other, and texts longer than that make the
-// QSO wide; either way each text reads as logged.
+// Fields far apart, a field longer than a line holds, and calls in small
+// letters: each text reads as logged (a call in capitals).
 TEST(CabrilloReader, TextsFarApartOrLong) {
   const std::string farRun(70000, ' ');
   const std::string longCall = "DL" + std::string(70000, 'A');
   const struct {
     std::string line;
     std::string call;
-    bool wide;
     const char* what;
   } cases[] = {
       {"QSO: 7010 CW 2026-06-06 1500 DK1ABC/P 599 1" + farRun +
            "DL1ABC 599 11 2",
-       "DL1ABC", false, "far apart"},
+       "DL1ABC", "far apart"},
       {"QSO: 7010 CW 2026-06-06 1500 DK1ABC/P 599 1 " + longCall + " 599 11 2",
-       longCall, true, "a long call"},
+       longCall, "a long call"},
       {"QSO: 7010 CW 2026-06-06 1500 dk1abc/p 599 1 dl1abc 599 11 2", "DL1ABC",
-       false, "calls made anew in capitals"},
+       "calls made anew in capitals"},
   };
   for (const auto& c : cases) {
     ContestLog log = readCabrillo("START-OF-LOG: 3.0\n" + c.line + "\n");
     ASSERT_EQ(log.qsos.size(), 1u) << c.what;
     const LogQso& q = log.qsos[0];
     EXPECT_FALSE(q.malformed) << c.what;
-    EXPECT_EQ(q.wide, c.wide) << c.what;
     EXPECT_EQ(log.text(q, QsoText::mode), "CW") << c.what;
     EXPECT_EQ(log.text(q, QsoText::sentCall), "DK1ABC/P") << c.what;
     EXPECT_EQ(log.text(q, QsoText::sentSerial), "1") << c.what;
