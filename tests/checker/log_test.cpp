@@ -28,10 +28,14 @@ TEST(ContestLog, EveryTextReadsBackAsHanded) {
   const std::string longCall = "DL" + std::string(300, 'A');
   const std::string file = "QSO: 7010 CW DK1ABC/P 599 1 DL1ABC 599 2" + far +
                            "OK1AB" + " " + longCall + "\n";
-  auto at = [&file](const std::string& text, size_t from = 0) {
-    return std::string_view(file).substr(file.find(text, from), text.size());
+  ContestLog log;
+  log.setFile(viewOfText(file));
+  // Views of the log's own bytes, as a reader has them.
+  const std::string_view bytes = log.fileBytes();
+  auto at = [bytes](const std::string& text, size_t from = 0) {
+    return bytes.substr(bytes.find(text, from), text.size());
   };
-  const std::string_view line = std::string_view(file).substr(5, 35);
+  const std::string_view line = bytes.substr(5, 35);
   const std::string own = "DK9OWN";
   using T = QsoText;
   auto with =
@@ -74,8 +78,6 @@ TEST(ContestLog, EveryTextReadsBackAsHanded) {
        true},
       {"no text at all", with({}), {}, false},
   };
-  ContestLog log;
-  log.setFile(viewOfText(file));
   std::vector<LogQso> qsos;
   for (const Case& c : cases) {
     LogQso& qso = qsos.emplace_back();
