@@ -24,6 +24,11 @@
 namespace {
 
 constexpr const char* kPackageCty = "/usr/share/hamradio-files/cty.dat";
+/// Where to get a country file when none was given and none is found, as
+/// fdcty says it.
+constexpr const char* kNoCountryFile =
+    "no cty.dat, neither /usr/share/hamradio-files/cty.dat nor one here: "
+    "install the package hamradio-files, or give the file (--cty CTY.DAT)";
 
 constexpr const char* kProgram = "fdcheck";
 
@@ -267,7 +272,11 @@ int runChecks(const std::vector<std::string>& args) {
   // Malformed QSOs are QSOs: such a log is scored, with its flags.
   if (log.qsos.empty()) return fail(options.log + ": no QSO in the log");
   Countries read = countriesToCome.get();
-  if (!read.read) return fail(read.error);
+  if (!read.read) {
+    bool noneFound = options.cty.empty() && platform::entryKind(ctyPath) ==
+                                                platform::EntryKind::missing;
+    return fail(noneFound ? kNoCountryFile : read.error);
+  }
   const CountryTable& countries = read.table;
 
   // The header file's tags that decide the entry are the log's before it

@@ -383,6 +383,28 @@ TEST(Fdcheck, ExitStatusesAndMessages) {
             "fdcheck 3.3\nPart of TAVO, the Field Day post-processor.\n");
 }
 
+// Without --cty, the package's cty.dat or one here, fdcheck says where to
+// get one, as fdcty does; a cty.dat here is taken in the package's place.
+TEST(Fdcheck, NoCountryFileSaysWhereToGetOne) {
+  ContestDir dir;
+  const std::string log = checkerFixture("worked-portable.log");
+  std::string why;
+  ProgramRun none = runWithoutPackagedCty(builtProgram("fdcheck"), {log}, why);
+  if (!why.empty()) GTEST_SKIP() << why;
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err,
+            "fdcheck: no cty.dat, neither /usr/share/hamradio-files/cty.dat "
+            "nor one here: install the package hamradio-files, or give the "
+            "file (--cty CTY.DAT)\n");
+  EXPECT_EQ(none.out, "");
+
+  writeFile("cty.dat", readFile(kCty));
+  ProgramRun here =
+      runWithoutPackagedCty(builtProgram("fdcheck"), {"--json", log}, why);
+  EXPECT_EQ(here.status, 0) << here.err;
+  EXPECT_EQ(here.out, fdcheck({"--json", "--cty", kCty, log}).out);
+}
+
 // A log whose lines end with a lone CR, or with CR LF, is the same log: it
 // scores as the one with LF line ends, and a flag names the same line.
 TEST(Fdcheck, EveryLineEndGivesTheSameResult) {
