@@ -85,9 +85,7 @@ std::optional<ContestPart> headerPart(const ContestLog& log) {
     if (says == FieldDayName::ssb) return ContestPart::ssb;
   }
   if (const std::string* mode = firstTag(log, "CATEGORY-MODE")) {
-    std::string word = upperCase(trimmed(*mode));
-    if (word == "CW") return ContestPart::cw;
-    if (word == "SSB" || word == "PH") return ContestPart::ssb;
+    if (auto part = partNamed(trimmed(*mode))) return part;
   }
   return std::nullopt;
 }
@@ -249,6 +247,13 @@ bool modeFits(QsoMode mode, ContestPart part) {
 
 const char* partWord(ContestPart part) {
   return part == ContestPart::cw ? "CW" : "SSB";
+}
+
+std::optional<ContestPart> partNamed(std::string_view word) {
+  std::string upper = upperCase(word);
+  if (upper == "CW") return ContestPart::cw;
+  if (upper == "SSB" || upper == "PH") return ContestPart::ssb;
+  return std::nullopt;
 }
 
 const char* stationWord(StationKind kind) {

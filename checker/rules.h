@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "checker/country_lookup.h"
@@ -18,6 +19,9 @@ enum class ContestPart : uint8_t { cw, ssb };
 /// The word of a part as the command line takes it and the outputs write
 /// it: "CW" or "SSB".
 const char* partWord(ContestPart part);
+/// The part a word names, in any case: "CW", or "SSB" and "PH" (TAVO's
+/// word, and the file names'); none for another word.
+std::optional<ContestPart> partNamed(std::string_view word);
 
 /// The word of a station kind as the command line takes it and the outputs
 /// write it: "portable" or "fixed" ("" for unstated).
