@@ -12,11 +12,19 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// cmake --install of the build tree into prefix.
+ProgramRun installInto(const std::string& prefix) {
+  return runAndCollect(TAVO_CMAKE_COMMAND,
+                       {"--install", TAVO_BINARY_DIR, "--prefix", prefix});
+}
+
+}  // namespace
+
 TEST(Install, ProgramsAndManPagesGoIntoThePrefix) {
   ContestDir prefix;
-  ProgramRun install =
-      runAndCollect(TAVO_CMAKE_COMMAND,
-                    {"--install", TAVO_BINARY_DIR, "--prefix", prefix.path});
+  ProgramRun install = installInto(prefix.path);
   ASSERT_EQ(install.status, 0) << install.out << install.err;
   // The pages of the three programs of the contest directory name their
   // files and environment; fdcheck's page has a layout of its own.
@@ -67,9 +75,7 @@ TEST(Install, ProgramsAndManPagesGoIntoThePrefix) {
 // under the names of its part and year.
 TEST(Install, TheSampleGoesInAsAContestDirectory) {
   ContestDir prefix;
-  ProgramRun install =
-      runAndCollect(TAVO_CMAKE_COMMAND,
-                    {"--install", TAVO_BINARY_DIR, "--prefix", prefix.path});
+  ProgramRun install = installInto(prefix.path);
   ASSERT_EQ(install.status, 0) << install.out << install.err;
   const fs::path contest =
       fs::path(prefix.path) / "share/doc/tavo/examples/FDCW26";
