@@ -9,6 +9,7 @@
 #if defined(__linux__)
 #include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #endif
 #include <atomic>
 #include <condition_variable>
@@ -154,15 +155,31 @@ bool startThread(std::thread& thread, std::function<void()> work) {
     }
     work();
   };
+  // The thread takes no signal sent to the process, which then goes to the
+  // threads that do not block it: the platform blocks them while it changes
+  // what its exit hooks see, and a helper that took one then would run the
+  // hooks on a half-made change. Those that report a fault of the thread
+  // itself stay open, so that a crash stays a crash.
+  sigset_t signals, before;
+  sigfillset(&signals);
+  for (int fault :
+       {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS}) {
+    sigdelset(&signals, fault);
+  }
+  pthread_sigmask(SIG_BLOCK, &signals, &before);
 #else
   auto moved = std::move(work);
 #endif
+  bool started = true;
   try {
     thread = std::thread(std::move(moved));
   } catch (const std::system_error&) {
-    return false;
+    started = false;
   }
-  return true;
+#if defined(__linux__)
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+#endif
+  return started;
 }
 #endif
 

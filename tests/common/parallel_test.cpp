@@ -1,9 +1,12 @@
 #include "common/parallel.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 
 #include <atomic>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -117,6 +120,31 @@ TEST(Parallel, InBackgroundGivesResultOrFailure) {
         true);
   }
   EXPECT_TRUE(ended.load());
+}
+
+// A thread of startThread takes no signal sent to the process (the caller
+// holds those back while it changes what its exit hooks see), but still the
+// faults of its own; the caller's mask is as it was.
+TEST(Parallel, AStartedThreadTakesNoSignalOfTheProcess) {
+  sigset_t callerBefore, callerAfter, helper;
+  pthread_sigmask(SIG_SETMASK, nullptr, &callerBefore);
+  std::thread thread;
+  ASSERT_TRUE(startThread(
+      thread, [&helper] { pthread_sigmask(SIG_SETMASK, nullptr, &helper); }));
+  thread.join();
+  pthread_sigmask(SIG_SETMASK, nullptr, &callerAfter);
+  for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGUSR1,
+                     SIGXFSZ, SIGRTMIN}) {
+    EXPECT_EQ(sigismember(&helper, signal), 1) << strsignal(signal);
+  }
+  for (int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) {
+    EXPECT_EQ(sigismember(&helper, fault), 0) << strsignal(fault);
+  }
+  for (int signal = 1; signal < SIGRTMAX; ++signal) {
+    EXPECT_EQ(sigismember(&callerAfter, signal),
+              sigismember(&callerBefore, signal))
+        << signal;
+  }
 }
 
 }  // namespace
