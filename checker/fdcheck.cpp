@@ -23,6 +23,11 @@
 namespace {
 
 constexpr const char* kPackageCty = "/usr/share/hamradio-files/cty.dat";
+/// Where to get a country file when none was given and none is found, as
+/// fdcty says it.
+constexpr const char* kNoCountryFile =
+    "no cty.dat, neither /usr/share/hamradio-files/cty.dat nor one here: "
+    "install the package hamradio-files, or give the file (--cty CTY.DAT)";
 
 constexpr const char* kProgram = "fdcheck";
 
@@ -272,7 +277,11 @@ int readInputs(Run& run) {
   }
   // Malformed QSOs are QSOs: such a log is scored, with its flags.
   if (run.log.qsos.empty()) return fail(options.log + ": no QSO in the log");
-  if (!readCountries(run.ctyPath, run.countries, error)) return fail(error);
+  if (!readCountries(run.ctyPath, run.countries, error)) {
+    bool noneFound = options.cty.empty() && platform::entryKind(run.ctyPath) ==
+                                                platform::EntryKind::missing;
+    return fail(noneFound ? kNoCountryFile : error);
+  }
   if (!replacedTags(options, run.replace, error)) return fail(error);
   return kGoOn;
 }

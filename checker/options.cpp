@@ -20,7 +20,7 @@ enum class Take : uint8_t {
   path,     ///< a file or directory name into Option::path
   call,     ///< the own call
   station,  ///< portable or fixed
-  part,     ///< CW or SSB, any case
+  part,     ///< CW, or SSB or PH, any case
   year,     ///< four digits, 1900 or later
   word,     ///< one of Option::words, any case, into Option::path
 };
@@ -122,13 +122,9 @@ bool apply(const Option& o, const std::string& value, Options& options,
       error = "--station takes portable or fixed, not '" + value + "'";
       return false;
     case Take::part:
-      for (ContestPart part : {ContestPart::cw, ContestPart::ssb}) {
-        if (upperCase(value) == partWord(part)) {
-          over.part = part;
-          return true;
-        }
-      }
-      error = "--part takes CW or SSB, not '" + value + "'";
+      over.part = partNamed(value);
+      if (over.part) return true;
+      error = "--part takes CW or SSB (or PH), not '" + value + "'";
       return false;
     case Take::year:
       if (readYear(value, over.year)) return true;
@@ -212,7 +208,7 @@ const char* usageText() {
          "cty.dat)\n"
          "  --call CALL       own call, over what the log says\n"
          "  --station KIND    portable or fixed\n"
-         "  --part PART       CW or SSB\n"
+         "  --part PART       CW, or SSB (PH)\n"
          "  --year YYYY       the contest's year\n"
          "  --json            print only the result as JSON\n"
          "  --sheets DIR      write the band sheets and the summary sheet\n"
@@ -223,9 +219,9 @@ const char* usageText() {
          "  --operator CLASS  SINGLE-OP, MULTI-OP or CHECKLOG: the written\n"
          "                    entry's CATEGORY-OPERATOR\n"
          "  --power CLASS     QRP, LOW or HIGH: its CATEGORY-POWER\n"
-         "  --help            print this help\n"
+         "  -h, --help        print this help\n"
          "  --version         print the version\n"
          "\n"
          "Exit status: 0 when the log was scored, 1 for an input or output\n"
-         "that fails, 2 for a usage error.\n";
+         "that fails, 2 for a usage error. See fdcheck(1).\n";
 }

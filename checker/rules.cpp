@@ -77,8 +77,7 @@ std::optional<ContestPart> headerPart(const ContestLog& log) {
     if (says == FieldDayName::ssb) return ContestPart::ssb;
   }
   if (const HeaderTag* mode = entryTag(log.header, "CATEGORY-MODE")) {
-    return upperCase(trimmed(mode->value)) == "CW" ? ContestPart::cw
-                                                   : ContestPart::ssb;
+    if (auto part = partNamed(trimmed(mode->value))) return part;
   }
   return std::nullopt;
 }
@@ -201,6 +200,13 @@ bool modeFits(QsoMode mode, ContestPart part) {
 }
 
 }  // namespace
+
+std::optional<ContestPart> partNamed(std::string_view word) {
+  std::string upper = upperCase(word);
+  if (upper == "CW") return ContestPart::cw;
+  if (upper == "SSB" || upper == "PH") return ContestPart::ssb;
+  return std::nullopt;
+}
 
 const char* stationWord(StationKind kind) {
   return kind == StationKind::portable ? "portable"

@@ -7,12 +7,17 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "checker/country_lookup.h"
 #include "checker/log.h"
 #include "common/bands.h"
 #include "common/contest_part.h"
+
+/// The part a word names, in any case: "CW", or "SSB" and "PH" (TAVO's
+/// word, and the file names'); none for another word.
+std::optional<ContestPart> partNamed(std::string_view word);
 
 /// The word of a station kind as the command line takes it and the outputs
 /// write it: "portable" or "fixed" ("" for unstated).

@@ -113,8 +113,8 @@ int main(int argc, char** argv) {
   int status = runTavo(*run, *forms);
   // A stop says why, once the terminal is given back.
   if (status != kRunComplete) {
-    refuseRun(status,
-              platform::localeText(stopMessage(*run, installedConverter())));
+    refuseRun(status, platform::localeText(stopMessage(
+                          *run, installedConverter(), filesHere())));
   }
   platform::endProcess(status);
 }

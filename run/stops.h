@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "context/run_context.h"
 
@@ -24,10 +25,18 @@ RunStatus runStatus(const RunContext& run);
 /// The line (UTF-8, without "TAVO: " and line end) that says why the run
 /// stopped and what to do; "" for a complete run. installedConverter is the
 /// path of the BZK.EXE installed with tavo, "" when there is none: a missing
-/// BZK.EXE is then copied from there.
+/// BZK.EXE is then copied from there. entries are the names of the files in
+/// the contest directory: where the date's listing or binary log is missing,
+/// the line names those of other parts and years among them
+/// (FD<mode><yy>.ALL and .BIN, any case) and the dates that select them.
 std::string stopMessage(const RunContext& run,
-                        const std::string& installedConverter);
+                        const std::string& installedConverter,
+                        const std::vector<std::string>& entries);
 
 /// The BZK.EXE that stands beside the running tavo, as a path; "" when
 /// there is none.
 std::string installedConverter();
+
+/// The names of the regular files (and links to one) of the current
+/// directory; none where it cannot be read.
+std::vector<std::string> filesHere();

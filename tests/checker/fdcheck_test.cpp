@@ -376,11 +376,37 @@ TEST(Fdcheck, ExitStatusesAndMessages) {
   ProgramRun help = fdcheck({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.substr(0, 30), "Usage: fdcheck [OPTIONS] LOG\nC");
+  // The help names -h, as it takes it, and ends with the man page.
+  EXPECT_NE(help.out.find("\n  -h, --help "), std::string::npos) << help.out;
+  EXPECT_TRUE(help.out.ends_with(" See fdcheck(1).\n")) << help.out;
+  EXPECT_EQ(fdcheck({"-h"}).out, help.out);
   ProgramRun version = fdcheck({"--version"});
   EXPECT_EQ(version.status, 0);
   // The version of the whole package, as the other programs print it.
   EXPECT_EQ(version.out,
             "fdcheck 3.3\nPart of TAVO, the Field Day post-processor.\n");
+}
+
+// Without --cty, the package's cty.dat or one here, fdcheck says where to
+// get one, as fdcty does; a cty.dat here is taken in the package's place.
+TEST(Fdcheck, NoCountryFileSaysWhereToGetOne) {
+  ContestDir dir;
+  const std::string log = checkerFixture("worked-portable.log");
+  std::string why;
+  ProgramRun none = runWithoutPackagedCty(builtProgram("fdcheck"), {log}, why);
+  if (!why.empty()) GTEST_SKIP() << why;
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err,
+            "fdcheck: no cty.dat, neither /usr/share/hamradio-files/cty.dat "
+            "nor one here: install the package hamradio-files, or give the "
+            "file (--cty CTY.DAT)\n");
+  EXPECT_EQ(none.out, "");
+
+  writeFile("cty.dat", readFile(kCty));
+  ProgramRun here =
+      runWithoutPackagedCty(builtProgram("fdcheck"), {"--json", log}, why);
+  EXPECT_EQ(here.status, 0) << here.err;
+  EXPECT_EQ(here.out, fdcheck({"--json", "--cty", kCty, log}).out);
 }
 
 // A log whose lines end with a lone CR, or with CR LF, is the same log: it
@@ -447,6 +473,30 @@ TEST(Fdcheck, ALeadingByteOrderMarkIsSkipped) {
   EXPECT_NE(written.find("\r\nSOAPBOX: hello\r\n"), std::string::npos)
       << written;
   EXPECT_EQ(written.find(bom), std::string::npos) << written;
+}
+
+// --part takes the phone part by Cabrillo's word and by TAVO's, in any
+// case; the report writes it as SSB.
+TEST(Fdcheck, ThePartByEachOfItsWords) {
+  ContestDir dir;
+  const std::string log = checkerFixture("worked-portable.log");
+  const struct {
+    const char* word;
+    const char* part;
+  } cases[] = {{"CW", "CW"},   {"cw", "CW"},  {"SSB", "SSB"},
+               {"ssb", "SSB"}, {"PH", "SSB"}, {"Ph", "SSB"}};
+  for (const auto& c : cases) {
+    ProgramRun r = fdcheck({"--cty", kCty, "--part", c.word, log});
+    EXPECT_EQ(r.status, 0) << c.word << ": " << r.err;
+    EXPECT_NE(r.out.find(std::string("\nPart:     ") + c.part + " "),
+              std::string::npos)
+        << c.word << ": " << r.out;
+  }
+  for (const char* bad : {"P", "PHONE", "SSB2", ""}) {
+    ProgramRun r = fdcheck({"--cty", kCty, "--part", bad, log});
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_EQ(r.err.rfind("fdcheck: --part takes CW or SSB", 0), 0) << r.err;
+  }
 }
 
 // USB and LSB, as older loggers write phone, and SSB and PH are phone in

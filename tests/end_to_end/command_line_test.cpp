@@ -274,6 +274,35 @@ TEST(TavoStops, EachStopHasItsExitCodeAndItsLine) {
   }
 }
 
+// A date of another year than the contest files that lie there: the line
+// names them and the date that selects them; the boxes are those of the
+// same date in a directory without them.
+TEST(TavoStops, AMissingLogNamesTheContestFilesThatLieThere) {
+  if (!fs::exists(builtProgram("tavo"))) GTEST_SKIP() << "tavo is not built";
+  const std::vector<std::string> args = {"--date=2027-01-02"};
+  const std::vector<std::string> environment = {"LC_ALL=C.UTF-8"};
+  ContestDir without;
+  writeFile("BZK.EXE", "");
+  writeFile("FD.CTY", "");
+  ProgramRun plain =
+      runAndCollect(builtProgram("tavo"), args, without.path, environment);
+  ContestDir dir;
+  copyFixture("small_run");
+  writeFile("BZK.EXE", "");
+  ProgramRun run =
+      runAndCollect(builtProgram("tavo"), args, dir.path, environment);
+  EXPECT_EQ(run.status, 11);
+  EXPECT_EQ(run.err,
+            "TAVO: Die Dateien FDCW27.ALL und FDCW27.BIN fehlen in diesem "
+            "Directory; bitte hierher kopieren: die WAE-Ergebnis-Datei von CT "
+            "als FDCW27.ALL und die WAE-.BIN-Datei von CT als FDCW27.BIN; hier "
+            "liegen aber FDCW26.ALL und FDCW26.BIN (--date=2026-06-06 wählt "
+            "den CW-Teil 2026)\n");
+  EXPECT_EQ(lines(run.out), 2 * 25) << run.out;
+  EXPECT_EQ(run.out, plain.out);
+  EXPECT_EQ(plain.status, 11);
+}
+
 // A closed standard output is a failed console write: run-time error 160
 // on CON, not a silent end by SIGPIPE.
 TEST_F(TavoCommandLine, AClosedStandardOutputIsError160) {

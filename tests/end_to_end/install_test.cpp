@@ -12,11 +12,19 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// cmake --install of the build tree into prefix.
+ProgramRun installInto(const std::string& prefix) {
+  return runAndCollect(TAVO_CMAKE_COMMAND,
+                       {"--install", TAVO_BINARY_DIR, "--prefix", prefix});
+}
+
+}  // namespace
+
 TEST(Install, ProgramsAndManPagesGoIntoThePrefix) {
   ContestDir prefix;
-  ProgramRun install =
-      runAndCollect(TAVO_CMAKE_COMMAND,
-                    {"--install", TAVO_BINARY_DIR, "--prefix", prefix.path});
+  ProgramRun install = installInto(prefix.path);
   ASSERT_EQ(install.status, 0) << install.out << install.err;
   // The pages of the three programs of the contest directory name their
   // files and environment; fdcheck's page has a layout of its own.
@@ -61,4 +69,57 @@ TEST(Install, ProgramsAndManPagesGoIntoThePrefix) {
     }
   }
   EXPECT_FALSE(fs::exists(fs::path(prefix.path) / "bin" / "formdemo"));
+}
+
+// The CW sample goes in once more as a contest directory ready for tavo,
+// under the names of its part and year.
+TEST(Install, TheSampleGoesInAsAContestDirectory) {
+  ContestDir prefix;
+  ProgramRun install = installInto(prefix.path);
+  ASSERT_EQ(install.status, 0) << install.out << install.err;
+  const fs::path contest =
+      fs::path(prefix.path) / "share/doc/tavo/examples/FDCW26";
+  const std::string samples = std::string(TAVO_SOURCE_DIR) + "/samples/";
+  const struct {
+    const char* name;
+    const char* sample;
+  } files[] = {{"FDCW26.ALL", "listing-CW.ALL"},
+               {"FDCW26.BIN", "binlog-CW.BIN"},
+               {"FD.CTY", "FD.CTY"}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    expectSameFile((contest / f.name).string(), samples + f.sample);
+  }
+  EXPECT_EQ(
+      std::distance(fs::directory_iterator(contest), fs::directory_iterator()),
+      3);
+}
+
+// fdcheck's page goes in when it exists at the time of the install, made
+// after the build tree was set up or not: here a page of the test's own
+// stands in the page's folder, hidden under an empty one in a mount
+// namespace of the test's own.
+TEST(Install, ThePageGoesInWhereItIsAtInstallTime) {
+  if (!fs::exists("/usr/bin/unshare")) GTEST_SKIP() << "no unshare";
+  const fs::path page = TAVO_WEB_PAGE;
+  std::error_code ignored;
+  fs::create_directories(page.parent_path(), ignored);
+  ContestDir prefixes;
+  ProgramRun run = runAndCollect(
+      "/usr/bin/unshare",
+      {"-rm", "sh", "-c",
+       "mount -t tmpfs none \"$(dirname \"$1\")\" 2>/dev/null || exit 77\n"
+       "\"$2\" --install \"$3\" --prefix without >/dev/null || exit 1\n"
+       "echo 'a page' >\"$1\"\n"
+       "exec \"$2\" --install \"$3\" --prefix with >/dev/null",
+       "sh", page.string(), TAVO_CMAKE_COMMAND, TAVO_BINARY_DIR});
+  if (run.status == 77 || run.err.rfind("unshare: ", 0) == 0) {
+    GTEST_SKIP() << "no mount namespace of our own: " << run.err;
+  }
+  ASSERT_EQ(run.status, 0) << run.err;
+  const fs::path installedPage = fs::path("share/doc/tavo") / page.filename();
+  EXPECT_FALSE(fs::exists("without" / installedPage));
+  EXPECT_EQ(readFile(("with" / installedPage).string()), "a page\n");
+  // Outside the namespace the page's folder is as it was.
+  EXPECT_NE(readFile(page.string()), "a page\n");
 }

@@ -418,3 +418,20 @@ TEST(TavoInTmux, AResizeDuringTheFinalWaitDrawsThePageAtItsNewPlace) {
   session.keys("Enter");
   EXPECT_EQ(session.exitCode(), 0) << session.text();
 }
+
+// A pane's server ends with it and leaves neither its socket nor the
+// socket's directory behind.
+TEST(TmuxServer, LeavesNoSocketBehind) {
+  std::string why = whyNoTmuxRun({});
+  if (!why.empty()) GTEST_SKIP() << why;
+  ContestDir dir;
+  std::string socketDir;
+  {
+    TmuxPane pane("socket", dir.path, "sleep 60");
+    socketDir = pane.socketDir;
+    ASSERT_FALSE(socketDir.empty());
+    ASSERT_TRUE(pane.waitFor({""}));
+    EXPECT_TRUE(fs::is_socket(pane.socket)) << pane.socket;
+  }
+  EXPECT_FALSE(fs::exists(socketDir)) << socketDir;
+}

@@ -103,7 +103,81 @@ TEST(Stops, EachStopHasItsCodeAndSaysWhatToDo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(runStatus(c.run), c.status);
-    EXPECT_EQ(stopMessage(c.run, c.installed), c.message);
+    EXPECT_EQ(stopMessage(c.run, c.installed, {}), c.message);
+  }
+}
+
+// A listing or binary log missing where those of other parts or years lie
+// (a wrong date, most likely): the line names them as they stand and the
+// date that selects each part, in the order of the calendar.
+TEST(Stops, AMissingLogNamesTheContestFilesOfOtherParts) {
+  RunContext cw27 = missing({"FDCW27.ALL", "FDCW27.BIN"});
+  cw27.contest.fullYear = 2027;
+  cw27.contest.year = "27";
+  const char* kCw27 =
+      "Die Dateien FDCW27.ALL und FDCW27.BIN fehlen in diesem Directory; "
+      "bitte hierher kopieren: die WAE-Ergebnis-Datei von CT als FDCW27.ALL "
+      "und die WAE-.BIN-Datei von CT als FDCW27.BIN";
+  const std::string kCw26 =
+      "Die Dateien FDCW26.ALL und FDCW26.BIN fehlen in diesem Directory; "
+      "bitte hierher kopieren: die WAE-Ergebnis-Datei von CT als FDCW26.ALL "
+      "und die WAE-.BIN-Datei von CT als FDCW26.BIN";
+  const struct {
+    const char* what;
+    RunContext run;
+    std::vector<std::string> entries;  ///< the files of the directory
+    std::string message;
+  } cases[] = {
+      {"the last year's part",
+       cw27,
+       {"FD.CTY", "FDCW26.BIN", "BZK.EXE", "FDCW26.ALL"},
+       std::string(kCw27) +
+           "; hier liegen aber FDCW26.ALL und FDCW26.BIN (--date=2026-06-06 "
+           "wählt den CW-Teil 2026)"},
+      {"the phone part of the year, in any case",
+       missing({"FDCW26.ALL", "FDCW26.BIN"}),
+       {"FDPH26.bin", "fdph26.all"},
+       kCw26 +
+           "; hier liegen aber fdph26.all und FDPH26.bin (--date=2026-09-05 "
+           "wählt den PH-Teil 2026)"},
+      {"one file",
+       missing({"FDCW26.ALL", "FDCW26.BIN"}),
+       {"FDPH25.ALL"},
+       kCw26 + "; hier liegt aber FDPH25.ALL (--date=2025-09-06 wählt den "
+               "PH-Teil 2025)"},
+      {"parts by the calendar",
+       cw27,
+       {"FDPH26.ALL", "FDCW26.BIN", "FDCW25.ALL"},
+       std::string(kCw27) +
+           "; hier liegen aber FDCW25.ALL (--date=2025-06-07 wählt den "
+           "CW-Teil 2025), FDCW26.BIN (--date=2026-06-06 wählt den CW-Teil "
+           "2026) und FDPH26.ALL (--date=2026-09-05 wählt den PH-Teil 2026)"},
+      {"a year of the century before",
+       missing({"FDCW26.ALL", "FDCW26.BIN"}),
+       {"FDCW99.ALL"},
+       kCw26 + "; hier liegt aber FDCW99.ALL (--date=1999-06-05 wählt den "
+               "CW-Teil 1999)"},
+      {"the part's own listing beside another part's binary log",
+       missing({"FDCW26.BIN"}),
+       {"FDCW26.ALL", "FDPH26.BIN"},
+       "Die Datei FDCW26.BIN fehlt in diesem Directory; bitte hierher "
+       "kopieren: die WAE-.BIN-Datei von CT als FDCW26.BIN; hier liegt aber "
+       "FDPH26.BIN (--date=2026-09-05 wählt den PH-Teil 2026)"},
+      {"no contest file among them",
+       missing({"FDCW26.ALL", "FDCW26.BIN"}),
+       {"FDCW25.RES", "FDCW25.SUM", "FDCW2.ALL", "FDRY25.ALL", "FDCWXX.BIN",
+        "FDCW25.ALL.bak", "XFDCW25.ALL", "FD.CTY"},
+       kCw26},
+      {"only the converter and the country file missing",
+       missing({"BZK.EXE", "FD.CTY"}),
+       {"FDPH26.ALL", "FDPH26.BIN"},
+       "Die Dateien BZK.EXE und FD.CTY fehlen in diesem Directory; bitte "
+       "hierher kopieren: die mitgelieferte Version von BZK.EXE; fdcty macht "
+       "FD.CTY aus cty.dat"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(stopMessage(c.run, "", c.entries), c.message);
   }
 }
 

@@ -134,3 +134,25 @@ ProgramRun runAndCollect(const std::string& program,
   StartedProgram started = startProgram(program, args, dir, environment);
   return finishProgram(started, 0);
 }
+
+ProgramRun runWithoutPackagedCty(const std::string& program,
+                                 const std::vector<std::string>& args,
+                                 std::string& why) {
+  const char* folder = "/usr/share/hamradio-files";
+  if (access(folder, F_OK) != 0) return runAndCollect(program, args);
+  if (access("/usr/bin/unshare", X_OK) != 0) {
+    why = "no unshare";
+    return {};
+  }
+  std::vector<std::string> command = {
+      "-rm", "sh", "-c",
+      std::string("mount -t tmpfs none ") + folder +
+          " 2>/dev/null || exit 77; exec \"$0\" \"$@\"",
+      program};
+  command.insert(command.end(), args.begin(), args.end());
+  ProgramRun run = runAndCollect("/usr/bin/unshare", command);
+  if (run.status == 77 || run.err.rfind("unshare: ", 0) == 0) {
+    why = "no mount namespace of our own: " + run.err;
+  }
+  return run;
+}

@@ -40,3 +40,11 @@ StartedProgram startProgram(const std::string& program,
 /// that still runs after timeoutSeconds is killed (SIGKILL); 0 waits without
 /// a limit.
 ProgramRun finishProgram(StartedProgram& started, double timeoutSeconds = 60);
+
+/// Runs program as runAndCollect does (in the current directory), but with
+/// the folder of the package hamradio-files empty where it is installed:
+/// hidden under an empty one in a mount namespace of the run's own. Runs
+/// nothing and gives why where no such namespace can be made here.
+ProgramRun runWithoutPackagedCty(const std::string& program,
+                                 const std::vector<std::string>& args,
+                                 std::string& why);

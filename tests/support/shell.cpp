@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -147,18 +148,38 @@ std::string rowInPane(const std::string& row, int left) {
   return shown;
 }
 
+namespace {
+
+// A new directory of the test's own for a tmux socket, under TMPDIR or
+// /tmp; empty where none can be made.
+std::string socketDirectory() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+      "/tavo-tmux-XXXXXX";
+  return mkdtemp(pattern.data()) != nullptr ? pattern : "";
+}
+
+}  // namespace
+
 TmuxPane::TmuxPane(const std::string& name, const std::string& directory,
                    const std::string& command, int columns, int rows)
-    : socket("tavo-test-" + std::to_string(getpid()) + "-" + name) {
+    : socketDir(socketDirectory()), socket(socketDir + "/" + name) {
   tmux("new-session -d -x " + std::to_string(columns) + " -y " +
        std::to_string(rows) + " -s t -c " + shellQuoted(directory) + " " +
        shellQuoted(command));
 }
 
-TmuxPane::~TmuxPane() { tmux("kill-server"); }
+// The server leaves its socket behind; the socket's directory goes with
+// it.
+TmuxPane::~TmuxPane() {
+  tmux("kill-server");
+  std::error_code ignored;
+  if (!socketDir.empty()) std::filesystem::remove_all(socketDir, ignored);
+}
 
 std::string TmuxPane::tmux(const std::string& args) const {
-  return shellOutput("tmux -u -L " + shellQuoted(socket) + " " + args +
+  return shellOutput("tmux -u -S " + shellQuoted(socket) + " " + args +
                      " 2>/dev/null");
 }
 

@@ -30,9 +30,10 @@ std::string paneBackgrounds(const std::string& row);
 /// its end dropped, as capture-pane drops them.
 std::string rowInPane(const std::string& row, int left);
 
-/// A tmux server of its own (its socket named after the process and name)
-/// with one session "t" of columns by rows (80 by 25 unless given) that runs
-/// a shell command in a directory; the server ends with the object.
+/// A tmux server of its own (its socket, named name, in a new directory of
+/// its own under TMPDIR or /tmp) with one session "t" of columns by rows (80
+/// by 25 unless given) that runs a shell command in a directory; the server
+/// ends with the object, and its socket and the directory go with it.
 struct TmuxPane {
   TmuxPane(const std::string& name, const std::string& directory,
            const std::string& command, int columns = 80, int rows = 25);
@@ -57,7 +58,8 @@ struct TmuxPane {
   bool waitFor(const std::vector<std::string>& texts,
                std::chrono::seconds timeout = std::chrono::seconds(15)) const;
 
-  std::string socket;  ///< name of the tmux server's socket
+  std::string socketDir;  ///< the directory of the server's socket
+  std::string socket;     ///< path of the tmux server's socket
 };
 
 /// Waits for a file that ends with a line end and gives its contents; empty

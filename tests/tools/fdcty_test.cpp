@@ -342,26 +342,12 @@ TEST(FdctyProgram, TheSummaryExplainsItsCounts) {
 }
 
 // Without an argument, the package's file or a cty.dat here, fdcty says
-// where to get one. Where the package is installed, its folder is hidden
-// under an empty one in a mount namespace of the test's own.
+// where to get one.
 TEST(FdctyProgram, NoCountryFileSaysWhereToGetOne) {
   ContestDir dir;
-  const std::string fdcty = builtProgram("fdcty");
-  ProgramRun run;
-  if (!fileExists("/usr/share/hamradio-files/cty.dat")) {
-    run = runAndCollect(fdcty, {});
-  } else {
-    if (!fileExists("/usr/bin/unshare")) GTEST_SKIP() << "no unshare";
-    run = runAndCollect(
-        "/usr/bin/unshare",
-        {"-rm", "sh", "-c",
-         "mount -t tmpfs none /usr/share/hamradio-files 2>/dev/null || "
-         "exit 77; exec \"$0\"",
-         fdcty});
-    if (run.status == 77 || run.err.rfind("unshare: ", 0) == 0) {
-      GTEST_SKIP() << "no mount namespace of our own: " << run.err;
-    }
-  }
+  std::string why;
+  ProgramRun run = runWithoutPackagedCty(builtProgram("fdcty"), {}, why);
+  if (!why.empty()) GTEST_SKIP() << why;
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "fdcty: no cty.dat, neither /usr/share/hamradio-files/cty.dat nor "
