@@ -151,10 +151,33 @@ CallKind callKindOf(std::string_view text, const char* end) {
 constexpr std::array<uint8_t, kQsoTexts> kFieldOfText = {0, 1, 4, 5, 6,
                                                          7, 8, 9, 10};
 
+/// The date a QSO line gave last, and what it read as: the QSOs of a log
+/// come mostly on one date, which is then not read again.
+struct LastDate {
+  std::string_view text;  ///< empty before the first date read
+  QsoTime date;           ///< its year, month and day
+};
+
+// The QSO's date and time fields into qso's time; false where one does not
+// read.
+bool readMoment(std::string_view date, std::string_view time, LastDate& last,
+                QsoTime& into) {
+  if (!date.empty() && date == last.text) {
+    into.year = last.date.year;
+    into.month = last.date.month;
+    into.day = last.date.day;
+  } else if (readDate(date, true, into)) {
+    last = {date, into};
+  } else {
+    return false;
+  }
+  return readTimeOfDay(time, true, into);
+}
+
 // A QSO line's fields, which are views into the log's file bytes, into
 // qso; calls in small letters are made anew in capitals.
 void readQso(ContestLog& log, std::string_view fieldsText, int lineNumber,
-             LogQso& qso) {
+             LastDate& lastDate, LogQso& qso) {
   QsoFields f = splitFields(fieldsText);
   size_t present = std::min(f.count, kQsoFields);
   auto view = [&](size_t i) {
@@ -169,8 +192,7 @@ void readQso(ContestLog& log, std::string_view fieldsText, int lineNumber,
   CallKind sent = callKindOf(view(4), fileEnd);
   CallKind worked = callKindOf(view(7), fileEnd);
   qso.malformed = f.count < kNeededFields || !sent.call || !worked.call ||
-                  !readDate(view(2), true, qso.time) ||
-                  !readTimeOfDay(view(3), true, qso.time);
+                  !readMoment(view(2), view(3), lastDate, qso.time);
   QsoTexts texts{};
   for (size_t text = 0; text < kQsoTexts; ++text) {
     // The frequency's text is kept only when it is no number of kHz.
@@ -218,8 +240,9 @@ ContestLog readCabrillo(FileView bytes) {
   // The list is made once, in its full size, by the QSO lines: a log of
   // blank lines needs no room.
   log.qsos.reserve(qsoLineBound(text));
-  auto read = [&log](std::string_view fields, int number) {
-    readQso(log, fields, number, log.qsos.emplace_back());
+  LastDate lastDate;
+  auto read = [&log, &lastDate](std::string_view fields, int number) {
+    readQso(log, fields, number, lastDate, log.qsos.emplace_back());
   };
   // A log ends at END-OF-LOG, but a QSO line after it is still a QSO of
   // the file (logs joined into one, a QSO added at the end by hand): it is
