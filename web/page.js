@@ -479,6 +479,9 @@ function renderVerdict() {
   $("next-buttons").hidden = !shown;
   if (!shown) {
     $("download-note").hidden = true;
+    $("score").textContent = "";
+    $("score-formula").textContent = "";
+    $("headline-call").textContent = "";
   }
   const age = $("cty-age");
   age.hidden = true;
