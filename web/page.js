@@ -329,8 +329,8 @@ function fillClasses(select, words, value) {
 // Fills the header form from the entry as first written for the files
 // given, and keeps what each field then shows as its baseline.
 function fillHeaderForm(prefilled) {
-  fillClasses($("f-operator"), kOperatorClasses, prefilled["CATEGORY-OPERATOR"]);
-  fillClasses($("f-power"), kPowerClasses, prefilled["CATEGORY-POWER"]);
+  fillClasses($("operator"), kOperatorClasses, prefilled["CATEGORY-OPERATOR"]);
+  fillClasses($("power"), kPowerClasses, prefilled["CATEGORY-POWER"]);
   for (const c of headerControls()) if (c.tagName !== "SELECT") c.value = prefilled[c.dataset.tag];
   baseline = Object.fromEntries(headerControls().map((c) => [c.dataset.tag, c.value]));
 }
@@ -426,8 +426,8 @@ function wordOf(m) {
 
 // Where a problem is mended.
 function placeOf(code) {
-  if (code === "missing-category-operator") return "f-operator";
-  if (code === "missing-category-power") return "f-power";
+  if (code === "missing-category-operator") return "operator";
+  if (code === "missing-category-power") return "power";
   if (code === "period" || code === "other-contest") return "part";
   if (code === "repeated-callsign" || code === "no-call" || code === "not-a-call") return "call";
   if (code === "repeated-category-station") return "station";

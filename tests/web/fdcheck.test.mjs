@@ -604,8 +604,8 @@ test('the page leads an entry to a verdict: each case its files, what a user doe
       files: [f.portable],
       first: {state: 'done', ready: 'no', problems: ['missing-category-operator', 'missing-category-power']},
       act: async page => {
-        await choose(page, '#f-operator', 'SINGLE-OP');
-        await choose(page, '#f-power', 'LOW');
+        await choose(page, '#operator', 'SINGLE-OP');
+        await choose(page, '#power', 'LOW');
       },
       then: {state: 'done', ready: 'yes', problems: [],
              cabrillo: ['--operator', 'SINGLE-OP', '--power', 'LOW', path.basename(f.portable)],
@@ -796,6 +796,32 @@ test('a 100,000-QSO log blocks the page for no more than 200 ms at a time', asyn
     await new Promise(resolve => setTimeout(resolve, 500));
     const longest = await page.evaluate(() => window.__longest);
     assert.ok(longest <= 200, `a task of ${Math.round(longest)} ms`);
+    checkQuiet(session);
+  } finally {
+    await closePage(session);
+  }
+});
+
+// The pages of a sheet as fdcheck writes it: a form feed before each.
+const sheetPageCount = bytes => bytes.toString('latin1').split('\f').filter(page => page.trim() !== '').length;
+
+test('printing gives the result on at most 3 pages, then each form with something on it', async () => {
+  const log = path.join(checkerFixtures, 'worked-portable.log');
+  const sheets = cliSheets(path.basename(log), checkerFixtures);
+  // The log has QSOs on 80, 40 and 20 m only: the summary and those forms.
+  const printed = [...sheets.keys()].filter(name => /\.(SUM|80|40|20)$/.test(name));
+  const formPages = printed.reduce((n, name) => n + sheetPageCount(sheets.get(name)), 0);
+  const session = await openPage();
+  const {page} = session;
+  try {
+    const shown = await load(session, [log]);
+    assert.equal(shown.state, 'done');
+    const forms = await page.evaluate(() => [...document.querySelectorAll('#sheet-list summary')].map(s => s.textContent));
+    assert.deepEqual(forms.sort(), printed.sort(), 'the forms shown');
+    const pdf = Buffer.from(await page.pdf({format: 'A4'}));
+    const pages = (pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) ?? []).length;
+    assert.ok(pages - formPages >= 1 && pages - formPages <= 3,
+              `${pages} pages printed for ${formPages} pages of forms`);
     checkQuiet(session);
   } finally {
     await closePage(session);
