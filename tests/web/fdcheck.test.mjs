@@ -1,9 +1,11 @@
 // The fdcheck page in a real browser: Debian's chromium, headless, opens
 // build-web/fdcheck.html from disk and is driven through its fixed points
-// (input[type=file], window.fdcheck, #score, #error, #rate,
-// #download-cabrillo, #download-sheets). Every result, Cabrillo entry and
-// sheet is compared with what the command line's fdcheck makes of the same
-// files with the same cty.dat.
+// (input[type=file], window.fdcheck with its messages, #score, #error,
+// #rate, #download-cabrillo, #download-sheets, #verdict and #problems, the
+// station's fields #call, #part, #year, #station, the classes #operator and
+// #power, #language). Every result, Cabrillo entry and sheet is compared
+// with what the command line's fdcheck makes of the same files with the
+// same cty.dat and the options the page's fields stand for.
 //
 //   node --test tests/web/fdcheck.test.mjs
 //
@@ -822,6 +824,43 @@ test('printing gives the result on at most 3 pages, then each form with somethin
     const pages = (pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) ?? []).length;
     assert.ok(pages - formPages >= 1 && pages - formPages <= 3,
               `${pages} pages printed for ${formPages} pages of forms`);
+    checkQuiet(session);
+  } finally {
+    await closePage(session);
+  }
+});
+
+// Drops paths on the page as a file manager would, and waits for the answer.
+async function dropPaths(page, paths) {
+  const cdp = await page.createCDPSession();
+  const data = {items: [], files: paths, dragOperationsMask: 1};
+  for (const type of ['dragEnter', 'dragOver', 'drop']) {
+    await cdp.send('Input.dispatchDragEvent', {type, x: 300, y: 200, data});
+  }
+  await page.waitForFunction(() => ['done', 'error'].includes(window.fdcheck.state), {timeout: settleMs});
+  await cdp.detach();
+  return shownVerdict(page);
+}
+
+test('a dropped log is checked, and a dropped CT folder gives its result or says the page cannot read it',
+     async () => {
+  const ct = path.join(work, 'dropped', 'FD2026');
+  copyAs(path.join(samples, 'listing-CW.ALL'), ct, 'FDCW26.ALL');
+  copyAs(path.join(samples, 'binlog-CW.BIN'), ct, 'FDCW26.BIN');
+  const session = await openPage();
+  const {page} = session;
+  try {
+    await page.waitForFunction(() => document.querySelector('#status').textContent !== '', {timeout: settleMs});
+    const log = await dropPaths(page, [path.join(checkerFixtures, 'worked-fixed.log')]);
+    assert.equal(log.state, 'done', `the dropped log: ${log.error}`);
+    assert.deepEqual(log.result, cliJson('worked-fixed.log', checkerFixtures));
+    const folder = await dropPaths(page, [ct]);
+    if (folder.state === 'done') {
+      assert.deepEqual(folder.result, cliJson('.', ct), 'the dropped folder');
+    } else {
+      assert.deepEqual(folder.messages.map(m => m.code), ['folder'], `the dropped folder: ${folder.error}`);
+      assert.match(folder.errorShown, /FD2026 is a folder/);
+    }
     checkQuiet(session);
   } finally {
     await closePage(session);
