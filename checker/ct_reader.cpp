@@ -265,5 +265,11 @@ bool readCtDirectory(const std::string& dir, int year, ContestLog& log,
     year = yy >= 90 ? 1900 + yy : 2000 + yy;
   }
   log = readCtContest(listing, binaryLog, part, year);
+  // A note on the binary log names the file, as the user gave it.
+  for (LogNote& note : log.notes) {
+    if (std::string_view(note.reason) == "binary-log") {
+      note.values.push_back({"file", binName});
+    }
+  }
   return true;
 }

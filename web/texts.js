@@ -114,9 +114,9 @@ const kTexts = {
       "period": (v) => `${v.outside} of ${v.qsos} well-formed QSOs lie outside the contest period ${v.start} to ${v.end} UTC: check Part and Year under Station, and the log's clock.`,
       "dropped": (v) => `The entry leaves out ${v.count} malformed QSO${v.count === 1 ? "" : "s"}, listed under Flagged QSOs.`,
       "after-end": (v) => `${v.count} QSO line${v.count === 1 ? " stands" : "s stand"} after END-OF-LOG and ${v.count === 1 ? "is" : "are"} read as QSOs of the log: check that the file holds one log only.`,
-      "binary-log": (v) => v.part ? `Most dated records of the binary log fall in the month of the ${v.other} part, not the ${v.part} part: it may be the other part's binary log.`
+      "binary-log": (v) => (v.file ? `${v.file}: ` : "") + (v.part ? `Most dated records of the binary log fall in the month of the ${v.other} part, not the ${v.part} part: it may be the other part's binary log.`
         : v.records === 0 ? "The binary log holds no QSO record: long calls and four-digit serials stay as the listing cuts them, and the times are the listing's."
-        : `The binary log holds ${v.records} QSO records for the listing's ${v.qsos} QSOs: it may be cut short or another contest's.`,
+        : `The binary log holds ${v.records} QSO records for the listing's ${v.qsos} QSOs: it may be cut short or another contest's.`),
       "malformed": (v) => `Line ${v.line}: ${v.call || "(no call)"}: malformed`,
       "outside-period": (v) => `Line ${v.line}: ${v.call}: outside the contest period`,
       "band": (v) => `Line ${v.line}: ${v.call}: no contest band`,
@@ -248,9 +248,9 @@ const kTexts = {
       "period": (v) => `${v.outside} von ${v.qsos} gültigen QSOs liegen außerhalb der Contest-Zeit ${v.start} bis ${v.end} UTC: Prüfen Sie Teil und Jahr unter Station und die Uhr des Logs.`,
       "dropped": (v) => `Der Beitrag lässt ${v.count} fehlerhafte${v.count === 1 ? "s QSO" : " QSOs"} aus, aufgeführt unter Markierte QSOs.`,
       "after-end": (v) => `${v.count} QSO-Zeile${v.count === 1 ? " steht" : "n stehen"} nach END-OF-LOG und ${v.count === 1 ? "wird" : "werden"} als QSOs des Logs gelesen: Prüfen Sie, ob die Datei nur ein Log enthält.`,
-      "binary-log": (v) => v.part ? `Die meisten datierten Einträge des Binär-Logs fallen in den Monat des Teils ${v.other}, nicht ${v.part}: Es ist vielleicht das Binär-Log des anderen Teils.`
+      "binary-log": (v) => (v.file ? `${v.file}: ` : "") + (v.part ? `Die meisten datierten Einträge des Binär-Logs fallen in den Monat des Teils ${v.other}, nicht ${v.part}: Es ist vielleicht das Binär-Log des anderen Teils.`
         : v.records === 0 ? "Das Binär-Log enthält keinen QSO-Eintrag: Lange Rufzeichen und vierstellige Nummern bleiben so gekürzt wie in der Liste, und die Zeiten sind die der Liste."
-        : `Das Binär-Log enthält ${v.records} QSO-Einträge für die ${v.qsos} QSOs der Liste: Es ist vielleicht gekürzt oder von einem anderen Contest.`,
+        : `Das Binär-Log enthält ${v.records} QSO-Einträge für die ${v.qsos} QSOs der Liste: Es ist vielleicht gekürzt oder von einem anderen Contest.`),
       "malformed": (v) => `Zeile ${v.line}: ${v.call || "(kein Rufzeichen)"}: fehlerhaft`,
       "outside-period": (v) => `Zeile ${v.line}: ${v.call}: außerhalb der Contest-Zeit`,
       "band": (v) => `Zeile ${v.line}: ${v.call}: kein Contest-Band`,

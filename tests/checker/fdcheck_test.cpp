@@ -1588,6 +1588,19 @@ TEST(Fdcheck, DoubtsAboutTheWholeLog) {
             "\"dropped\", \"text\": \"A written Cabrillo entry leaves out 1 "
             "malformed QSO, which the flagged list names.\", \"count\": "
             "1}]");
+  EXPECT_NE(json.out.find("{\"code\": \"period\", \"values\": {\"qsos\": 2, "
+                          "\"outside\": 2, \"start\": \"2025-06-07 15:00\", "
+                          "\"end\": \"2025-06-08 14:59\"}}, {\"code\": "
+                          "\"dropped\", \"values\": {\"count\": 1}}"),
+            std::string::npos)
+      << json.out;
+  // The binary log's note names the file as the directory holds it.
+  ProgramRun ctJson = fdcheck({"--json", "--cty", kCty, "ct"});
+  EXPECT_NE(ctJson.out.find("{\"code\": \"binary-log\", \"values\": "
+                            "{\"records\": 2, \"qsos\": 6, \"file\": "
+                            "\"FDCW26.BIN\"}}"),
+            std::string::npos)
+      << ctJson.out;
 
   std::filesystem::remove("ct/FDCW26.BIN");
   ProgramRun missing = fdcheck({"--cty", kCty, "ct"});
