@@ -533,6 +533,7 @@ function assistantFixtures(dir) {
       Buffer.from('NAME: J\xfcrgen M\xfcller\n', 'latin1'), Buffer.from(
       qso(7010, 'CW', '2026-06-06', '1500', 1, 'DL1ABC') + qso(14010, 'CW', '2026-06-06', '1510', 2, 'OK1ABC') +
       'END-OF-LOG:\n')])),
+    clubHeader: write('club.txt', 'CLUB: Ortsverband Süd\n'),
     portable: path.join(checkerFixtures, 'worked-portable.log'),
     empty: write('empty.log', ''),
     jpeg: write('photo.jpg', Buffer.from([0xff, 0xd8, 0xff, 0xe0, 0, 0x10, 0x4a, 0x46, 0x49, 0x46, 0, 1, 1, 0, 0, 1])),
@@ -619,6 +620,17 @@ test('the page leads an entry to a verdict: each case its files, what a user doe
       first: {state: 'done', problems: ['repeated-callsign', 'missing-category-operator', 'missing-category-power'],
               cabrillo: ['tags.cbr']},
     },
+    {
+      name: 'a header field changed: its lines replaced, the others kept as written',
+      files: [f.tags],
+      first: {state: 'done', problems: ['repeated-callsign', 'missing-category-operator', 'missing-category-power']},
+      act: page => typeAndEnter(page, '#f-club', 'Ortsverband Süd'),
+      then: {state: 'done', cabrillo: ['--header', f.clubHeader, 'tags.cbr']},
+    },
+    {name: 'two logs at once', files: [f.portable, f.tags],
+     first: {state: 'error', pageCode: 'several-logs', words: 'More than one log among the files'}},
+    {name: 'a country file alone', files: [copyAs(builtInCty, path.join(work, 'cty-alone'), 'cty.dat')],
+     first: {state: 'error', pageCode: 'no-log', words: 'No log among the files'}},
     {name: 'an empty file', files: [f.empty], first: {state: 'error', code: 'empty', words: 'is empty'}},
     {name: 'an image', files: [f.jpeg], first: {state: 'error', code: 'binary', words: 'binary file'}},
     {name: 'a UTF-16 log', files: [f.utf16], first: {state: 'error', code: 'utf-16', words: 'save it as UTF-8'}},
@@ -655,6 +667,11 @@ test('the page leads an entry to a verdict: each case its files, what a user doe
             assert.ok(shown.errorShown.includes(want.words), `${what}: #error ${JSON.stringify(shown.errorShown)}`);
             assert.equal(shown.result, null, `${what}: result`);
             assert.equal(shown.ready, 'no', `${what}: verdict`);
+          }
+          if (want.pageCode) {
+            assert.deepEqual(shown.messages.map(m => m.code), [want.pageCode], `${what}: messages`);
+            assert.ok(shown.errorShown.includes(want.words), `${what}: #error ${JSON.stringify(shown.errorShown)}`);
+            assert.equal(shown.result, null, `${what}: result`);
           }
           if (want.args) {
             const run = cli(['--json', '--cty', builtInCty, ...want.args], want.cwd ?? cwd);
