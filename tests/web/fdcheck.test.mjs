@@ -618,7 +618,7 @@ test('the page leads an entry to a verdict: each case its files, what a user doe
       name: 'repeated and empty tags and a Latin-1 name: the unedited download is the command line\'s',
       files: [f.tags],
       first: {state: 'done', problems: ['repeated-callsign', 'missing-category-operator', 'missing-category-power'],
-              cabrillo: ['tags.cbr']},
+              cabrillo: ['tags.cbr'], classNote: true, name: 'Jürgen Müller'},
     },
     {
       name: 'a header field changed: its lines replaced, the others kept as written',
@@ -691,6 +691,17 @@ test('the page leads an entry to a verdict: each case its files, what a user doe
             const got = await download(session, '#download-cabrillo');
             assert.ok(got.bytes.equals(fs.readFileSync(file)),
                       `${what}: the download differs from fdcheck --cabrillo:\n${got.bytes.toString('latin1')}`);
+          }
+          if (want.classNote) {
+            // A download with a class missing says so.
+            const note = await page.evaluate(() => {
+              const e = document.querySelector('#download-note');
+              return e.checkVisibility() ? e.textContent : '';
+            });
+            assert.match(note, /CATEGORY-OPERATOR, CATEGORY-POWER/, `${what}: #download-note`);
+          }
+          if (want.name) {
+            assert.equal(await page.$eval('#f-name', e => e.value), want.name, `${what}: NAME as shown`);
           }
         }
         checkQuiet(session);
@@ -768,6 +779,32 @@ test('on a phone-sized window the page has no sideways scrolling and the chart\'
     assert.ok(measured.scrollWidth <= 360, `the page is ${measured.scrollWidth} px wide`);
     assert.ok(measured.smallest >= 11, `chart text of ${measured.smallest.toFixed(1)} px`);
     await page.screenshot({path: path.join(path.dirname(screenshot), 'fdcheck-phone.png'), fullPage: false});
+    checkQuiet(session);
+  } finally {
+    await closePage(session);
+  }
+});
+
+test('the first screen of a desktop window shows the call, the score, the verdict and the next step',
+     async () => {
+  const session = await openPage();
+  const {page} = session;
+  try {
+    await page.setViewport({width: 1366, height: 768});
+    await load(session, [path.join(samples, 'log-CW.adi')]);
+    const expected = cliJson('log-CW.adi', samples);
+    const seen = await page.evaluate(() => Object.fromEntries(
+      ['#headline-call', '#score', '#verdict-text', '#problems', '#next-step', '#download-cabrillo'].map(s => {
+        const e = document.querySelector(s);
+        return [s, {bottom: e.getBoundingClientRect().bottom, visible: e.checkVisibility(), text: e.textContent}];
+      })));
+    for (const [selector, e] of Object.entries(seen)) {
+      assert.ok(e.visible && e.bottom <= 768, `${selector} ends at ${e.bottom} px`);
+    }
+    assert.equal(seen['#headline-call'].text, expected.call);
+    assert.equal(seen['#score'].text, String(expected.score));
+    assert.ok(seen['#next-step'].text.includes('DL0KFD-P-CW-2026.cbr'), seen['#next-step'].text);
+    await page.screenshot({path: path.join(path.dirname(screenshot), 'fdcheck-first-screen.png')});
     checkQuiet(session);
   } finally {
     await closePage(session);
