@@ -28,7 +28,8 @@ function drawRateChart(container, bands, hours, t, firstHour = 0) {
   // A scale step of 1, 2 or 5 times a power of ten, some five lines high.
   const rough = most / 5;
   const power = Math.pow(10, Math.floor(Math.log10(rough || 1)));
-  const step = [1, 2, 5, 10].map((m) => m * power).find((s) => s >= rough) || 1;
+  // QSOs are whole: no step below 1.
+  const step = Math.max(1, [1, 2, 5, 10].map((m) => m * power).find((s) => s >= rough) || 1);
   const top = Math.ceil(most / step) * step;
 
   const width = Math.round(Math.max(280, Math.min(720, container.clientWidth || 720)));

@@ -691,6 +691,9 @@ function render() {
     return;
   }
   if (!baseline) fillHeaderForm(shown.prefilled);
+  // What the log says stands in the empty station fields.
+  $("call").placeholder = shown.result.call;
+  $("year").placeholder = String(shown.result.year);
   renderResult(shown.result);
   renderSheets(shown.sheets, shown.result);
 }
@@ -702,7 +705,6 @@ function applyLanguage(language) {
   for (const e of document.querySelectorAll("[data-t]")) e.textContent = texts[e.dataset.t];
   const words = {"": texts.fromLog, ...texts.partWords, ...texts.stations};
   for (const o of document.querySelectorAll("#override-form option")) o.textContent = words[o.value] ?? o.value;
-  $("call").placeholder = shown ? shown.result.call : "";
   // The fields keep what the user typed.
   const typed = headerControls().map((c) => c.value);
   render();
