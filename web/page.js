@@ -463,7 +463,8 @@ function renderVerdict() {
   verdict.dataset.ready = ready ? "yes" : "no";
   $("verdict-text").textContent = f.state === "idle" ? texts.verdictNone
     : f.state === "error" ? texts.verdictRefused
-    : !shown ? texts.working("") : ready ? texts.verdictReady : texts.verdictNotReady;
+    : f.state === "working" ? texts.working(given ? given.files.map((x) => x.name).join(", ") : "")
+    : ready ? texts.verdictReady : texts.verdictNotReady;
   const list = $("problems");
   list.replaceChildren(...problems.map((m) => {
     const li = document.createElement("li");
