@@ -647,15 +647,28 @@ function formHasSomething(sheet, r) {
   return r.bands[band].qsos > 0 || [...r.flagged, ...r.warnings].some((q) => q.band === band);
 }
 
-// Draws the pages of a form's fold once.
-function drawSheet(section) {
-  if (section.dataset.drawn) return;
-  section.dataset.drawn = "yes";
-  for (const page of sheetPages(section.sheetBytes, glyphs)) {
+// Pages of a form drawn in one task: a form of a long log has hundreds.
+const kPagesAtOnce = 40;
+
+// Draws the pages of a form's fold once: some at a time, each batch in a
+// task of its own, or all at once where asked (for printing).
+function drawSheet(section, all) {
+  if (!section.pagesLeft) {
+    if (section.dataset.drawn) return;
+    section.dataset.drawn = "yes";
+    section.pagesLeft = sheetPages(section.sheetBytes, glyphs);
+  }
+  const batch = section.pagesLeft.splice(0, all ? section.pagesLeft.length : kPagesAtOnce);
+  for (const page of batch) {
     const pre = document.createElement("pre");
     pre.className = "sheet-page";
     pre.textContent = page;
     section.appendChild(pre);
+  }
+  if (section.pagesLeft.length) {
+    setTimeout(() => drawSheet(section, false), 0);
+  } else {
+    section.pagesLeft = null;
   }
 }
 
@@ -766,10 +779,8 @@ $("print-sheets").addEventListener("click", () => window.print());
 let foldedBeforePrint = [];
 window.addEventListener("beforeprint", () => {
   foldedBeforePrint = [...document.querySelectorAll("details.sheet:not([open])")];
-  for (const d of foldedBeforePrint) {
-    drawSheet(d);
-    d.open = true;
-  }
+  for (const d of document.querySelectorAll("details.sheet")) drawSheet(d, true);
+  for (const d of foldedBeforePrint) d.open = true;
 });
 window.addEventListener("afterprint", () => {
   for (const d of foldedBeforePrint) d.open = false;
