@@ -134,6 +134,11 @@ const kTexts = {
       "several-logs": (v) => `More than one log among the files (${v.files}): give one at a time.`,
       "folder": (v) => `${v.file} is a folder, which this browser does not let the page read: choose the files in it.`,
       "unreadable-file": (v) => `${v.file} cannot be read: ${v.text}`,
+      "usage": (v) => {
+        const m = /^--(call|part|year|station) takes .*, not '(.*)'$/.exec(v.text || "");
+        const fields = {call: "Own call", part: "Part", year: "Year", station: "Station"};
+        return m ? `The ${fields[m[1]]} field under Station cannot take "${m[2]}".` : v.text;
+      },
     },
   },
   de: {
@@ -263,6 +268,11 @@ const kTexts = {
       "several-logs": (v) => `Mehr als ein Log unter den Dateien (${v.files}): bitte eines nach dem anderen.`,
       "folder": (v) => `${v.file} ist ein Ordner, den dieser Browser die Seite nicht lesen lässt: Wählen Sie die Dateien darin.`,
       "unreadable-file": (v) => `${v.file} kann nicht gelesen werden: ${v.text}`,
+      "usage": (v) => {
+        const m = /^--(call|part|year|station) takes .*, not '(.*)'$/.exec(v.text || "");
+        const fields = {call: "Eigenes Rufzeichen", part: "Teil", year: "Jahr", station: "Station"};
+        return m ? `Das Feld ${fields[m[1]]} unter Station nimmt „${m[2]}“ nicht an.` : v.text;
+      },
     },
   },
 };

@@ -627,6 +627,17 @@ test('the page leads an entry to a verdict: each case its files, what a user doe
       act: page => typeAndEnter(page, '#f-club', 'Ortsverband Süd'),
       then: {state: 'done', cabrillo: ['--header', f.clubHeader, 'tags.cbr']},
     },
+    {
+      name: 'a year the check cannot take: said in the field\'s name, and the log is still there to mend',
+      files: [f.portable],
+      first: {state: 'done'},
+      act: async page => {
+        await typeAndEnter(page, '#year', '1800');
+        assert.match((await shownVerdict(page)).errorShown, /The Year field under Station cannot take "1800"/);
+        await typeAndEnter(page, '#year', '2026');
+      },
+      then: {state: 'done', args: ['--year', '2026', path.basename(f.portable)], cwd: checkerFixtures},
+    },
     {name: 'two logs at once', files: [f.portable, f.tags],
      first: {state: 'error', pageCode: 'several-logs', words: 'More than one log among the files'}},
     {name: 'a country file alone', files: [copyAs(builtInCty, path.join(work, 'cty-alone'), 'cty.dat')],
