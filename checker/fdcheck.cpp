@@ -1,5 +1,6 @@
 #include "checker/fdcheck.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -411,12 +412,15 @@ int runChecks(const std::vector<std::string>& args) {
 
 int runFdcheck(const std::vector<std::string>& args) {
   // A log too large for the memory at hand ends as any failed input does;
-  // nothing of fdcheck throws otherwise.
+  // nothing of fdcheck throws otherwise. The run's options are gone by
+  // then: --json is looked for among the arguments before "--".
+  auto end = std::find(args.begin(), args.end(), "--");
+  bool json = std::find(args.begin(), end, "--json") != end;
   try {
     return runChecks(args);
   } catch (const std::bad_alloc&) {
-    return fail("out of memory");
+    return fail(json, {"out-of-memory"}, "out of memory");
   } catch (const std::length_error&) {
-    return fail("out of memory");
+    return fail(json, {"out-of-memory"}, "out of memory");
   }
 }

@@ -249,6 +249,7 @@ function refusalOf(stdout) {
 
 async function checkWith(mine, args, extra) {
   setState("working", null, null);
+  renderVerdict();
   $("status").textContent = texts.working(given.files.map((f) => f.name).join(", "));
   const began = performance.now();
   const answer = await runFdcheck(given.files, args, extra);
