@@ -289,7 +289,8 @@ ContestLog readCabrillo(FileView bytes) {
                                  "read as QSOs of the log.";
     log.notes.push_back({"after-end",
                          said + " Check that the file holds one log only.",
-                         afterEnd});
+                         afterEnd,
+                         {{"count", std::to_string(afterEnd), true}}});
   }
   return log;
 }

@@ -55,7 +55,9 @@ void noteBinaryLog(const std::vector<int32_t>& timeStamps, ContestPart part,
         {kReason,
          "The binary log holds no QSO record: calls longer than 10 "
          "characters and four-digit serials stay as the listing cuts them, "
-         "and the times are the listing's."});
+         "and the times are the listing's.",
+         -1,
+         {{"records", "0", true}}});
     return;
   }
   if (timeStamps.size() < log.qsos.size()) {
@@ -66,7 +68,10 @@ void noteBinaryLog(const std::vector<int32_t>& timeStamps, ContestPart part,
                      "QSO records") +
              " for the listing's " +
              counted(static_cast<long long>(log.qsos.size()), "QSO", "QSOs") +
-             ": it may be cut short or another contest's."});
+             ": it may be cut short or another contest's.",
+         -1,
+         {{"records", std::to_string(timeStamps.size()), true},
+          {"qsos", std::to_string(log.qsos.size()), true}}});
   }
   ContestPart other =
       part == ContestPart::cw ? ContestPart::ssb : ContestPart::cw;
@@ -78,13 +83,16 @@ void noteBinaryLog(const std::vector<int32_t>& timeStamps, ContestPart part,
     ofOther += breakDownSeconds(stamp).month == otherMonth;
   }
   if (2 * ofOther > dated) {
-    log.notes.push_back({kReason, std::string("Most dated records of the "
-                                              "binary log fall in the month "
-                                              "of the ") +
-                                      partWord(other) + " part, not the " +
-                                      partWord(part) +
-                                      " part: it may be the other part's "
-                                      "binary log."});
+    log.notes.push_back(
+        {kReason,
+         std::string("Most dated records of the "
+                     "binary log fall in the month "
+                     "of the ") +
+             partWord(other) + " part, not the " + partWord(part) +
+             " part: it may be the other part's "
+             "binary log.",
+         -1,
+         {{"part", partWord(part)}, {"other", partWord(other)}}});
   }
 }
 
@@ -257,5 +265,11 @@ bool readCtDirectory(const std::string& dir, int year, ContestLog& log,
     year = yy >= 90 ? 1900 + yy : 2000 + yy;
   }
   log = readCtContest(listing, binaryLog, part, year);
+  // A note on the binary log names the file, as the user gave it.
+  for (LogNote& note : log.notes) {
+    if (std::string_view(note.reason) == "binary-log") {
+      note.values.push_back({"file", binName});
+    }
+  }
   return true;
 }

@@ -154,10 +154,13 @@ std::vector<HeaderNote> headerNotes(const ContestLog& log,
                               return h.tag == "CONTEST" && !h.value.empty();
                             });
   if (named != log.header.end() && entryTag(log.header, "CONTEST") == nullptr) {
-    notes.push_back({"CONTEST", "other-contest",
+    notes.push_back({"CONTEST",
+                     "other-contest",
                      "The log names the contest " + named->value +
                          ", not the Field Day; check that it is the right "
-                         "log."});
+                         "log.",
+                     {},
+                     {{"contest", named->value}}});
   }
   for (std::string_view tag : kEntryTags) {
     std::vector<int> lines;
@@ -176,7 +179,14 @@ std::vector<HeaderNote> headerNotes(const ContestLog& log,
                 : "the one of line " + std::to_string(counts->line) + " (" +
                       counts->value + ") counts.";
     text += " Keep one line of it.";
-    notes.push_back({std::string(tag), "repeated", text, std::move(lines)});
+    std::vector<NoteValue> values = {
+        {"count", std::to_string(lines.size()), true}};
+    if (counts != nullptr) {
+      values.push_back({"line", std::to_string(counts->line), true});
+      values.push_back({"value", counts->value});
+    }
+    notes.push_back({std::string(tag), "repeated", text, std::move(lines),
+                     std::move(values)});
   }
   for (const ClassTag& c : kClassTags) {
     bool given = std::any_of(

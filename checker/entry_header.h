@@ -57,6 +57,9 @@ struct HeaderNote {
   std::string text;    ///< one English sentence saying what to do
   /// The log's lines of the tag that hold a value ("repeated" only).
   std::vector<int> lines{};
+  /// What text names, by name: "contest" (other-contest); "count", and
+  /// "line" and "value" of the line that counts (repeated).
+  std::vector<NoteValue> values{};
 };
 
 /// The notes on an entry of log whose written header lines are written (in

@@ -1,5 +1,6 @@
 #include "checker/fdcheck.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -46,20 +47,75 @@ int usageError(const std::string& message) {
   return reportUsageError(kProgram, escapedControls(message));
 }
 
+/// Why a run ends without a result, for a program that reads --json and
+/// words it itself: a code and the values the line names ("file" ...).
+struct Refusal {
+  const char* code;
+  std::vector<NoteValue> values{};
+};
+
+/// The refusal {"error": ...} on standard output where json asks for it,
+/// with "text", the line on standard error, among its values.
+void printRefusal(bool json, const Refusal& why, const std::string& message) {
+  if (!json) return;
+  std::vector<NoteValue> values = why.values;
+  values.push_back({"text", escapedControls(message)});
+  // The line on standard error says it as well, whether or not this fails.
+  (void)writeStandardOutput(refusalJson(why.code, values));
+}
+
+/// fail, and the refusal on standard output where json asks for it.
+int fail(bool json, const Refusal& why, const std::string& message) {
+  printRefusal(json, why, message);
+  return fail(message);
+}
+
+/// usageError, and the refusal on standard output where json asks for it.
+int usageError(bool json, const Refusal& why, const std::string& message) {
+  printRefusal(json, why, message);
+  return usageError(message);
+}
+
+/// What a file that is no log is, as a refusal's code and its words.
+struct NotALog {
+  TextKind kind;
+  const char* code;
+  const char* words;
+};
+constexpr NotALog kNotALog[] = {
+    {TextKind::text, "not-a-log", "neither a Cabrillo log nor an ADIF file"},
+    {TextKind::empty, "empty", "the file is empty"},
+    {TextKind::utf16, "utf-16",
+     "a UTF-16 text file, neither a Cabrillo log nor an ADIF file; save it "
+     "as UTF-8 or Latin-1"},
+    {TextKind::binary, "binary",
+     "a binary file (an image, a program or an archive), not a log"},
+};
+
 bool isDirectory(const std::string& path) {
   return platform::entryKind(path) == platform::EntryKind::directory;
 }
 
-// The log at path: a CT directory, or a Cabrillo or ADIF file.
+// The log at path: a CT directory, or a Cabrillo or ADIF file. On a
+// failure, code is the refusal's.
 bool readLog(const std::string& path, int year, ContestLog& log,
-             std::string& error) {
-  if (isDirectory(path)) return readCtDirectory(path, year, log, error);
+             std::string& error, const char*& code) {
+  if (isDirectory(path)) {
+    code = "ct-directory";
+    return readCtDirectory(path, year, log, error);
+  }
   FileView file;
+  code = "unreadable";
   if (!platform::viewWholeFile(path, file, error, kMaxLogFileBytes)) {
     return false;
   }
+  TextKind kind = textKindOf(file.bytes);
   if (!readLogBytes(std::move(file), log)) {
-    error = path + ": neither a Cabrillo log nor an ADIF file";
+    for (const NotALog& n : kNotALog) {
+      if (n.kind != kind) continue;
+      code = n.code;
+      error = path + ": " + n.words;
+    }
     return false;
   }
   return true;
@@ -231,7 +287,9 @@ constexpr int kGoOn = -1;
 // The options, and --help or --version where asked for.
 int takeOptions(const std::vector<std::string>& args, Options& options) {
   std::string error;
-  if (!parseOptions(args, options, error)) return usageError(error);
+  if (!parseOptions(args, options, error)) {
+    return usageError(options.json, {"usage"}, error);
+  }
   if (options.help) return printText(kProgram, usageText());
   if (options.version) return printText(kProgram, versionText(kProgram));
   const std::pair<const std::string*, const char*> forTheEntry[] = {
@@ -240,7 +298,8 @@ int takeOptions(const std::vector<std::string>& args, Options& options) {
       {&options.powerClass, "--power"}};
   for (const auto& [value, name] : forTheEntry) {
     if (!value->empty() && options.cabrillo.empty()) {
-      return usageError(std::string(name) + " goes with --cabrillo");
+      return usageError(options.json, {"usage"},
+                        std::string(name) + " goes with --cabrillo");
     }
   }
   return kGoOn;
@@ -261,8 +320,9 @@ int findFiles(Run& run) {
   for (const Input& input : run.inputs) {
     if (!options.cabrillo.empty() &&
         platform::sameFile(options.cabrillo, input.path)) {
-      return usageError("--cabrillo " + options.cabrillo + " would overwrite " +
-                        input.what);
+      return usageError(
+          options.json, {"overwrite", {{"file", options.cabrillo}}},
+          "--cabrillo " + options.cabrillo + " would overwrite " + input.what);
     }
   }
   return kGoOn;
@@ -272,17 +332,25 @@ int findFiles(Run& run) {
 int readInputs(Run& run) {
   const Options& options = run.options;
   std::string error;
-  if (!readLog(options.log, options.overrides.year, run.log, error)) {
-    return fail(error);
+  const char* code = "";
+  const bool json = options.json;
+  const std::vector<NoteValue> log = {{"file", options.log}};
+  if (!readLog(options.log, options.overrides.year, run.log, error, code)) {
+    return fail(json, {code, log}, error);
   }
   // Malformed QSOs are QSOs: such a log is scored, with its flags.
-  if (run.log.qsos.empty()) return fail(options.log + ": no QSO in the log");
+  if (run.log.qsos.empty()) {
+    return fail(json, {"no-qso", log}, options.log + ": no QSO in the log");
+  }
   if (!readCountries(run.ctyPath, run.countries, error)) {
     bool noneFound = options.cty.empty() && platform::entryKind(run.ctyPath) ==
                                                 platform::EntryKind::missing;
-    return fail(noneFound ? kNoCountryFile : error);
+    return fail(json, {"country-file", {{"file", run.ctyPath}}},
+                noneFound ? kNoCountryFile : error);
   }
-  if (!replacedTags(options, run.replace, error)) return fail(error);
+  if (!replacedTags(options, run.replace, error)) {
+    return fail(json, {"header-file", {{"file", options.header}}}, error);
+  }
   return kGoOn;
 }
 
@@ -292,17 +360,21 @@ int readInputs(Run& run) {
 int settle(Run& run) {
   const Options& options = run.options;
   takeEntryTags(run.replace, run.log);
+  const bool json = options.json;
   if (!settleEntry(run.log, options.overrides, run.entry)) {
-    return usageError(options.log + " names no own call; give it with --call");
+    return usageError(json, {"no-call", {{"file", options.log}}},
+                      options.log + " names no own call; give it with --call");
   }
   // The own call stands in the report, on the sheets and in the entry.
   if (!isCall(run.entry.call)) {
-    return usageError(options.log + ": the own call '" + run.entry.call +
-                      "' is no call; give it with --call");
+    return usageError(
+        json, {"not-a-call", {{"file", options.log}, {"call", run.entry.call}}},
+        options.log + ": the own call '" + run.entry.call +
+            "' is no call; give it with --call");
   }
   if (std::string why = sheetConflict(options, run.inputs, run.entry);
       !why.empty()) {
-    return usageError(why);
+    return usageError(json, {"overwrite"}, why);
   }
   return kGoOn;
 }
@@ -317,7 +389,7 @@ int writeOutputs(Run& run) {
   std::string error;
   if (!writeFiles(run.options, run.log, run.result, run.header, run.countries,
                   error)) {
-    return fail(error);
+    return fail(run.options.json, {"write"}, error);
   }
   return kGoOn;
 }
@@ -348,12 +420,15 @@ int runChecks(const std::vector<std::string>& args) {
 
 int runFdcheck(const std::vector<std::string>& args) {
   // A log too large for the memory at hand ends as any failed input does;
-  // nothing of fdcheck throws otherwise.
+  // nothing of fdcheck throws otherwise. The run's options are gone by
+  // then: --json is looked for among the arguments before "--".
+  auto end = std::find(args.begin(), args.end(), "--");
+  bool json = std::find(args.begin(), end, "--json") != end;
   try {
     return runChecks(args);
   } catch (const std::bad_alloc&) {
-    return fail("out of memory");
+    return fail(json, {"out-of-memory"}, "out of memory");
   } catch (const std::length_error&) {
-    return fail("out of memory");
+    return fail(json, {"out-of-memory"}, "out of memory");
   }
 }

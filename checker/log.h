@@ -74,6 +74,14 @@ struct HeaderTag {
   int line = 0;       ///< its line in the log; 0 for a line fdcheck adds
 };
 
+/// A value a note names, for a reader that words the note itself: the
+/// page in its own language.
+struct NoteValue {
+  const char* name;     ///< "line", "count", "contest" ...
+  std::string value;    ///< as text, also a number
+  bool number = false;  ///< written as a JSON number, not a string
+};
+
 /// A doubt about the log as a whole: it changes no score, but the entrant
 /// should look into it before the upload.
 struct LogNote {
@@ -82,6 +90,8 @@ struct LogNote {
   std::string text;  ///< one English sentence or two saying what is wrong
   /// What "after-end" and "dropped" count; -1 for the other reasons.
   int count = -1;
+  /// What text names, by name ("count" as well, where there is one).
+  std::vector<NoteValue> values{};
 };
 
 /// An X-QSO line of a Cabrillo log: the log's own record of a QSO it does

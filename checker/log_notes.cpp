@@ -23,14 +23,20 @@ std::vector<LogNote> logNotes(const CheckResult& result) {
              " outside the contest period " + timeText(e.periodStart) + " to " +
              timeText(e.periodEnd) +
              " UTC: check the part and year (--part, --year) and the log's "
-             "clock."});
+             "clock.",
+         -1,
+         {{"qsos", std::to_string(wellFormed), true},
+          {"outside", std::to_string(outside), true},
+          {"start", timeText(e.periodStart)},
+          {"end", timeText(e.periodEnd)}}});
   }
   if (malformed > 0) {
     notes.push_back({"dropped",
                      "A written Cabrillo entry leaves out " +
                          counted(malformed, "malformed QSO", "malformed QSOs") +
                          ", which the flagged list names.",
-                     static_cast<int>(malformed)});
+                     static_cast<int>(malformed),
+                     {{"count", std::to_string(malformed), true}}});
   }
   return notes;
 }

@@ -1,5 +1,6 @@
 #include "checker/report.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -72,11 +73,32 @@ const char* reasonOf(const CheckedQso& q, bool warnings) {
   return warnings ? "exchange" : flagName(q.flag);
 }
 
+/// The line of the QSO that the duplicate of index i repeats; 0 for a QSO
+/// that is no duplicate.
+int repeatedLine(const CheckResult& result, size_t i) {
+  auto at = std::lower_bound(
+      result.repeats.begin(), result.repeats.end(), i,
+      [](const Repeat& r, size_t index) { return r.duplicate < index; });
+  if (at == result.repeats.end() || at->duplicate != i) return 0;
+  return result.logged(at->first).line;
+}
+
+/// An exchange as logged: the RST and the serial, a blank between them.
+std::string exchangeText(const ContestLog& log, const LogQso& qso, QsoText rst,
+                         QsoText serial) {
+  std::string text(trimmed(log.text(qso, rst)));
+  std::string_view number = trimmed(log.text(qso, serial));
+  if (!text.empty() && !number.empty()) text += ' ';
+  text += number;
+  return text;
+}
+
 /// Appends the flagged QSOs, or the warnings, as a JSON array.
 void appendQsoList(std::string& json, const CheckResult& result,
                    bool warnings) {
   json += '[';
   bool first = true;
+  const ContestLog& log = *result.log;
   for (size_t i = 0; i < result.checked.size(); ++i) {
     const CheckedQso& q = result.checked[i];
     if (!listed(q, warnings)) continue;
@@ -88,15 +110,123 @@ void appendQsoList(std::string& json, const CheckResult& result,
     json += ", \"line\": ";
     appendNumber(json, qso.line);
     json += ", \"call\": ";
-    appendJsonString(json, result.log->text(qso, QsoText::call));
+    appendJsonString(json, log.text(qso, QsoText::call));
     json += ", \"reason\": ";
     appendJsonString(json, reasonOf(q, warnings));
+    json += ", \"time\": ";
+    appendJsonString(json, qso.malformed ? "" : timeText(qso.time));
+    json += ", \"band\": ";
+    appendJsonString(
+        json, q.band < 0 ? "" : kBandList[static_cast<size_t>(q.band)].label);
+    json += ", \"sent\": ";
+    appendJsonString(
+        json, exchangeText(log, qso, QsoText::sentRst, QsoText::sentSerial));
+    json += ", \"received\": ";
+    appendJsonString(
+        json, exchangeText(log, qso, QsoText::rcvdRst, QsoText::rcvdSerial));
+    if (q.flag == Flag::duplicate) {
+      json += ", \"repeats\": ";
+      appendNumber(json, repeatedLine(result, i));
+    }
     json += '}';
   }
   json += ']';
 }
 
+/// Appends a message {"code", "values"}: the values named, then more, a
+/// text of JSON members of its own ("" for none).
+void appendMessage(std::string& json, bool& first, std::string_view code,
+                   const std::vector<NoteValue>& values,
+                   std::string_view more = "") {
+  if (!first) json += ", ";
+  first = false;
+  json += "{\"code\": ";
+  appendJsonString(json, code);
+  json += ", \"values\": {";
+  bool firstValue = true;
+  for (const NoteValue& v : values) {
+    if (!firstValue) json += ", ";
+    firstValue = false;
+    appendJsonString(json, v.name);
+    json += ": ";
+    if (v.number) {
+      json += v.value;
+    } else {
+      appendJsonString(json, v.value);
+    }
+  }
+  if (!more.empty()) {
+    if (!firstValue) json += ", ";
+    json += more;
+  }
+  json += "}}";
+}
+
+/// The code of a header note: its reason, and for a reason that several
+/// tags can have, the tag in lower case after it ("missing-category-power").
+std::string headerCode(const HeaderNote& note) {
+  std::string code = note.reason;
+  if (code == "missing" || code == "repeated") {
+    code += '-';
+    for (char c : note.tag) {
+      code += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+  }
+  return code;
+}
+
+/// Appends every note of the result as a message: the header's, the
+/// log's, then each flagged QSO and each warning in log order.
+void appendMessages(std::string& json, const CheckResult& result,
+                    const std::vector<HeaderNote>& header,
+                    const std::vector<LogNote>& notes) {
+  json += '[';
+  bool first = true;
+  for (const HeaderNote& note : header) {
+    std::vector<NoteValue> values = {{"tag", note.tag}};
+    values.insert(values.end(), note.values.begin(), note.values.end());
+    std::string lines;
+    if (!note.lines.empty()) {
+      lines = "\"lines\": [";
+      for (size_t j = 0; j < note.lines.size(); ++j) {
+        if (j > 0) lines += ", ";
+        appendNumber(lines, note.lines[j]);
+      }
+      lines += ']';
+    }
+    appendMessage(json, first, headerCode(note), values, lines);
+  }
+  for (const LogNote& note : notes) {
+    appendMessage(json, first, note.reason, note.values);
+  }
+  for (size_t i = 0; i < result.checked.size(); ++i) {
+    const CheckedQso& q = result.checked[i];
+    for (bool warnings : {false, true}) {
+      if (!listed(q, warnings)) continue;
+      const LogQso& qso = result.logged(i);
+      std::vector<NoteValue> values = {
+          {"qso", std::to_string(i + 1), true},
+          {"line", std::to_string(qso.line), true},
+          {"call", std::string(result.log->text(qso, QsoText::call))}};
+      if (q.flag == Flag::duplicate && !warnings) {
+        values.push_back(
+            {"repeats", std::to_string(repeatedLine(result, i)), true});
+      }
+      appendMessage(json, first, reasonOf(q, warnings), values);
+    }
+  }
+  json += ']';
+}
+
 }  // namespace
+
+std::string refusalJson(std::string_view code,
+                        const std::vector<NoteValue>& values) {
+  std::string json = "{\"error\": ";
+  bool first = true;
+  appendMessage(json, first, code, values);
+  return json + "}\n";
+}
 
 std::string jsonString(std::string_view text) {
   std::string s;
@@ -198,7 +328,7 @@ std::string resultJson(const CheckResult& result,
     json += ", \"text\": " + jsonString(note.text) + "}";
   }
   json += "], \"log\": [";
-  std::vector<LogNote> notes = logNotes(result);
+  const std::vector<LogNote> notes = logNotes(result);
   for (size_t i = 0; i < notes.size(); ++i) {
     const LogNote& note = notes[i];
     if (i > 0) json += ", ";
@@ -219,5 +349,7 @@ std::string resultJson(const CheckResult& result,
     }
     json += "]";
   }
-  return json + "}}\n";
+  json += "}, \"messages\": ";
+  appendMessages(json, result, header, notes);
+  return json + "}\n";
 }

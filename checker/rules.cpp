@@ -161,13 +161,13 @@ class WorkedCalls {
       : log_(log), table_(count, log.qsos.size()) {}
 
   /// Remembers the QSO of index i, whose call has that textHash, and gives
-  /// true, unless an earlier remembered QSO has its call.
-  bool firstOnBand(size_t i, uint64_t hash) {
+  /// i, unless an earlier remembered QSO has its call: then that one's index.
+  uint32_t firstOnBand(size_t i, uint64_t hash) {
     std::string_view call = log_.text(log_.qsos[i], QsoText::call);
     auto index = static_cast<uint32_t>(i);
     return table_.findOrAdd(hash, index, [this, call](uint32_t other) {
       return log_.text(log_.qsos[other], QsoText::call) == call;
-    }) == index;
+    });
   }
 
  private:
@@ -191,7 +191,7 @@ using PassedByBand = std::array<std::vector<Passed>, kBands>;
 /// What the check of a band for duplicates finds.
 struct BandFound {
   BandResult result;
-  std::vector<uint32_t> duplicates;      ///< by index, in log order
+  std::vector<Repeat> duplicates;        ///< by index, in log order
   std::vector<uint32_t> newMultipliers;  ///< the first QSO of each entity
 };
 
@@ -320,8 +320,9 @@ BandFound checkBand(const ContestLog& log, const std::vector<Passed>& passed,
   std::vector<bool> counted(entities);  // the entities of the band so far
   for (size_t i = 0; i < passed.size(); ++i) {
     const Passed& p = passed[i];
-    if (!worked.firstOnBand(p.index, p.hash)) {
-      found.duplicates.push_back(p.index);
+    if (uint32_t first = worked.firstOnBand(p.index, p.hash);
+        first != p.index) {
+      found.duplicates.push_back({p.index, first});
       continue;
     }
     BandResult& band = found.result;
@@ -353,18 +354,24 @@ CheckResult checkLog(const ContestLog& log, const Entry& entry,
   for (size_t b = 0; b < kBands; ++b) {
     BandFound found = checkBand(log, passed[b], countries.cty.entities.size());
     result.bands[b] = found.result;
-    for (uint32_t index : found.duplicates) {
+    for (const Repeat& repeat : found.duplicates) {
       // A duplicate counts nothing.
-      CheckedQso& q = result.checked[index];
+      CheckedQso& q = result.checked[repeat.duplicate];
       q.flag = Flag::duplicate;
       q.portable = false;
       q.points = 0;
       q.exchangeWarning = false;
     }
+    result.repeats.insert(result.repeats.end(), found.duplicates.begin(),
+                          found.duplicates.end());
     for (uint32_t index : found.newMultipliers) {
       result.checked[index].newMultiplier = true;
     }
   }
+  std::sort(result.repeats.begin(), result.repeats.end(),
+            [](const Repeat& a, const Repeat& b) {
+              return a.duplicate < b.duplicate;
+            });
   for (const BandResult& band : result.bands) {
     result.qsos += band.qsos;
     result.points += band.points;

@@ -119,6 +119,12 @@ struct BandResult {
   std::array<int, kPeriodHours> hours{};
 };
 
+/// A duplicate and the QSO it repeats: the first on its band with its call.
+struct Repeat {
+  uint32_t duplicate;  ///< index of the duplicate in the log
+  uint32_t first;      ///< index of the QSO it repeats
+};
+
 struct CheckResult {
   const ContestLog* log = nullptr;  ///< the log checked
   Entry entry;
@@ -128,6 +134,7 @@ struct CheckResult {
   int multipliers = 0;
   int64_t score = 0;
   std::vector<CheckedQso> checked;  ///< every QSO of the log, in log order
+  std::vector<Repeat> repeats;      ///< one for each duplicate, by its index
 
   /// The QSO as logged that checked[i] stands for.
   const LogQso& logged(size_t i) const { return log->qsos[i]; }

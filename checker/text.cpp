@@ -148,6 +148,40 @@ void dropByteOrderMark(std::string_view& text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
 }
 
+TextKind textKindOf(std::string_view bytes) {
+  dropByteOrderMark(bytes);
+  if (bytes.find_first_not_of(" \t\r\n\f\x1A") == std::string_view::npos) {
+    return TextKind::empty;
+  }
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    return TextKind::utf16;
+  }
+  // Enough to tell, yet a large file is not read through.
+  std::string_view head = bytes.substr(0, 4096);
+  size_t nulAt[2] = {0, 0};
+  bool control = false;
+  for (size_t i = 0; i < head.size(); ++i) {
+    auto c = static_cast<unsigned char>(head[i]);
+    if (c == 0) {
+      ++nulAt[i % 2];
+    } else if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' &&
+                c != 0x1A) ||
+               c == 0x7F) {
+      control = true;
+    }
+  }
+  // Text of Latin letters in UTF-16 without a mark: a NUL in every other
+  // byte, and none in the others.
+  size_t pairs = head.size() / 2;
+  for (int parity : {0, 1}) {
+    if (pairs >= 2 && nulAt[1 - parity] == 0 &&
+        nulAt[parity] * 10 >= pairs * 9) {
+      return TextKind::utf16;
+    }
+  }
+  return control || nulAt[0] + nulAt[1] > 0 ? TextKind::binary : TextKind::text;
+}
+
 bool LineSplitter::next(std::string_view& line) {
   if (from >= text.size()) return false;
   size_t end = firstOfBytes<kLineEnds>(text, from, text.size());

@@ -71,6 +71,19 @@ std::string withoutControls(std::string_view text);
 /// the start of a text file, where text begins with one.
 void dropByteOrderMark(std::string_view& text);
 
+/// What a file holds that reads as no log, so that a refusal can say why.
+enum class TextKind : uint8_t {
+  text,    ///< a text of one byte per character, of no log's format
+  empty,   ///< nothing, or blanks and line ends alone
+  utf16,   ///< a UTF-16 text: its byte order mark, or every other byte NUL
+  binary,  ///< NUL bytes or other controls that no text holds (an image)
+};
+
+/// The kind of the bytes of a file, from its first few KiB. A UTF-8 byte
+/// order mark counts as nothing; tab, line ends, form feed and the DOS end
+/// of file (0x1A) are a text's.
+TextKind textKindOf(std::string_view bytes);
+
 /// The lines of a text, each without its end: a line ends at CR LF, at LF
 /// or at a lone CR (the line ends of DOS, Unix and the old Macintosh). Each
 /// byte is looked at once, so the cost stays linear whatever the line ends.

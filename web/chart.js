@@ -12,21 +12,28 @@ function svgElement(name, attributes, text) {
   return e;
 }
 
-// Draws into container (emptied first); nothing when hours is absent.
-function drawRateChart(container, bands, hours, t) {
+// Draws into container (emptied first); nothing when hours is absent. The
+// chart is drawn as wide as the container, so that its text keeps its size
+// on a narrow screen; the hours are told as UTC clock times from the
+// period's first hour (firstHour), and only the bands worked have a colour
+// in the legend.
+function drawRateChart(container, bands, hours, t, firstHour = 0) {
   container.replaceChildren();
   if (!hours) return;
-  const names = bands.filter((b) => Array.isArray(hours[b]));
+  const all = bands.filter((b) => Array.isArray(hours[b]));
   const totals = Array.from({length: 24}, (_, h) =>
-    names.reduce((n, b) => n + (hours[b][h] || 0), 0));
+    all.reduce((n, b) => n + (hours[b][h] || 0), 0));
+  const clock = (h) => `${String((firstHour + h) % 24).padStart(2, "0")}:00`;
   const most = Math.max(1, ...totals);
   // A scale step of 1, 2 or 5 times a power of ten, some five lines high.
   const rough = most / 5;
   const power = Math.pow(10, Math.floor(Math.log10(rough || 1)));
-  const step = [1, 2, 5, 10].map((m) => m * power).find((s) => s >= rough) || 1;
+  // QSOs are whole: no step below 1.
+  const step = Math.max(1, [1, 2, 5, 10].map((m) => m * power).find((s) => s >= rough) || 1);
   const top = Math.ceil(most / step) * step;
 
-  const width = 720, height = 260, left = 44, right = 110, bottom = 28, upper = 10;
+  const width = Math.round(Math.max(280, Math.min(720, container.clientWidth || 720)));
+  const height = 260, left = 44, right = 70, bottom = 28, upper = 10;
   const plotW = width - left - right, plotH = height - upper - bottom;
   const barW = plotW / 24;
   const y = (n) => upper + plotH - (n / top) * plotH;
@@ -42,8 +49,8 @@ function drawRateChart(container, bands, hours, t) {
   for (let h = 0; h < 24; ++h) {
     let below = 0;
     const group = svgElement("g", {});
-    group.appendChild(svgElement("title", {}, `${t.rateAxis(h)}: ${totals[h]}`));
-    names.forEach((b, i) => {
+    group.appendChild(svgElement("title", {}, `${clock(h)} UTC: ${totals[h]}`));
+    all.forEach((b, i) => {
       const n = hours[b][h] || 0;
       if (n === 0) return;
       group.appendChild(svgElement("rect", {
@@ -53,14 +60,18 @@ function drawRateChart(container, bands, hours, t) {
       below += n;
     });
     svg.appendChild(group);
-    if (h % 3 === 0) {
-      svg.appendChild(svgElement("text", {x: left + (h + 0.5) * barW, y: height - 10, "text-anchor": "middle"}, String(h)));
+    // A label every three hours, or six where the chart is narrow.
+    const every = plotW < 400 ? 6 : 3;
+    if (h % every === 0) {
+      svg.appendChild(svgElement("text", {x: left + (h + 0.5) * barW, y: height - 10, "text-anchor": "middle"}, clock(h)));
     }
   }
-  names.forEach((b, i) => {
-    const ly = upper + 8 + i * 20;
-    svg.appendChild(svgElement("rect", {x: width - right + 16, y: ly - 10, width: 12, height: 12, style: `fill: var(--band-${i})`}));
-    svg.appendChild(svgElement("text", {x: width - right + 34, y: ly}, `${b} m`));
+  let row = 0;
+  all.forEach((b, i) => {
+    if (!hours[b].some((n) => n > 0)) return;
+    const ly = upper + 8 + row++ * 20;
+    svg.appendChild(svgElement("rect", {x: width - right + 10, y: ly - 10, width: 12, height: 12, style: `fill: var(--band-${i})`}));
+    svg.appendChild(svgElement("text", {x: width - right + 28, y: ly}, `${b} m`));
   });
   container.appendChild(svg);
 }

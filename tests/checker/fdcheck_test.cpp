@@ -67,11 +67,12 @@ constexpr const char* kCw2026 =
     "\"period\": {\"start\": \"2026-06-06 15:00\", \"end\": "
     "\"2026-06-07 14:59\"}";
 
-/// The JSON object without the "line" of each flagged QSO and warning:
-/// those are the lines of each file, so a log and the entry written from it
-/// differ there alone.
+/// The JSON object without the "line" of each flagged QSO and warning and
+/// the "repeats" of each duplicate: those are the lines of each file, so a
+/// log and the entry written from it differ there alone.
 std::string withoutLines(const std::string& json) {
-  return std::regex_replace(json, std::regex(R"(, "line": \d+)"), "");
+  return std::regex_replace(json, std::regex(R"re(, "(line|repeats)": \d+)re"),
+                            "");
 }
 
 /// Each band's list in "hours" sums to its "qsos" under "bands", and has 24
@@ -100,6 +101,20 @@ void expectHoursSumToQsos(const std::string& json) {
   }
 }
 
+/// The duplicate of the worked examples: QSO 3 on 40 m repeats QSO 2.
+constexpr const char* kDuplicateJson =
+    "{\"qso\": 3, \"line\": 7, \"call\": \"DL1ABC\", \"reason\": "
+    "\"duplicate\", \"time\": \"2026-06-06 15:20\", \"band\": \"40\", "
+    "\"sent\": \"599 003\", \"received\": \"599 013\", \"repeats\": 6}";
+
+/// The messages of the worked examples: the class missing, the duplicate.
+constexpr const char* kWorkedMessages =
+    "\"messages\": [{\"code\": \"missing-category-operator\", \"values\": "
+    "{\"tag\": \"CATEGORY-OPERATOR\"}}, {\"code\": "
+    "\"missing-category-power\", \"values\": {\"tag\": \"CATEGORY-POWER\"}}, "
+    "{\"code\": \"duplicate\", \"values\": {\"qso\": 3, \"line\": 7, "
+    "\"call\": \"DL1ABC\", \"repeats\": 6}}]";
+
 TEST(Fdcheck, WorkedExamplesAsJson) {
   ContestDir dir;
   ProgramRun portable =
@@ -115,13 +130,12 @@ TEST(Fdcheck, WorkedExamplesAsJson) {
                     "{\"qsos\": 2, \"points\": 9, \"multipliers\": 1}", kNone,
                     kNone) +
           ", \"qsos\": 6, \"points\": 19, \"multipliers\": 3, "
-          "\"score\": 57, \"flagged\": [{\"qso\": 3, \"line\": 7, "
-          "\"call\": \"DL1ABC\", \"reason\": \"duplicate\"}], "
-          "\"warnings\": [], \"header\": [" +
-          kNoClassJson + "], \"log\": [], " + kCw2026 + ", " +
+          "\"score\": 57, \"flagged\": [" +
+          kDuplicateJson + "], \"warnings\": [], \"header\": [" + kNoClassJson +
+          "], \"log\": [], " + kCw2026 + ", " +
           hoursJson(hourList({}), hourList({{0, 1}}), hourList({{0, 3}}),
                     hourList({{0, 1}, {1, 1}}), hourList({}), hourList({})) +
-          "}\n");
+          ", " + kWorkedMessages + "}\n");
 
   ProgramRun fixed =
       fdcheck({"--json", "--cty=" + kCty, checkerFixture("worked-fixed.log")});
@@ -135,13 +149,12 @@ TEST(Fdcheck, WorkedExamplesAsJson) {
                     "{\"qsos\": 2, \"points\": 6, \"multipliers\": 1}", kNone,
                     kNone) +
           ", \"qsos\": 6, \"points\": 10, \"multipliers\": 3, "
-          "\"score\": 30, \"flagged\": [{\"qso\": 3, \"line\": 7, "
-          "\"call\": \"DL1ABC\", \"reason\": \"duplicate\"}], "
-          "\"warnings\": [], \"header\": [" +
-          kNoClassJson + "], \"log\": [], " + kCw2026 + ", " +
+          "\"score\": 30, \"flagged\": [" +
+          kDuplicateJson + "], \"warnings\": [], \"header\": [" + kNoClassJson +
+          "], \"log\": [], " + kCw2026 + ", " +
           hoursJson(hourList({}), hourList({{0, 1}}), hourList({{0, 3}}),
                     hourList({{0, 1}, {1, 1}}), hourList({}), hourList({})) +
-          "}\n");
+          ", " + kWorkedMessages + "}\n");
 }
 
 TEST(Fdcheck, TextResultWithFlagsAndWarnings) {
@@ -220,13 +233,19 @@ TEST(Fdcheck, PeriodHoursAndLinesAsJson) {
           ", \"qsos\": 4, \"points\": 11, \"multipliers\": 3, "
           "\"score\": 33, \"flagged\": ["
           "{\"qso\": 2, \"line\": 7, \"call\": \"DL2ABC\", "
-          "\"reason\": \"outside-period\"}, "
+          "\"reason\": \"outside-period\", \"time\": \"2026-06-06 14:59\", "
+          "\"band\": \"40\", \"sent\": \"599 2\", \"received\": \"599 2\"}, "
           "{\"qso\": 4, \"line\": 9, \"call\": \"DL3ABC\", "
-          "\"reason\": \"outside-period\"}, "
+          "\"reason\": \"outside-period\", \"time\": \"2026-06-07 15:00\", "
+          "\"band\": \"80\", \"sent\": \"599 4\", \"received\": \"599 4\"}, "
           "{\"qso\": 7, \"line\": 12, \"call\": \"DL5ABC\", "
-          "\"reason\": \"duplicate\"}], "
+          "\"reason\": \"duplicate\", \"time\": \"2026-06-06 22:10\", "
+          "\"band\": \"80\", \"sent\": \"599 7\", \"received\": \"599 7\", "
+          "\"repeats\": 11}], "
           "\"warnings\": [{\"qso\": 3, \"line\": 8, \"call\": \"K1ABC\", "
-          "\"reason\": \"exchange\"}], \"header\": [], \"log\": [], "
+          "\"reason\": \"exchange\", \"time\": \"2026-06-07 14:59\", "
+          "\"band\": \"20\", \"sent\": \"599 3\", \"received\": \"59 3\"}], "
+          "\"header\": [], \"log\": [], "
           "\"period\": {\"start\": \"2026-06-06 15:00\", "
           "\"end\": \"2026-06-07 14:59\"}, "
           "\"hours\": {"
@@ -241,7 +260,16 @@ TEST(Fdcheck, PeriodHoursAndLinesAsJson) {
           "\"15\": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
           "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0], "
           "\"10\": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
-          "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]}}\n");
+          "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]}, "
+          "\"messages\": ["
+          "{\"code\": \"outside-period\", \"values\": {\"qso\": 2, "
+          "\"line\": 7, \"call\": \"DL2ABC\"}}, "
+          "{\"code\": \"exchange\", \"values\": {\"qso\": 3, \"line\": 8, "
+          "\"call\": \"K1ABC\"}}, "
+          "{\"code\": \"outside-period\", \"values\": {\"qso\": 4, "
+          "\"line\": 9, \"call\": \"DL3ABC\"}}, "
+          "{\"code\": \"duplicate\", \"values\": {\"qso\": 7, \"line\": 12, "
+          "\"call\": \"DL5ABC\", \"repeats\": 11}}]}\n");
 }
 
 TEST(Fdcheck, ExitStatusesAndMessages) {
@@ -407,6 +435,117 @@ TEST(Fdcheck, NoCountryFileSaysWhereToGetOne) {
       runWithoutPackagedCty(builtProgram("fdcheck"), {"--json", log}, why);
   EXPECT_EQ(here.status, 0) << here.err;
   EXPECT_EQ(here.out, fdcheck({"--json", "--cty", kCty, log}).out);
+}
+
+// A file that is no log says what it is instead, on standard error and,
+// under --json, as a code on standard output.
+TEST(Fdcheck, RefusalsSayWhatTheFileIs) {
+  using namespace std::string_literals;
+  ContestDir dir;
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* code;
+    const char* words;
+  } files[] = {
+      {"empty.log", "", "empty", "the file is empty"},
+      {"blank.log", "\n\n", "empty", "the file is empty"},
+      {"photo.jpg", "\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01"s, "binary",
+       "a binary file (an image, a program or an archive), not a log"},
+      {"wide.cbr", "\xFF\xFES\0T\0A\0R\0T\0"s, "utf-16",
+       "a UTF-16 text file, neither a Cabrillo log nor an ADIF file; save it "
+       "as UTF-8 or Latin-1"},
+      {"notes.txt", "just some notes\n", "not-a-log",
+       "neither a Cabrillo log nor an ADIF file"},
+  };
+  for (const auto& f : files) {
+    writeFile(f.name, f.bytes);
+    const std::string line = std::string(f.name) + ": " + f.words;
+    ProgramRun text = fdcheck({"--cty", kCty, f.name});
+    EXPECT_EQ(text.status, 1) << f.name;
+    EXPECT_EQ(text.err, "fdcheck: " + line + "\n") << f.name;
+    EXPECT_EQ(text.out, "") << f.name;
+    ProgramRun json = fdcheck({"--json", "--cty", kCty, f.name});
+    EXPECT_EQ(json.status, 1) << f.name;
+    EXPECT_EQ(json.err, text.err) << f.name;
+    EXPECT_EQ(json.out, std::string("{\"error\": {\"code\": \"") + f.code +
+                            "\", \"values\": {\"file\": \"" + f.name +
+                            "\", \"text\": \"" + line + "\"}}}\n")
+        << f.name;
+  }
+}
+
+// Every refusal under --json gives its code; the line on standard error
+// stays as it is without --json.
+TEST(Fdcheck, RefusalsAsJson) {
+  ContestDir dir;
+  writeFile("nocall.log",
+            "START-OF-LOG: 3.0\nQSO: 7010 CW 2026-06-06 1500\nEND-OF-LOG:\n");
+  writeFile("empty-cty.dat", "\n\n");
+  const std::string log = checkerFixture("worked-portable.log");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+  } cases[] = {
+      {{"--cty", kCty, "nocall.log"},
+       2,
+       "{\"error\": {\"code\": \"no-call\", \"values\": {\"file\": "
+       "\"nocall.log\", \"text\": \"nocall.log names no own call; give it "
+       "with --call\"}}}\n"},
+      {{"--cty", kCty, "missing.log"},
+       1,
+       "{\"error\": {\"code\": \"unreadable\", \"values\": {\"file\": "
+       "\"missing.log\", \"text\": \"missing.log: No such file or "
+       "directory\"}}}\n"},
+      {{"--cty", "empty-cty.dat", log},
+       1,
+       "{\"error\": {\"code\": \"country-file\", \"values\": {\"file\": "
+       "\"empty-cty.dat\", \"text\": \"empty-cty.dat: no entity of a cty.dat "
+       "in it\"}}}\n"},
+      {{"--station", "mobile", log},
+       2,
+       "{\"error\": {\"code\": \"usage\", \"values\": {\"text\": "
+       "\"--station takes portable or fixed, not 'mobile'\"}}}\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--json"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ProgramRun json = fdcheck(args);
+    ProgramRun text = fdcheck(c.args);
+    EXPECT_EQ(json.status, c.status) << c.args.back();
+    EXPECT_EQ(json.out, c.out) << c.args.back();
+    EXPECT_EQ(text.status, c.status) << c.args.back();
+    EXPECT_EQ(text.out, "") << c.args.back();
+    EXPECT_EQ(json.err, text.err) << c.args.back();
+  }
+}
+
+// Header notes and log notes as messages, with what they name.
+TEST(Fdcheck, NotesAsMessages) {
+  ContestDir dir;
+  writeFile("log.cbr",
+            "START-OF-LOG: 3.0\n"
+            "CONTEST: CQ-WPX-CW\n"
+            "CALLSIGN: DK1ABC/P\n"
+            "CALLSIGN: DK2ABC/P\n"
+            "CATEGORY-OPERATOR: SINGLE-OP\n"
+            "CATEGORY-POWER: LOW\n"
+            "QSO:  7010 CW 2026-06-06 1500 DK1ABC/P 599 1 DL1ABC 599 1\n"
+            "END-OF-LOG:\n"
+            "QSO:  7010 CW 2026-06-06 1501 DK1ABC/P 599 2 DL2ABC 599 2\n");
+  ProgramRun r = fdcheck({"--json", "--cty", kCty, "log.cbr"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(
+      r.out.find("\"messages\": ["
+                 "{\"code\": \"other-contest\", \"values\": {\"tag\": "
+                 "\"CONTEST\", \"contest\": \"CQ-WPX-CW\"}}, "
+                 "{\"code\": \"repeated-callsign\", \"values\": {\"tag\": "
+                 "\"CALLSIGN\", \"count\": 2, \"line\": 3, \"value\": "
+                 "\"DK1ABC/P\", \"lines\": [3, 4]}}, "
+                 "{\"code\": \"after-end\", \"values\": {\"count\": 1}}]}\n"),
+      std::string::npos)
+      << r.out;
 }
 
 // A log whose lines end with a lone CR, or with CR LF, is the same log: it
@@ -601,6 +740,7 @@ TEST(Fdcheck, ALogWithoutQsos) {
   const struct {
     std::vector<std::string> args;
     const char* message;
+    const char* out = "";  // the refusal as JSON, under --json
   } cases[] = {
       {{"header.adi"}, "fdcheck: header.adi: no QSO in the log\n"},
       {{"eor.adi"}, "fdcheck: eor.adi: no QSO in the log\n"},
@@ -610,7 +750,9 @@ TEST(Fdcheck, ALogWithoutQsos) {
       {{"./other.cbr"}, "fdcheck: ./other.cbr: no QSO in the log\n"},
       {{"ct/"}, "fdcheck: ct/: no QSO in the log\n"},
       {{"--json", "--cabrillo", "entry.cbr", "ct"},
-       "fdcheck: ct: no QSO in the log\n"},
+       "fdcheck: ct: no QSO in the log\n",
+       "{\"error\": {\"code\": \"no-qso\", \"values\": {\"file\": \"ct\", "
+       "\"text\": \"ct: no QSO in the log\"}}}\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"--cty", kCty};
@@ -618,7 +760,7 @@ TEST(Fdcheck, ALogWithoutQsos) {
     ProgramRun r = fdcheck(args);
     EXPECT_EQ(r.status, 1) << c.args.back();
     EXPECT_EQ(r.err, c.message);
-    EXPECT_EQ(r.out, "") << c.args.back();
+    EXPECT_EQ(r.out, c.out) << c.args.back();
   }
   EXPECT_FALSE(fileExists("entry.cbr"));
 }
@@ -1114,9 +1256,16 @@ TEST(Fdcheck, ControlCharactersOfTheLogReachNoTerminal) {
   ProgramRun json = fdcheck({"--json", "--cty", kCty, "log.cbr"});
   ASSERT_EQ(json.status, 0) << json.err;
   EXPECT_NE(json.out.find("{\"qso\": 2, \"line\": 7, \"call\": "
-                          "\"DL2\\u001b[31MX\", \"reason\": \"malformed\"}, "
+                          "\"DL2\\u001b[31MX\", \"reason\": \"malformed\", "
+                          "\"time\": \"\", \"band\": \"40\", \"sent\": "
+                          "\"599 2\", \"received\": \"599 2\"}, "
                           "{\"qso\": 3, \"line\": 8, \"call\": "
-                          "\"DL3\\u009b1M\", \"reason\": \"malformed\"}"),
+                          "\"DL3\\u009b1M\", \"reason\": \"malformed\""),
+            std::string::npos)
+      << json.out;
+  // The exchange as logged, its escape shown as one.
+  EXPECT_NE(json.out.find("\"sent\": \"5\\u001b9 5\\u001b\", "
+                          "\"received\": \"5\\u001b9 5\"}"),
             std::string::npos)
       << json.out;
 
@@ -1489,6 +1638,19 @@ TEST(Fdcheck, DoubtsAboutTheWholeLog) {
             "\"dropped\", \"text\": \"A written Cabrillo entry leaves out 1 "
             "malformed QSO, which the flagged list names.\", \"count\": "
             "1}]");
+  EXPECT_NE(json.out.find("{\"code\": \"period\", \"values\": {\"qsos\": 2, "
+                          "\"outside\": 2, \"start\": \"2025-06-07 15:00\", "
+                          "\"end\": \"2025-06-08 14:59\"}}, {\"code\": "
+                          "\"dropped\", \"values\": {\"count\": 1}}"),
+            std::string::npos)
+      << json.out;
+  // The binary log's note names the file as the directory holds it.
+  ProgramRun ctJson = fdcheck({"--json", "--cty", kCty, "ct"});
+  EXPECT_NE(ctJson.out.find("{\"code\": \"binary-log\", \"values\": "
+                            "{\"records\": 2, \"qsos\": 6, \"file\": "
+                            "\"FDCW26.BIN\"}}"),
+            std::string::npos)
+      << ctJson.out;
 
   std::filesystem::remove("ct/FDCW26.BIN");
   ProgramRun missing = fdcheck({"--cty", kCty, "ct"});
@@ -1568,8 +1730,12 @@ TEST(Fdcheck, SampleLogFromEverySource) {
                              samples + "log-CW.adi"});
   EXPECT_EQ(adif.status, 0) << adif.err;
   EXPECT_EQ(withoutLines(adif.out), withoutLines(ct.out));
+  // The entry writes serials in four digits: its exchanges as logged are
+  // its own.
   ProgramRun again = fdcheck({"--json", "--cty", real, "entry.cbr"});
-  EXPECT_EQ(withoutLines(again.out), withoutLines(ct.out));
+  const std::regex exchanges(R"re(, "(sent|received)": "[^"]*")re");
+  EXPECT_EQ(std::regex_replace(withoutLines(again.out), exchanges, ""),
+            std::regex_replace(withoutLines(ct.out), exchanges, ""));
   expectHoursSumToQsos(ct.out);
 }
 

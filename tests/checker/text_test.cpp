@@ -117,6 +117,38 @@ TEST(CheckerText, ControlCharactersHaveOneDefinition) {
 
 }  // namespace
 
+// Files that read as no log, told apart by their first bytes.
+TEST(CheckerText, KindsOfFilesThatAreNoLog) {
+  using namespace std::string_literals;
+  const struct {
+    std::string bytes;
+    TextKind kind;
+  } cases[] = {
+      {"", TextKind::empty},
+      {" \r\n\t\n", TextKind::empty},
+      {"\xEF\xBB\xBF", TextKind::empty},
+      {"\xEF\xBB\xBF\n\x1A", TextKind::empty},
+      {"just some notes\n", TextKind::text},
+      {"Gr\xFC\xDF"
+       "e, \xC3\xA4\f\x1A",
+       TextKind::text},
+      {"\xFF\xFE<\0E\0", TextKind::utf16},
+      {"\xFE\xFF\0<\0E", TextKind::utf16},
+      // Without a mark: a NUL in every other byte, little or big endian.
+      {"Q\0S\0O\0:\0"s, TextKind::utf16},
+      {"\0Q\0S\0O\0:"s, TextKind::utf16},
+      // A JPEG's, a PNG's and a ZIP's first bytes.
+      {"\xFF\xD8\xFF\xE0\0\x10JFIF\0"s, TextKind::binary},
+      {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s, TextKind::binary},
+      {"PK\x03\x04\x14\0\0\0\x08\0"s, TextKind::binary},
+      {"text with one escape \x1B[0m\n", TextKind::binary},
+      {"Q\0"s, TextKind::binary},  // too short to tell UTF-16
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(textKindOf(c.bytes), c.kind) << escapedControls(c.bytes);
+  }
+}
+
 TEST(CheckerText, MegahertzAsHz) {
   const struct {
     const char* text;
