@@ -147,10 +147,6 @@ CallKind callKindOf(std::string_view text, const char* end) {
           maskOfBytes<kSmallLetters>(readable, 0, text.size()) != 0};
 }
 
-/// The field each QsoText stands in.
-constexpr std::array<uint8_t, kQsoTexts> kFieldOfText = {0, 1, 4, 5, 6,
-                                                         7, 8, 9, 10};
-
 /// The date a QSO line gave last, and what it read as: the QSOs of a log
 /// come mostly on one date, which is then not read again.
 struct LastDate {
@@ -193,11 +189,17 @@ void readQso(ContestLog& log, std::string_view fieldsText, int lineNumber,
   CallKind worked = callKindOf(view(7), fileEnd);
   qso.malformed = f.count < kNeededFields || !sent.call || !worked.call ||
                   !readMoment(view(2), view(3), lastDate, qso.time);
-  QsoTexts texts{};
-  for (size_t text = 0; text < kQsoTexts; ++text) {
-    // The frequency's text is kept only when it is no number of kHz.
-    if (text != 0 || frequencyText) texts[text] = view(kFieldOfText[text]);
-  }
+  // The texts in QsoText's order, from the fields of the line (the
+  // frequency's only when it is no number of kHz).
+  QsoTexts texts = {frequencyText ? view(0) : std::string_view(),
+                    view(1),
+                    view(4),
+                    view(5),
+                    view(6),
+                    view(7),
+                    view(8),
+                    view(9),
+                    view(10)};
   if (!sent.small && !worked.small) {
     log.setTexts(qso, texts, fieldsText);
     return;

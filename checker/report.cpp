@@ -1,6 +1,7 @@
 #include "checker/report.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -29,13 +30,21 @@ void appendNumber(std::string& out, long long n) {
   out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
 }
 
-/// Appends jsonString(text).
-void appendJsonString(std::string& s, std::string_view text) {
-  s += '"';
+/// The bytes a JSON string holds as they are: printable ASCII but the
+/// quote and the backslash.
+constexpr auto kPlainJson = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c) plain[static_cast<size_t>(c)] = true;
+  plain['"'] = plain['\\'] = false;
+  return plain;
+}();
+
+/// Appends text as the inside of a JSON string literal, escaped.
+void appendJsonText(std::string& s, std::string_view text) {
   size_t kept = 0;  // the bytes from kept up to i stand as they are
   for (size_t i = 0; i < text.size();) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+    if (kPlainJson[c]) {
       ++i;
       continue;
     }
@@ -62,6 +71,12 @@ void appendJsonString(std::string& s, std::string_view text) {
     kept = i;
   }
   s += text.substr(kept);
+}
+
+/// Appends jsonString(text).
+void appendJsonString(std::string& s, std::string_view text) {
+  s += '"';
+  appendJsonText(s, text);
   s += '"';
 }
 
@@ -83,14 +98,17 @@ int repeatedLine(const CheckResult& result, size_t i) {
   return result.logged(at->first).line;
 }
 
-/// An exchange as logged: the RST and the serial, a blank between them.
-std::string exchangeText(const ContestLog& log, const LogQso& qso, QsoText rst,
-                         QsoText serial) {
-  std::string text(trimmed(log.text(qso, rst)));
+/// Appends an exchange as logged as a JSON string: the RST and the
+/// serial, a blank between them.
+void appendExchange(std::string& json, const ContestLog& log, const LogQso& qso,
+                    QsoText rst, QsoText serial) {
+  std::string_view rstText = trimmed(log.text(qso, rst));
   std::string_view number = trimmed(log.text(qso, serial));
-  if (!text.empty() && !number.empty()) text += ' ';
-  text += number;
-  return text;
+  json += '"';
+  appendJsonText(json, rstText);
+  if (!rstText.empty() && !number.empty()) json += ' ';
+  appendJsonText(json, number);
+  json += '"';
 }
 
 /// Appends the flagged QSOs, or the warnings, as a JSON array.
@@ -114,16 +132,16 @@ void appendQsoList(std::string& json, const CheckResult& result,
     json += ", \"reason\": ";
     appendJsonString(json, reasonOf(q, warnings));
     json += ", \"time\": ";
-    appendJsonString(json, qso.malformed ? "" : timeText(qso.time));
+    json += '"';
+    if (!qso.malformed) appendTime(json, qso.time);
+    json += '"';
     json += ", \"band\": ";
     appendJsonString(
         json, q.band < 0 ? "" : kBandList[static_cast<size_t>(q.band)].label);
     json += ", \"sent\": ";
-    appendJsonString(
-        json, exchangeText(log, qso, QsoText::sentRst, QsoText::sentSerial));
+    appendExchange(json, log, qso, QsoText::sentRst, QsoText::sentSerial);
     json += ", \"received\": ";
-    appendJsonString(
-        json, exchangeText(log, qso, QsoText::rcvdRst, QsoText::rcvdSerial));
+    appendExchange(json, log, qso, QsoText::rcvdRst, QsoText::rcvdSerial);
     if (q.flag == Flag::duplicate) {
       json += ", \"repeats\": ";
       appendNumber(json, repeatedLine(result, i));
@@ -203,16 +221,24 @@ void appendMessages(std::string& json, const CheckResult& result,
     const CheckedQso& q = result.checked[i];
     for (bool warnings : {false, true}) {
       if (!listed(q, warnings)) continue;
+      // Written as appendMessage writes it, without the values' texts made
+      // first: a large log has thousands.
       const LogQso& qso = result.logged(i);
-      std::vector<NoteValue> values = {
-          {"qso", std::to_string(i + 1), true},
-          {"line", std::to_string(qso.line), true},
-          {"call", std::string(result.log->text(qso, QsoText::call))}};
+      if (!first) json += ", ";
+      first = false;
+      json += "{\"code\": ";
+      appendJsonString(json, reasonOf(q, warnings));
+      json += ", \"values\": {\"qso\": ";
+      appendNumber(json, static_cast<long long>(i + 1));
+      json += ", \"line\": ";
+      appendNumber(json, qso.line);
+      json += ", \"call\": ";
+      appendJsonString(json, result.log->text(qso, QsoText::call));
       if (q.flag == Flag::duplicate && !warnings) {
-        values.push_back(
-            {"repeats", std::to_string(repeatedLine(result, i)), true});
+        json += ", \"repeats\": ";
+        appendNumber(json, repeatedLine(result, i));
       }
-      appendMessage(json, first, reasonOf(q, warnings), values);
+      json += "}}";
     }
   }
   json += ']';
@@ -296,6 +322,13 @@ std::string resultJson(const CheckResult& result,
       "{\"call\": " + jsonString(e.call) + ", \"part\": \"" + partWord(e.part) +
       "\", \"year\": " + std::to_string(e.year) + ", \"station\": \"" +
       stationName(e.portable) + "\", \"bands\": {";
+  // Room for every flagged QSO and warning, listed and told as a message,
+  // at once: a large log has thousands.
+  size_t listed = 0;
+  for (const CheckedQso& q : result.checked) {
+    listed += (q.flag != Flag::none) + q.exchangeWarning;
+  }
+  json.reserve(4096 + listed * 384);
   for (int k = 0; k < kBands; ++k) {
     int b = bandFromLowest(k);
     const BandResult& band = result.bands[b];

@@ -14,10 +14,37 @@ struct QsoTime {
   int8_t minute = 0;  ///< 0 to 59
 };
 
+/// Appends the moment as "YYYY-MM-DD HH:MM" to text. Inline and by its
+/// digits: a report writes one for each QSO it lists.
+inline void appendTime(std::string& text, const QsoTime& t) {
+  bool plain = t.year >= 0 && t.year <= 9999 && t.month >= 0 && t.day >= 0 &&
+               t.hour >= 0 && t.minute >= 0 && t.month <= 99 && t.day <= 99 &&
+               t.hour <= 99 && t.minute <= 99;
+  if (!plain) {
+    char odd[32];
+    std::snprintf(odd, sizeof odd, "%04d-%02d-%02d %02d:%02d", t.year, t.month,
+                  t.day, t.hour, t.minute);
+    text += odd;
+    return;
+  }
+  char digits[16] = {'0', '0', '0', '0', '-', '0', '0', '-',
+                     '0', '0', ' ', '0', '0', ':', '0', '0'};
+  auto put = [&digits](size_t at, int value, int count) {
+    for (int i = count - 1; i >= 0; --i, value /= 10) {
+      digits[at + static_cast<size_t>(i)] = static_cast<char>('0' + value % 10);
+    }
+  };
+  put(0, t.year, 4);
+  put(5, t.month, 2);
+  put(8, t.day, 2);
+  put(11, t.hour, 2);
+  put(14, t.minute, 2);
+  text.append(digits, sizeof digits);
+}
+
 /// The moment as "YYYY-MM-DD HH:MM".
 inline std::string timeText(const QsoTime& t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month,
-                t.day, t.hour, t.minute);
+  std::string text;
+  appendTime(text, t);
   return text;
 }
