@@ -11,6 +11,7 @@
 #include "checker/cabrillo_writer.h"
 #include "checker/ct_reader.h"
 #include "checker/entry_header.h"
+#include "checker/log_inputs.h"
 #include "checker/options.h"
 #include "checker/report.h"
 #include "checker/rules.h"
@@ -21,8 +22,6 @@
 #include "platform/platform.h"
 
 namespace {
-
-constexpr const char* kPackageCty = "/usr/share/hamradio-files/cty.dat";
 
 constexpr const char* kProgram = "fdcheck";
 
@@ -43,39 +42,6 @@ int usageError(const std::string& message) {
 
 bool isDirectory(const std::string& path) {
   return platform::entryKind(path) == platform::EntryKind::directory;
-}
-
-// The log at path: a CT directory, or a Cabrillo or ADIF file.
-bool readLog(const std::string& path, int year, ContestLog& log,
-             std::string& error) {
-  if (isDirectory(path)) return readCtDirectory(path, year, log, error);
-  FileView file;
-  if (!platform::viewWholeFile(path, file, error, kMaxLogFileBytes)) {
-    return false;
-  }
-  if (!readLogBytes(std::move(file), log)) {
-    error = path + ": neither a Cabrillo log nor an ADIF file";
-    return false;
-  }
-  return true;
-}
-
-bool readCountries(const std::string& path, CountryTable& table,
-                   std::string& error) {
-  // The table keeps the file's bytes as its aliases' texts, mapped where
-  // the file is large enough, without a copy.
-  FileView file;
-  if (!platform::viewWholeFile(path, file, error, kMaxCtyDatBytes)) {
-    return false;
-  }
-  dropByteOrderMark(file.bytes);
-  table = countryTableOf(std::move(file));
-  // Another file in cty.dat's place would give a score without a word.
-  if (!table.cty.fault.empty()) {
-    error = path + ": " + table.cty.fault;
-    return false;
-  }
-  return true;
 }
 
 // A file the run reads, and what it is to the run.
@@ -247,11 +213,7 @@ int takeOptions(const std::vector<std::string>& args, Options& options) {
 int findFiles(Run& run) {
   const Options& options = run.options;
   run.ctyPath = options.cty;
-  if (run.ctyPath.empty()) {
-    bool packaged =
-        platform::entryKind(kPackageCty) != platform::EntryKind::missing;
-    run.ctyPath = packaged ? kPackageCty : "cty.dat";
-  }
+  if (run.ctyPath.empty()) run.ctyPath = defaultCtyPath();
   run.inputs = runInputs(options, run.ctyPath);
   for (const Input& input : run.inputs) {
     if (!options.cabrillo.empty() &&
