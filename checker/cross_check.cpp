@@ -216,17 +216,23 @@ uint32_t bestPartner(const Contest& c, const Record& r, uint32_t other,
   return best;
 }
 
-/// The lower median of values, which must not be empty.
+/// The median of values, which must not be empty; of the two middle ones
+/// of an even count, the nearer to 0.
 int medianOf(std::vector<int>& values) {
-  auto middle = values.begin() + static_cast<long>((values.size() - 1) / 2);
-  std::nth_element(values.begin(), middle, values.end());
-  return *middle;
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  int upper = values[n / 2];
+  if (n % 2 == 1) return upper;
+  int lower = values[n / 2 - 1];
+  return std::abs(lower) <= std::abs(upper) ? lower : upper;
 }
 
 // Each log's clock offset from its sure matches: the same band, calls and
 // serials agreeing both ways, within kSureWindow. Each offset is the median
-// of what its matches say, given the partners' offsets, again a few times,
-// so that a partner with a wrong clock of its own is put right first.
+// of what its matches say, given the partners' offsets, and of one 0 (a
+// clock is right until its matches say otherwise), again a few times, so
+// that a partner with a wrong clock of its own is put right first. A
+// station whose only matches are with a wrong clock keeps its 0.
 void estimateOffsets(Contest& c) {
   struct Gap {
     uint32_t a, b;  ///< the entries
@@ -251,7 +257,7 @@ void estimateOffsets(Contest& c) {
     std::vector<int> next(c.entries.size(), 0);
     for (size_t e = 0; e < byEntry.size(); ++e) {
       if (byEntry[e].empty()) continue;
-      values.clear();
+      values.assign(1, 0);
       for (auto [other, minutes] : byEntry[e]) {
         values.push_back(minutes + c.offset[other]);
       }
