@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -226,6 +228,58 @@ TEST(RunFdcross, UsageAndInputsThatFail) {
   CrossRun version = runCross({"--version"});
   EXPECT_EQ(version.out.substr(0, version.out.find('\n')),
             "fdcross " TAVO_VERSION);
+}
+
+/// The fields of a line of comma-separated values without quotes.
+std::vector<std::string> fieldsOf(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream in(line);
+  std::string field;
+  while (std::getline(in, field, ',')) fields.push_back(field);
+  if (line.ends_with(',')) fields.push_back("");
+  return fields;
+}
+
+TEST(RunFdcross, TheSampleContestScoresAsItsRecordedMistakesMakeIt) {
+  const std::string contest = std::string(TAVO_SOURCE_DIR) + "/samples/contest";
+  ContestDir dir;
+  CrossRun run = runCross({"--out", "results", contest + "/logs"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The verdicts each file should get, counted from the recorded mistakes.
+  std::map<std::string, std::map<std::string, int>> recorded;
+  std::stringstream truth(readFile(contest + "/truth.csv"));
+  std::string line;
+  std::getline(truth, line);
+  while (std::getline(truth, line)) {
+    std::vector<std::string> f = fieldsOf(line);
+    ++recorded[contest + "/" + f[0]][f[2]];
+  }
+  std::map<std::string, std::string> scores;  // call: points,mults,score
+  std::stringstream stated(readFile(contest + "/scores.csv"));
+  std::getline(stated, line);
+  while (std::getline(stated, line)) {
+    scores[line.substr(0, line.find(','))] = line.substr(line.find(',') + 1);
+  }
+  std::stringstream csv(readFile("results/results.csv"));
+  std::getline(csv, line);
+  std::vector<std::string> header = fieldsOf(line);
+  size_t rows = 0;
+  while (std::getline(csv, line)) {
+    std::vector<std::string> f = fieldsOf(line);
+    ASSERT_EQ(f.size(), header.size()) << line;
+    ++rows;
+    SCOPED_TRACE(f[0]);
+    EXPECT_EQ(f[9] + "," + f[10] + "," + f[8], scores[f[0]]);
+    const char* verdicts[] = {"confirmed",     "portable-mismatch",
+                              "bad-exchange",  "busted-call",
+                              "band-mismatch", "nil",
+                              "unique"};
+    for (size_t v = 0; v < std::size(verdicts); ++v) {
+      EXPECT_EQ(std::stoi(f[12 + v]), recorded[f[1]][verdicts[v]])
+          << verdicts[v];
+    }
+  }
+  EXPECT_EQ(rows, scores.size());
 }
 
 }  // namespace
