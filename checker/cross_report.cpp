@@ -118,7 +118,7 @@ std::string otherSays(const CrossContest& c, const JudgedQso& j) {
 std::string qsoLine(const CrossContest& c, QsoRef ref) {
   auto text = [&](QsoText which) { return std::string(textOf(c, ref, which)); };
   return formatted(
-      "%5d  %s  %3s  %-12s %3s %-4s  %3s %-4s", qsoOf(c, ref).line,
+      "%5d  %s  %3s  %-12s %3s %-4s  %3s %s", qsoOf(c, ref).line,
       timeText(qsoOf(c, ref).time).c_str(), bandText(c, ref).c_str(),
       text(QsoText::call).c_str(), text(QsoText::sentRst).c_str(),
       text(QsoText::sentSerial).c_str(), text(QsoText::rcvdRst).c_str(),
