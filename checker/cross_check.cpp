@@ -94,7 +94,9 @@ struct Contest {
   CallTable calls;
   std::vector<uint32_t> entryOfCall;  ///< by call number; kNoEntry for none
   std::vector<uint32_t> ownCall;      ///< by entry, its call's number
-  std::vector<Record> records;  ///< by (call, band, entry, minute): the index
+  std::vector<Record> records;  ///< by (call, entry, band, minute): the index
+  /// Where the records of each call number begin, and one past the last.
+  std::vector<size_t> callStart;
   /// Where each entry's records start, by entry and log order: the record
   /// of QSO q of entry e is records[place[byQso[e] + q]] (UINT32_MAX for a
   /// flagged QSO).
@@ -110,8 +112,8 @@ constexpr uint32_t kNone = UINT32_MAX;
 
 bool keyBefore(const Record& a, const Record& b) {
   if (a.call != b.call) return a.call < b.call;
-  if (a.band != b.band) return a.band < b.band;
   if (a.entry != b.entry) return a.entry < b.entry;
+  if (a.band != b.band) return a.band < b.band;
   return a.minute < b.minute;
 }
 
@@ -150,7 +152,24 @@ void buildIndex(Contest& c) {
     }
   }
   c.entryOfCall.resize(c.calls.calls.size(), kNoEntry);
-  std::sort(c.records.begin(), c.records.end(), keyBefore);
+  // By call first, each call's records to their place at once; then each
+  // call's few hundred in order.
+  c.callStart.assign(c.calls.calls.size() + 1, 0);
+  for (const Record& r : c.records) ++c.callStart[r.call + 1];
+  for (size_t i = 1; i < c.callStart.size(); ++i) {
+    c.callStart[i] += c.callStart[i - 1];
+  }
+  {
+    std::vector<size_t> next(c.callStart.begin(), c.callStart.end() - 1);
+    std::vector<Record> byCall(c.records.size());
+    for (const Record& r : c.records) byCall[next[r.call]++] = r;
+    c.records = std::move(byCall);
+  }
+  for (size_t call = 0; call + 1 < c.callStart.size(); ++call) {
+    std::sort(c.records.begin() + static_cast<long>(c.callStart[call]),
+              c.records.begin() + static_cast<long>(c.callStart[call + 1]),
+              keyBefore);
+  }
   c.byQso.resize(entries.size() + 1);
   for (uint32_t e = 0; e < entries.size(); ++e) {
     c.byQso[e + 1] = c.byQso[e] + entries[e].log->qsos.size();
@@ -161,7 +180,7 @@ void buildIndex(Contest& c) {
     c.place[c.byQso[r.entry] + r.qso] = i;
   }
   // How many entries log each call: the records of a call stand together,
-  // by entry.
+  // by entry first.
   c.loggedBy.assign(c.calls.calls.size(), 0);
   for (size_t i = 0; i < c.records.size(); ++i) {
     const Record& r = c.records[i];
@@ -182,9 +201,11 @@ std::pair<size_t, size_t> recordsOf(const Contest& c, uint32_t entry,
                                     int32_t to) {
   Record low{call, entry, 0, from, 0, 0, band};
   Record high{call, entry, 0, to, 0, 0, band};
+  auto last = c.records.begin() + static_cast<long>(c.callStart[call + 1]);
   auto begin =
-      std::lower_bound(c.records.begin(), c.records.end(), low, keyBefore);
-  auto end = std::upper_bound(begin, c.records.end(), high, keyBefore);
+      std::lower_bound(c.records.begin() + static_cast<long>(c.callStart[call]),
+                       last, low, keyBefore);
+  auto end = std::upper_bound(begin, last, high, keyBefore);
   return {static_cast<size_t>(begin - c.records.begin()),
           static_cast<size_t>(end - c.records.begin())};
 }
