@@ -131,9 +131,26 @@ void buildIndex(Contest& c) {
   for (uint32_t e = 0; e < entries.size(); ++e) {
     c.entryOfCall[c.ownCall[e]] = e;
   }
-  size_t total = 0;
-  for (const CrossEntry& e : entries) total += e.log->qsos.size();
-  c.records.reserve(total);
+  // Each scored QSO's call number first, so that the records are then
+  // written straight to their call's place: no second copy of them.
+  std::vector<uint32_t> callOf;
+  for (const CrossEntry& e : entries) {
+    const ContestLog& log = *e.log;
+    for (uint32_t q = 0; q < log.qsos.size(); ++q) {
+      if (e.result.checked[q].flag != Flag::none) continue;
+      callOf.push_back(
+          c.calls.numberOf(crossCall(log.text(log.qsos[q], QsoText::call))));
+    }
+  }
+  c.entryOfCall.resize(c.calls.calls.size(), kNoEntry);
+  c.callStart.assign(c.calls.calls.size() + 1, 0);
+  for (uint32_t call : callOf) ++c.callStart[call + 1];
+  for (size_t i = 1; i < c.callStart.size(); ++i) {
+    c.callStart[i] += c.callStart[i - 1];
+  }
+  std::vector<size_t> next(c.callStart.begin(), c.callStart.end() - 1);
+  c.records.resize(callOf.size());
+  size_t at = 0;
   for (uint32_t e = 0; e < entries.size(); ++e) {
     const ContestLog& log = *entries[e].log;
     const CheckResult& result = entries[e].result;
@@ -141,30 +158,18 @@ void buildIndex(Contest& c) {
       if (result.checked[q].flag != Flag::none) continue;
       const LogQso& qso = log.qsos[q];
       Record r;
-      r.call = c.calls.numberOf(crossCall(log.text(qso, QsoText::call)));
+      r.call = callOf[at++];
       r.entry = e;
       r.qso = q;
       r.minute = static_cast<int32_t>(minutesOf(qso.time) - first);
       r.sent = serialValue(log.text(qso, QsoText::sentSerial));
       r.rcvd = serialValue(log.text(qso, QsoText::rcvdSerial));
       r.band = result.checked[q].band;
-      c.records.push_back(r);
+      c.records[next[r.call]++] = r;
     }
   }
-  c.entryOfCall.resize(c.calls.calls.size(), kNoEntry);
-  // By call first, each call's records to their place at once; then each
-  // call's few hundred in order.
-  c.callStart.assign(c.calls.calls.size() + 1, 0);
-  for (const Record& r : c.records) ++c.callStart[r.call + 1];
-  for (size_t i = 1; i < c.callStart.size(); ++i) {
-    c.callStart[i] += c.callStart[i - 1];
-  }
-  {
-    std::vector<size_t> next(c.callStart.begin(), c.callStart.end() - 1);
-    std::vector<Record> byCall(c.records.size());
-    for (const Record& r : c.records) byCall[next[r.call]++] = r;
-    c.records = std::move(byCall);
-  }
+  callOf = {};
+  next = {};
   for (size_t call = 0; call + 1 < c.callStart.size(); ++call) {
     std::sort(c.records.begin() + static_cast<long>(c.callStart[call]),
               c.records.begin() + static_cast<long>(c.callStart[call + 1]),

@@ -249,6 +249,8 @@ void readEntry(const std::string& path, int year, const CountryTable& countries,
     read.message = path + ": no QSO in the log";
     return;
   }
+  // A reader grows the QSOs as it reads them; a contest keeps them all.
+  log.qsos.shrink_to_fit();
   takeEntryTags({}, log);
   Entry entry;
   if (!settleEntry(log, EntryOverrides{}, entry)) {
