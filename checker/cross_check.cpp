@@ -1,14 +1,17 @@
 #include "checker/cross_check.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 
 #include "checker/country_lookup.h"
 #include "checker/text.h"
 #include "common/calendar.h"
 #include "common/conversions.h"
 #include "common/hash_table.h"
+#include "platform/threads.h"
 
 namespace {
 
@@ -117,6 +120,36 @@ bool keyBefore(const Record& a, const Record& b) {
   return a.minute < b.minute;
 }
 
+/// The least records worth a thread of their own.
+constexpr size_t kLeastRecordsPerPart = 1 << 16;
+
+/// Runs work(begin, end) on the records from begin to end, for parts of the
+/// records that end where a call's records end, on the cores the process
+/// may use. The QSOs of two stations with each other that one of them
+/// drives (matchedByLower) stand in one call's records, so that parts
+/// which match them never share a record.
+void forCallParts(const Contest& c,
+                  const std::function<void(size_t, size_t)>& work) {
+  size_t n = c.records.size();
+  size_t parts = platform::partsFor(n, kLeastRecordsPerPart);
+  std::vector<size_t> bounds;
+  for (size_t p = 0; p <= parts; ++p) {
+    size_t target = n * p / parts;
+    bounds.push_back(
+        *std::lower_bound(c.callStart.begin(), c.callStart.end(), target));
+  }
+  platform::runParts(parts, [&](size_t p) { work(bounds[p], bounds[p + 1]); });
+}
+
+/// The entry of the station that record r logs, when r is the side of the
+/// QSO that looks for the other (the entry of the lower number), else
+/// kNoEntry: each pair of entries is matched from one side, so that a
+/// record is only ever taken by the records of its own pair.
+uint32_t matchedByLower(const Contest& c, const Record& r) {
+  uint32_t other = c.entryOfCall[r.call];
+  return other != kNoEntry && other > r.entry ? other : kNoEntry;
+}
+
 // The records of every scored QSO, sorted into the index, and the calls.
 void buildIndex(Contest& c) {
   const std::vector<CrossEntry>& entries = c.entries;
@@ -170,11 +203,16 @@ void buildIndex(Contest& c) {
   }
   callOf = {};
   next = {};
-  for (size_t call = 0; call + 1 < c.callStart.size(); ++call) {
-    std::sort(c.records.begin() + static_cast<long>(c.callStart[call]),
-              c.records.begin() + static_cast<long>(c.callStart[call + 1]),
-              keyBefore);
-  }
+  forCallParts(c, [&c](size_t begin, size_t end) {
+    size_t call = static_cast<size_t>(
+        std::upper_bound(c.callStart.begin(), c.callStart.end(), begin) -
+        c.callStart.begin() - 1);
+    for (; call + 1 < c.callStart.size() && c.callStart[call] < end; ++call) {
+      std::sort(c.records.begin() + static_cast<long>(c.callStart[call]),
+                c.records.begin() + static_cast<long>(c.callStart[call + 1]),
+                keyBefore);
+    }
+  });
   c.byQso.resize(entries.size() + 1);
   for (uint32_t e = 0; e < entries.size(); ++e) {
     c.byQso[e + 1] = c.byQso[e] + entries[e].log->qsos.size();
@@ -264,19 +302,27 @@ void estimateOffsets(Contest& c) {
     uint32_t a, b;  ///< the entries
     int minutes;    ///< a's time less b's
   };
-  std::vector<Gap> gaps;
-  for (const Record& r : c.records) {
-    uint32_t other = c.entryOfCall[r.call];
-    if (other == kNoEntry || other <= r.entry) continue;
-    uint32_t best = bestPartner(c, r, other, r.band, kSureWindow, true);
-    if (best != kNone) {
-      gaps.push_back({r.entry, other, r.minute - c.records[best].minute});
+  std::vector<std::vector<Gap>> gaps(
+      platform::partsFor(c.records.size(), kLeastRecordsPerPart));
+  std::atomic<size_t> nextPart{0};
+  forCallParts(c, [&](size_t begin, size_t end) {
+    std::vector<Gap>& found = gaps[nextPart++];
+    for (size_t i = begin; i < end; ++i) {
+      const Record& r = c.records[i];
+      uint32_t other = matchedByLower(c, r);
+      if (other == kNoEntry) continue;
+      uint32_t best = bestPartner(c, r, other, r.band, kSureWindow, true);
+      if (best != kNone) {
+        found.push_back({r.entry, other, r.minute - c.records[best].minute});
+      }
     }
-  }
+  });
   std::vector<std::vector<std::pair<uint32_t, int>>> byEntry(c.entries.size());
-  for (const Gap& g : gaps) {
-    byEntry[g.a].push_back({g.b, g.minutes});
-    byEntry[g.b].push_back({g.a, -g.minutes});
+  for (const std::vector<Gap>& part : gaps) {
+    for (const Gap& g : part) {
+      byEntry[g.a].push_back({g.b, g.minutes});
+      byEntry[g.b].push_back({g.a, -g.minutes});
+    }
   }
   std::vector<int> values;
   for (int round = 0; round < 4; ++round) {
@@ -302,17 +348,21 @@ void pair(Contest& c, uint32_t a, uint32_t b, Verdict verdict) {
 
 // The QSOs that the worked station's entry holds, strict pairs first.
 void matchInEntries(Contest& c) {
-  for (bool strict : {true, false}) {
-    for (uint32_t i = 0; i < c.records.size(); ++i) {
-      if (c.partner[i] != kNone) continue;
-      const Record& r = c.records[i];
-      uint32_t other = c.entryOfCall[r.call];
-      if (other == kNoEntry || other == r.entry) continue;
-      uint32_t best =
-          bestPartner(c, r, other, r.band, c.options.window, strict);
-      if (best != kNone) pair(c, i, best, Verdict::confirmed);
+  forCallParts(c, [&c](size_t begin, size_t end) {
+    for (bool strict : {true, false}) {
+      for (size_t i = begin; i < end; ++i) {
+        if (c.partner[i] != kNone) continue;
+        const Record& r = c.records[i];
+        uint32_t other = matchedByLower(c, r);
+        if (other == kNoEntry) continue;
+        uint32_t best =
+            bestPartner(c, r, other, r.band, c.options.window, strict);
+        if (best != kNone) {
+          pair(c, static_cast<uint32_t>(i), best, Verdict::confirmed);
+        }
+      }
     }
-  }
+  });
 }
 
 /// The entries' calls by their one-step neighbours: each call and every
@@ -395,26 +445,31 @@ void matchBustedCalls(Contest& c) {
 
 // A QSO that the worked station's entry holds on another band.
 void matchOtherBands(Contest& c) {
-  for (uint32_t i = 0; i < c.records.size(); ++i) {
-    if (c.partner[i] != kNone) continue;
-    const Record& r = c.records[i];
-    uint32_t other = c.entryOfCall[r.call];
-    if (other == kNoEntry || other == r.entry) continue;
-    uint32_t best = kNone;
-    int bestGap = INT_MAX;
-    int32_t at = r.minute - c.offset[r.entry];
-    for (int8_t band = 0; band < kBands; ++band) {
-      if (band == r.band) continue;
-      uint32_t found = bestPartner(c, r, other, band, c.options.window, false);
-      if (found == kNone) continue;
-      int gap = std::abs(c.records[found].minute - c.offset[other] - at);
-      if (gap < bestGap) {
-        best = found;
-        bestGap = gap;
+  forCallParts(c, [&c](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      if (c.partner[i] != kNone) continue;
+      const Record& r = c.records[i];
+      uint32_t other = matchedByLower(c, r);
+      if (other == kNoEntry) continue;
+      uint32_t best = kNone;
+      int bestGap = INT_MAX;
+      int32_t at = r.minute - c.offset[r.entry];
+      for (int8_t band = 0; band < kBands; ++band) {
+        if (band == r.band) continue;
+        uint32_t found =
+            bestPartner(c, r, other, band, c.options.window, false);
+        if (found == kNone) continue;
+        int gap = std::abs(c.records[found].minute - c.offset[other] - at);
+        if (gap < bestGap) {
+          best = found;
+          bestGap = gap;
+        }
+      }
+      if (best != kNone) {
+        pair(c, static_cast<uint32_t>(i), best, Verdict::bandMismatch);
       }
     }
-    if (best != kNone) pair(c, i, best, Verdict::bandMismatch);
-  }
+  });
 }
 
 // What is left: not in the log of a station that sent one, else counted
@@ -555,11 +610,13 @@ std::vector<EntryCheck> crossCheck(const std::vector<CrossEntry>& entries,
   matchBustedCalls(c);
   matchOtherBands(c);
   judgeTheRest(c);
-  std::vector<EntryCheck> checks;
-  checks.reserve(entries.size());
-  for (uint32_t e = 0; e < entries.size(); ++e) {
-    checks.push_back(scoreEntry(c, e));
-  }
+  std::vector<EntryCheck> checks(entries.size());
+  std::atomic<size_t> next{0};
+  platform::runParts(platform::partsFor(entries.size(), 64), [&](size_t) {
+    for (size_t e = next++; e < entries.size(); e = next++) {
+      checks[e] = scoreEntry(c, static_cast<uint32_t>(e));
+    }
+  });
   // What others copied wrong of each station: its call (busted, the likely
   // call its own) or its serial.
   for (uint32_t e = 0; e < entries.size(); ++e) {
