@@ -36,15 +36,22 @@ constexpr int kSureWindow = 30;
 constexpr int32_t kNoSerial = INT32_MIN;
 
 /// A QSO that fdcheck scored, as the matching needs it.
+/// A contest holds millions, so they are packed into 24 bytes.
 struct Record {
-  uint32_t call;   ///< the worked call's number in the contest's calls
-  uint32_t entry;  ///< whose QSO it is
-  uint32_t qso;    ///< in that entry's log order
-  int32_t minute;  ///< as logged, from the contest's first day
-  int32_t sent;    ///< the serial sent (serialValue)
-  int32_t rcvd;    ///< the serial received
-  int8_t band;
+  uint32_t call;      ///< the worked call's number in the contest's calls
+  uint32_t entry;     ///< whose QSO it is
+  uint32_t qso : 24;  ///< in that entry's log order
+  uint32_t band : 8;  ///< index into kBandList
+  int32_t minute;     ///< as logged, from the contest's first day
+  int32_t sent;       ///< the serial sent (serialValue)
+  int32_t rcvd;       ///< the serial received
 };
+static_assert(sizeof(Record) == 24, "a record takes 24 bytes");
+// A QSO line takes 16 bytes at the very least, so a log file's QSOs are
+// numbered in Record::qso's 24 bits.
+static_assert(kMaxLogFileBytes / 16 <= (size_t{1} << 24));
+
+int8_t bandOf(const Record& r) { return static_cast<int8_t>(r.band); }
 
 /// A serial as compared: its number, leading zeros aside; a text that is
 /// no number of up to nine digits gives a value of its own that no number
@@ -193,11 +200,11 @@ void buildIndex(Contest& c) {
       Record r;
       r.call = callOf[at++];
       r.entry = e;
-      r.qso = q;
+      r.qso = q & 0xFFFFFFu;
       r.minute = static_cast<int32_t>(minutesOf(qso.time) - first);
       r.sent = serialValue(log.text(qso, QsoText::sentSerial));
       r.rcvd = serialValue(log.text(qso, QsoText::rcvdSerial));
-      r.band = result.checked[q].band;
+      r.band = static_cast<uint32_t>(result.checked[q].band) & 0xFFu;
       c.records[next[r.call]++] = r;
     }
   }
@@ -242,8 +249,13 @@ void buildIndex(Contest& c) {
 std::pair<size_t, size_t> recordsOf(const Contest& c, uint32_t entry,
                                     uint32_t call, int8_t band, int32_t from,
                                     int32_t to) {
-  Record low{call, entry, 0, from, 0, 0, band};
-  Record high{call, entry, 0, to, 0, 0, band};
+  Record low{};
+  low.call = call;
+  low.entry = entry;
+  low.band = static_cast<uint32_t>(band) & 0xFFu;
+  low.minute = from;
+  Record high = low;
+  high.minute = to;
   auto last = c.records.begin() + static_cast<long>(c.callStart[call + 1]);
   auto begin =
       std::lower_bound(c.records.begin() + static_cast<long>(c.callStart[call]),
@@ -311,7 +323,7 @@ void estimateOffsets(Contest& c) {
       const Record& r = c.records[i];
       uint32_t other = matchedByLower(c, r);
       if (other == kNoEntry) continue;
-      uint32_t best = bestPartner(c, r, other, r.band, kSureWindow, true);
+      uint32_t best = bestPartner(c, r, other, bandOf(r), kSureWindow, true);
       if (best != kNone) {
         found.push_back({r.entry, other, r.minute - c.records[best].minute});
       }
@@ -356,7 +368,7 @@ void matchInEntries(Contest& c) {
         uint32_t other = matchedByLower(c, r);
         if (other == kNoEntry) continue;
         uint32_t best =
-            bestPartner(c, r, other, r.band, c.options.window, strict);
+            bestPartner(c, r, other, bandOf(r), c.options.window, strict);
         if (best != kNone) {
           pair(c, static_cast<uint32_t>(i), best, Verdict::confirmed);
         }
@@ -425,7 +437,7 @@ void matchBustedCalls(Contest& c) {
       if (y == r.entry || !oneStepApart(logged, c.calls.calls[c.ownCall[y]])) {
         continue;
       }
-      uint32_t found = bestPartner(c, r, y, r.band, c.options.window, true);
+      uint32_t found = bestPartner(c, r, y, bandOf(r), c.options.window, true);
       if (found == kNone) continue;
       const Record& o = c.records[found];
       int gap =
@@ -455,7 +467,7 @@ void matchOtherBands(Contest& c) {
       int bestGap = INT_MAX;
       int32_t at = r.minute - c.offset[r.entry];
       for (int8_t band = 0; band < kBands; ++band) {
-        if (band == r.band) continue;
+        if (band == bandOf(r)) continue;
         uint32_t found =
             bestPartner(c, r, other, band, c.options.window, false);
         if (found == kNone) continue;
