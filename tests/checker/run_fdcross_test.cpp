@@ -11,6 +11,7 @@
 
 #include "checker/fdcross.h"
 #include "tests/checker/checker_support.h"
+#include "tests/support/program.h"
 
 namespace {
 
@@ -280,6 +281,18 @@ TEST(RunFdcross, TheSampleContestScoresAsItsRecordedMistakesMakeIt) {
     }
   }
   EXPECT_EQ(rows, scores.size());
+}
+
+TEST(RunFdcross, TheBuiltProgramEndsWithItsStatus) {
+  const std::string fdcross = builtProgram("fdcross");
+  ProgramRun help = runAndCollect(fdcross, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, fdcrossUsageText());
+  ProgramRun bad = runAndCollect(fdcross, {"--no-such-option", "x.log"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_NE(bad.err.find("(see 'fdcross --help')"), std::string::npos)
+      << bad.err;
 }
 
 }  // namespace
