@@ -349,6 +349,38 @@ void settleContest(const CrossArgs& args, std::vector<ReadEntry>& read,
   std::sort(contest.replaced.begin(), contest.replaced.end());
 }
 
+/// The names of the files --out writes.
+std::vector<std::string> outNames(const CrossContest& contest) {
+  std::vector<std::string> names = {"results.txt", "results.csv"};
+  for (const CrossEntry& e : contest.entries) {
+    names.push_back(reportName(e.result.entry.call));
+  }
+  return names;
+}
+
+// Why --out dir cannot take its files: one of them would be written over
+// an input (a log named as an entry's report, say). Empty when none would.
+std::string outConflict(const std::string& dir,
+                        const std::vector<std::string>& names,
+                        const std::vector<std::string>& inputs) {
+  if (platform::entryKind(dir) != platform::EntryKind::directory) return "";
+  std::map<std::string, const std::string*> here;
+  for (const std::string& input : inputs) {
+    size_t slash = input.rfind('/');
+    std::string parent =
+        slash == std::string::npos ? "." : input.substr(0, slash + 1);
+    if (platform::sameFile(parent, dir)) {
+      here[input.substr(slash == std::string::npos ? 0 : slash + 1)] = &input;
+    }
+  }
+  for (const std::string& name : names) {
+    if (auto it = here.find(name); it != here.end()) {
+      return "--out " + dir + " would overwrite " + *it->second;
+    }
+  }
+  return "";
+}
+
 bool writeOut(const std::string& dir, const CrossContest& contest,
               std::string& error) {
   platform::EntryKind kind = platform::entryKind(dir);
@@ -408,6 +440,11 @@ int runCross(const std::vector<std::string>& argList) {
   contest.seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
           .count();
+  paths.push_back(ctyPath);
+  if (std::string why = outConflict(args.out, outNames(contest), paths);
+      !args.out.empty() && !why.empty()) {
+    return usageError(why);
+  }
   if (!args.out.empty() && !writeOut(args.out, contest, error)) {
     return fail(error);
   }

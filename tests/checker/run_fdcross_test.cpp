@@ -223,6 +223,15 @@ TEST(RunFdcross, UsageAndInputsThatFail) {
     EXPECT_EQ(run.status, r.status) << r.err;
     EXPECT_EQ(run.err.substr(0, r.err.size()), r.err);
   }
+  // A log named as an entry's report stays: nothing is written.
+  writeFile("DL2BB-P.txt", kLogB);
+  writeFile("a.log", kLogA);
+  CrossRun over = runCross({"--out", ".", "a.log", "DL2BB-P.txt"});
+  EXPECT_EQ(over.status, 2);
+  EXPECT_EQ(over.err.substr(0, over.err.find(" (see")),
+            "fdcross: --out . would overwrite DL2BB-P.txt");
+  EXPECT_EQ(readFile("DL2BB-P.txt"), kLogB);
+  EXPECT_FALSE(std::filesystem::exists("results.txt"));
   CrossRun help = runCross({"-h"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out, fdcrossUsageText());
