@@ -132,8 +132,18 @@ TEST(RunFdcross, ADirectoryOfEntriesLeavesOutWhatIsNoEntryOfTheContest) {
             "CALLSIGN: DL4DD\n"
             "QSO: 7080 PH 2026-09-05 1300 DL4DD 59 001 DL1AA/P 59 001\n"
             "END-OF-LOG:\n");
+  // A CT contest directory among the entries is one entry.
+  const std::string samples = std::string(TAVO_SOURCE_DIR) + "/samples/";
+  std::filesystem::create_directory("entries/ct");
+  std::filesystem::copy_file(samples + "listing-CW.ALL",
+                             "entries/ct/FDCW26.ALL");
+  std::filesystem::copy_file(samples + "binlog-CW.BIN",
+                             "entries/ct/fdcw26.bin");
+  std::filesystem::create_directory("entries/other");
   CrossRun run = runCross({"--json", "entries"});
   EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("{\"call\": \"DL0KFD/P\", \"file\": \"entries/ct\""),
+            std::string::npos);
   EXPECT_NE(run.out.find("\"file\": \"entries/b.log\""), std::string::npos);
   EXPECT_EQ(run.out.find("\"file\": \"entries/a-first.log\""),
             std::string::npos);
