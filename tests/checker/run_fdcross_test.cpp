@@ -113,6 +113,34 @@ TEST(RunFdcross, TheJsonObjectOfAContest) {
       "\"other-contest\": [], \"replaced\": [], \"refused\": []}\n");
 }
 
+TEST(RunFdcross, PenaltyAndWindowFromTheCommandLine) {
+  ContestDir dir;
+  writeContest();
+  // Twice the busted call's 2 points off DL1AA/P's 4 on 40 m leave 0 there;
+  // the unique's 2 on 80 m stand, with both multipliers.
+  CrossRun run =
+      runCross({"--json", "--penalty", "2", "a.log", "b.log", "c.log"});
+  EXPECT_NE(run.out.find("\"call\": \"DL1AA/P\", \"file\": \"a.log\", "
+                         "\"station\": \"portable\", \"operator\": "
+                         "\"MULTI-OP\", \"power\": \"LOW\", \"claimed\": "
+                         "16, \"claimed-by-fdcheck\": 16, \"score\": 4, "
+                         "\"points\": 2, \"multipliers\": 2"),
+            std::string::npos)
+      << run.out;
+  // With no minute between the sides, DL1AA/P's and DL2BB/P's QSO a minute
+  // apart is in neither log.
+  run = runCross({"--json", "--window", "0", "a.log", "b.log", "c.log"});
+  EXPECT_NE(run.out.find("\"window\": 0"), std::string::npos);
+  EXPECT_NE(run.out.find("{\"line\": 8, \"verdict\": \"nil\", \"call\": "
+                         "\"DL2BB/P\""),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("{\"line\": 6, \"verdict\": \"nil\", \"call\": "
+                         "\"DL1AA/P\""),
+            std::string::npos)
+      << run.out;
+}
+
 TEST(RunFdcross, ADirectoryOfEntriesLeavesOutWhatIsNoEntryOfTheContest) {
   ContestDir dir;
   std::filesystem::create_directory("entries");
