@@ -536,14 +536,9 @@ EntryCheck scoreEntry(const Contest& c, uint32_t e) {
     if (c.partner[at] != kNone) {
       const Record& o = c.records[c.partner[at]];
       j.other = {o.entry, o.qso};
-      if (j.verdict == Verdict::confirmed ||
-          j.verdict == Verdict::bandMismatch ||
-          j.verdict == Verdict::portableMismatch ||
-          j.verdict == Verdict::badExchange) {
-        if (j.verdict != Verdict::bandMismatch) {
-          j.verdict = matchedVerdict(c, r, o);
-        }
-      }
+      // A matched QSO (the other side of a busted call among them) is
+      // judged by what its partner's log says.
+      if (j.verdict == Verdict::confirmed) j.verdict = matchedVerdict(c, r, o);
     }
     if (j.verdict == Verdict::nil) j.other = {c.entryOfCall[r.call], kNoQso};
     if (j.verdict == Verdict::portableMismatch) {
