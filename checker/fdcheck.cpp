@@ -12,6 +12,7 @@
 #include "checker/cabrillo_writer.h"
 #include "checker/ct_reader.h"
 #include "checker/entry_header.h"
+#include "checker/log_inputs.h"
 #include "checker/options.h"
 #include "checker/report.h"
 #include "checker/rules.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr const char* kPackageCty = "/usr/share/hamradio-files/cty.dat";
 /// Where to get a country file when none was given and none is found, as
 /// fdcty says it.
 constexpr const char* kNoCountryFile =
@@ -76,67 +76,8 @@ int usageError(bool json, const Refusal& why, const std::string& message) {
   return usageError(message);
 }
 
-/// What a file that is no log is, as a refusal's code and its words.
-struct NotALog {
-  TextKind kind;
-  const char* code;
-  const char* words;
-};
-constexpr NotALog kNotALog[] = {
-    {TextKind::text, "not-a-log", "neither a Cabrillo log nor an ADIF file"},
-    {TextKind::empty, "empty", "the file is empty"},
-    {TextKind::utf16, "utf-16",
-     "a UTF-16 text file, neither a Cabrillo log nor an ADIF file; save it "
-     "as UTF-8 or Latin-1"},
-    {TextKind::binary, "binary",
-     "a binary file (an image, a program or an archive), not a log"},
-};
-
 bool isDirectory(const std::string& path) {
   return platform::entryKind(path) == platform::EntryKind::directory;
-}
-
-// The log at path: a CT directory, or a Cabrillo or ADIF file. On a
-// failure, code is the refusal's.
-bool readLog(const std::string& path, int year, ContestLog& log,
-             std::string& error, const char*& code) {
-  if (isDirectory(path)) {
-    code = "ct-directory";
-    return readCtDirectory(path, year, log, error);
-  }
-  FileView file;
-  code = "unreadable";
-  if (!platform::viewWholeFile(path, file, error, kMaxLogFileBytes)) {
-    return false;
-  }
-  TextKind kind = textKindOf(file.bytes);
-  if (!readLogBytes(std::move(file), log)) {
-    for (const NotALog& n : kNotALog) {
-      if (n.kind != kind) continue;
-      code = n.code;
-      error = path + ": " + n.words;
-    }
-    return false;
-  }
-  return true;
-}
-
-bool readCountries(const std::string& path, CountryTable& table,
-                   std::string& error) {
-  // The table keeps the file's bytes as its aliases' texts, mapped where
-  // the file is large enough, without a copy.
-  FileView file;
-  if (!platform::viewWholeFile(path, file, error, kMaxCtyDatBytes)) {
-    return false;
-  }
-  dropByteOrderMark(file.bytes);
-  table = countryTableOf(std::move(file));
-  // Another file in cty.dat's place would give a score without a word.
-  if (!table.cty.fault.empty()) {
-    error = path + ": " + table.cty.fault;
-    return false;
-  }
-  return true;
 }
 
 // A file the run reads, and what it is to the run.
@@ -311,11 +252,7 @@ int takeOptions(const std::vector<std::string>& args, Options& options) {
 int findFiles(Run& run) {
   const Options& options = run.options;
   run.ctyPath = options.cty;
-  if (run.ctyPath.empty()) {
-    bool packaged =
-        platform::entryKind(kPackageCty) != platform::EntryKind::missing;
-    run.ctyPath = packaged ? kPackageCty : "cty.dat";
-  }
+  if (run.ctyPath.empty()) run.ctyPath = defaultCtyPath();
   run.inputs = runInputs(options, run.ctyPath);
   for (const Input& input : run.inputs) {
     if (!options.cabrillo.empty() &&

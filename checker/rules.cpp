@@ -138,9 +138,7 @@ void setPeriod(Entry& entry) {
 
 // The points of a QSO that passed every check.
 int8_t pointsOf(bool entrantPortable, const CheckedQso& q) {
-  if (q.portable) return q.european ? 4 : 6;
-  if (entrantPortable) return q.european ? 2 : 3;
-  return 0;
+  return qsoPoints(entrantPortable, q.portable, q.european);
 }
 
 bool exchangeOutOfForm(std::string_view rst, std::string_view serial,
@@ -206,6 +204,12 @@ std::optional<ContestPart> partNamed(std::string_view word) {
   if (upper == "CW") return ContestPart::cw;
   if (upper == "SSB" || upper == "PH") return ContestPart::ssb;
   return std::nullopt;
+}
+
+int8_t qsoPoints(bool entrantPortable, bool workedPortable, bool european) {
+  if (workedPortable) return european ? 4 : 6;
+  if (entrantPortable) return european ? 2 : 3;
+  return 0;
 }
 
 const char* stationWord(StationKind kind) {

@@ -107,6 +107,12 @@ static_assert(Country::known < 4 && Country::maritime < 4 &&
                   Country::unknown < 4,
               "a country's kind fits CheckedQso::countryKind");
 
+/// The points of a QSO that passed every check, by the station kinds of
+/// its two sides and where the worked station is: a portable one gives 4
+/// in Europe and 6 outside, a fixed one 2 and 3 to a portable entrant and
+/// nothing to a fixed one.
+int8_t qsoPoints(bool entrantPortable, bool workedPortable, bool european);
+
 /// The hours of a contest period: each part lasts a day.
 constexpr int kPeriodHours = 24;
 

@@ -110,6 +110,11 @@ if(EXISTS "${CMAKE_SOURCE_DIR}/package/lintian-overrides")
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME tavo)
 endif()
 
+# fdcross's man page; the program's install rule stands in CMakeLists.txt.
+tavo_gzip("${CMAKE_SOURCE_DIR}/man/fdcross.1" "${package_dir}/fdcross.1.gz")
+install(FILES "${package_dir}/fdcross.1.gz"
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 add_custom_target(debian_package_files ALL DEPENDS ${package_files})
 
 # Stripped as Debian's own tools strip: without the compilers' .comment
@@ -121,6 +126,10 @@ install(CODE "
       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
       COMMAND_ERROR_IS_FATAL ANY)
   endforeach()")
+install(CODE "
+  execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/fdcross\"
+    COMMAND_ERROR_IS_FATAL ANY)")
 
 # The control fields. The dependencies are the libraries that the binaries
 # link, by dpkg-shlibdeps.

@@ -134,6 +134,14 @@ EntryKind entryKind(const std::string& path) {
   return kindOf(info);
 }
 
+int64_t modifiedTime(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return INT64_MIN;
+  return int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }
+
 bool sameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 &&

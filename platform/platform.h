@@ -158,6 +158,12 @@ bool viewRegularFile(const std::string& path, FileView& view,
 
 /// What the entry is; a link counts as what it points to.
 EntryKind entryKind(const std::string& path);
+/// When path (its links followed) last changed, in nanoseconds since
+/// 1970; INT64_MIN where it cannot be told.
+int64_t modifiedTime(const std::string& path);
+/// True when standard error goes to a terminal, where a progress line may
+/// stand.
+bool standardErrorIsTerminal();
 /// True when a and b name one existing file (links followed).
 bool sameFile(const std::string& a, const std::string& b);
 /// True when path, its links followed as writeWholeFile follows them, names
