@@ -477,11 +477,11 @@ const char* fdcrossUsageText() {
          "  --out DIR      write results.txt, results.csv and one report per\n"
          "                 entry into DIR\n"
          "  --json         print only the result as JSON\n"
-         "  --help         print this help\n"
+         "  -h, --help     print this help\n"
          "  --version      print the version\n"
          "\n"
          "Exit status: 0 when the contest was checked, 1 for an input or\n"
-         "output that fails, 2 for a usage error.\n";
+         "output that fails, 2 for a usage error. See fdcross(1).\n";
 }
 
 int runFdcross(const std::vector<std::string>& args) {
