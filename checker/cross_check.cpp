@@ -91,10 +91,6 @@ struct CallTable {
   }
 };
 
-int64_t minutesOf(const QsoTime& t) {
-  return daysFromCivil(t.year, t.month, t.day) * 1440 + t.hour * 60 + t.minute;
-}
-
 /// The whole contest as the matching sees it.
 struct Contest {
   Contest(const std::vector<CrossEntry>& all, const CrossOptions& given)

@@ -7,6 +7,7 @@
 #include "common/conversions.h"
 #include "common/counted.h"
 #include "context/correction_lists.h"
+#include "context/sheet_records.h"
 #include "context/text_file.h"
 #include "converter/ct_record.h"
 #include "converter/res_line.h"
@@ -99,13 +100,7 @@ void noteBinaryLog(const std::vector<int32_t>& timeStamps, ContestPart part,
 }  // namespace
 
 bool isCtListingName(std::string_view name) {
-  std::string n = upperCase(name);
-  if (n.size() != 10 || n.substr(0, 2) != "FD" || n.substr(6) != ".ALL") {
-    return false;
-  }
-  std::string mode = n.substr(2, 2);
-  return (mode == "CW" || mode == "PH") && n[4] >= '0' && n[4] <= '9' &&
-         n[5] >= '0' && n[5] <= '9';
+  return isContestFileName(name, ".ALL");
 }
 
 ContestLog readCtContest(std::string_view listing, std::string_view binaryLog,

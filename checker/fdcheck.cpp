@@ -24,12 +24,6 @@
 
 namespace {
 
-/// Where to get a country file when none was given and none is found, as
-/// fdcty says it.
-constexpr const char* kNoCountryFile =
-    "no cty.dat, neither /usr/share/hamradio-files/cty.dat nor one here: "
-    "install the package hamradio-files, or give the file (--cty CTY.DAT)";
-
 constexpr const char* kProgram = "fdcheck";
 
 /// The largest --header file, far above any real header of a few lines.
@@ -283,7 +277,7 @@ int readInputs(Run& run) {
     bool noneFound = options.cty.empty() && platform::entryKind(run.ctyPath) ==
                                                 platform::EntryKind::missing;
     return fail(json, {"country-file", {{"file", run.ctyPath}}},
-                noneFound ? kNoCountryFile : error);
+                noneFound ? noCountryFileText() : error);
   }
   if (!replacedTags(options, run.replace, error)) {
     return fail(json, {"header-file", {{"file", options.header}}}, error);

@@ -84,14 +84,10 @@ bool parseArgs(const std::vector<std::string>& args, CrossArgs& parsed,
       {"help", no_argument, nullptr, kHelp},
       {"version", no_argument, nullptr, kVersion},
       {nullptr, 0, nullptr, 0}};
-  std::vector<std::string> words = {kProgram};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const int argc = static_cast<int>(words.size());
-  opterr = 0;
-  optind = 0;
+  GetoptArguments getopt;
+  prepareGetopt(kProgram, args, getopt);
+  std::vector<char*>& argv = getopt.argv;
+  const int argc = getopt.argc();
   int c;
   while ((c = getopt_long(argc, argv.data(), ":h", kLong, nullptr)) != -1) {
     std::string value = optarg != nullptr ? optarg : "";
@@ -107,11 +103,8 @@ bool parseArgs(const std::vector<std::string>& args, CrossArgs& parsed,
         (c == kCty ? parsed.cty : parsed.out) = value;
         break;
       case kPart:
-        if (upperCase(value) == "CW") {
-          parsed.part = ContestPart::cw;
-        } else if (upperCase(value) == "SSB") {
-          parsed.part = ContestPart::ssb;
-        } else {
+        parsed.part = partNamed(value);
+        if (!parsed.part) {
           error = "--part takes CW or SSB, not '" + value + "'";
           return false;
         }

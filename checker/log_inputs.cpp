@@ -36,6 +36,12 @@ std::string defaultCtyPath() {
   return packaged ? kPackageCty : "cty.dat";
 }
 
+std::string noCountryFileText() {
+  return std::string("no cty.dat, neither ") + kPackageCty +
+         " nor one here: install the package hamradio-files, or give the "
+         "file (--cty CTY.DAT)";
+}
+
 bool readLog(const std::string& path, int year, ContestLog& log,
              std::string& error, const char*& code) {
   if (platform::entryKind(path) == platform::EntryKind::directory) {
@@ -47,8 +53,11 @@ bool readLog(const std::string& path, int year, ContestLog& log,
   if (!platform::viewWholeFile(path, file, error, kMaxLogFileBytes)) {
     return false;
   }
-  TextKind kind = textKindOf(file.bytes);
+  // The view shares the bytes with the log's: what they are is looked at
+  // only where they are no log.
+  const FileView bytes = file;
   if (!readLogBytes(std::move(file), log)) {
+    TextKind kind = textKindOf(bytes.bytes);
     for (const NotALog& n : kNotALog) {
       if (n.kind != kind) continue;
       code = n.code;

@@ -13,6 +13,10 @@
 /// installed, else cty.dat in the current directory.
 std::string defaultCtyPath();
 
+/// Where to get a country file when none was given and none is found at
+/// defaultCtyPath, as fdcty says it.
+std::string noCountryFileText();
+
 /// The log at path: a CT directory (for year, 0 when not given), or a
 /// Cabrillo or ADIF file (readLogBytes). False, with error naming the path,
 /// when it cannot be read or is no log, and code the refusal's code:

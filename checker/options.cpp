@@ -162,16 +162,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& options,
                            nullptr, kFirstValue + i});
   }
   longOptions.push_back({nullptr, 0, nullptr, 0});
-  // getopt_long reorders its own copy of the arguments, with the program's
-  // name in front as it expects.
-  std::vector<std::string> words = {"fdcheck"};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const int argc = static_cast<int>(words.size());
-  opterr = 0;
-  optind = 0;  // a fresh scan, also when parsed before
+  GetoptArguments getopt;
+  prepareGetopt("fdcheck", args, getopt);
+  std::vector<char*>& argv = getopt.argv;
+  const int argc = getopt.argc();
   int c;
   while ((c = getopt_long(argc, argv.data(), ":h", longOptions.data(),
                           nullptr)) != -1) {

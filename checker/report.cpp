@@ -151,22 +151,36 @@ void appendQsoList(std::string& json, const CheckResult& result,
   json += ']';
 }
 
-/// Appends a message {"code", "values"}: the values named, then more, a
-/// text of JSON members of its own ("" for none).
-void appendMessage(std::string& json, bool& first, std::string_view code,
-                   const std::vector<NoteValue>& values,
-                   std::string_view more = "") {
+/// Opens a message {"code", "values"} in a list (first: none before it),
+/// up to its first value; closeMessage ends it.
+void openMessage(std::string& json, bool& first, std::string_view code) {
   if (!first) json += ", ";
   first = false;
   json += "{\"code\": ";
   appendJsonString(json, code);
   json += ", \"values\": {";
+}
+
+/// The name of a value of an open message, up to where its value goes.
+void appendValueName(std::string& json, bool& firstValue,
+                     std::string_view name) {
+  if (!firstValue) json += ", ";
+  firstValue = false;
+  appendJsonString(json, name);
+  json += ": ";
+}
+
+void closeMessage(std::string& json) { json += "}}"; }
+
+/// Appends a message {"code", "values"}: the values named, then more, a
+/// text of JSON members of its own ("" for none).
+void appendMessage(std::string& json, bool& first, std::string_view code,
+                   const std::vector<NoteValue>& values,
+                   std::string_view more = "") {
+  openMessage(json, first, code);
   bool firstValue = true;
   for (const NoteValue& v : values) {
-    if (!firstValue) json += ", ";
-    firstValue = false;
-    appendJsonString(json, v.name);
-    json += ": ";
+    appendValueName(json, firstValue, v.name);
     if (v.number) {
       json += v.value;
     } else {
@@ -177,7 +191,7 @@ void appendMessage(std::string& json, bool& first, std::string_view code,
     if (!firstValue) json += ", ";
     json += more;
   }
-  json += "}}";
+  closeMessage(json);
 }
 
 /// The code of a header note: its reason, and for a reason that several
@@ -221,24 +235,22 @@ void appendMessages(std::string& json, const CheckResult& result,
     const CheckedQso& q = result.checked[i];
     for (bool warnings : {false, true}) {
       if (!listed(q, warnings)) continue;
-      // Written as appendMessage writes it, without the values' texts made
-      // first: a large log has thousands.
+      // Its values written where they stand, not made as texts first: a
+      // large log has thousands.
       const LogQso& qso = result.logged(i);
-      if (!first) json += ", ";
-      first = false;
-      json += "{\"code\": ";
-      appendJsonString(json, reasonOf(q, warnings));
-      json += ", \"values\": {\"qso\": ";
+      openMessage(json, first, reasonOf(q, warnings));
+      bool firstValue = true;
+      appendValueName(json, firstValue, "qso");
       appendNumber(json, static_cast<long long>(i + 1));
-      json += ", \"line\": ";
+      appendValueName(json, firstValue, "line");
       appendNumber(json, qso.line);
-      json += ", \"call\": ";
+      appendValueName(json, firstValue, "call");
       appendJsonString(json, result.log->text(qso, QsoText::call));
       if (q.flag == Flag::duplicate && !warnings) {
-        json += ", \"repeats\": ";
+        appendValueName(json, firstValue, "repeats");
         appendNumber(json, repeatedLine(result, i));
       }
-      json += "}}";
+      closeMessage(json);
     }
   }
   json += ']';

@@ -38,10 +38,6 @@ constexpr FlagName kFlagNames[] = {
     {Flag::duplicate, "duplicate"},
 };
 
-int64_t minutesOf(const QsoTime& t) {
-  return daysFromCivil(t.year, t.month, t.day) * 1440 + t.hour * 60 + t.minute;
-}
-
 /// minutesOf for the QSOs in log order: consecutive QSOs mostly share a
 /// date, whose day is then not counted again.
 class MinuteClock {

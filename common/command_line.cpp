@@ -53,6 +53,17 @@ std::string versionText(const char* program) {
                                 "post-processor.\n";
 }
 
+void prepareGetopt(const char* program, const std::vector<std::string>& args,
+                   GetoptArguments& out) {
+  out.words = {program};
+  out.words.insert(out.words.end(), args.begin(), args.end());
+  out.argv.clear();
+  for (std::string& word : out.words) out.argv.push_back(word.data());
+  out.argv.push_back(nullptr);
+  opterr = 0;
+  optind = 0;  // a fresh scan, also when parsed before
+}
+
 std::string optionProblem(int returned, char* const* argv) {
   std::string given = optind > 0 ? argv[optind - 1] : "";
   if (returned == ':') return "option '" + given + "' requires an argument";

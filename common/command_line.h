@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// The exit status of a failed input or output.
 constexpr int kFailureStatus = 1;
@@ -41,6 +42,20 @@ const char* packageVersion();
 
 /// The text of --version: "PROGRAM VERSION" and the line of the package.
 std::string versionText(const char* program);
+
+/// The arguments as getopt_long takes them: its own copy of them, which it
+/// may reorder, with the program's name in front as it expects, and the
+/// pointers to that copy, ended by a null pointer.
+struct GetoptArguments {
+  std::vector<std::string> words;
+  std::vector<char*> argv;
+  int argc() const { return static_cast<int>(words.size()); }
+};
+/// The arguments (without the program name) of program as getopt_long
+/// takes them. Also sets getopt_long for a fresh scan that prints nothing
+/// itself (optind 0, opterr 0).
+void prepareGetopt(const char* program, const std::vector<std::string>& args,
+                   GetoptArguments& out);
 
 /// The message for what getopt_long returned on a bad option ('?' or ':';
 /// opterr 0 and an option string that begins with ':'), from optind, optopt

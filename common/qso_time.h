@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "common/calendar.h"
+
 /// A moment to the minute, UTC.
 struct QsoTime {
   int16_t year = 0;
@@ -13,6 +15,11 @@ struct QsoTime {
   int8_t hour = 0;    ///< 0 to 23
   int8_t minute = 0;  ///< 0 to 59
 };
+
+/// The moment in minutes from 1970-01-01 00:00, for comparing moments.
+inline int64_t minutesOf(const QsoTime& t) {
+  return daysFromCivil(t.year, t.month, t.day) * 1440 + t.hour * 60 + t.minute;
+}
 
 /// Appends the moment as "YYYY-MM-DD HH:MM" to text. Inline and by its
 /// digits: a report writes one for each QSO it lists.

@@ -35,6 +35,26 @@ inline std::string contestFileName(const ContestData& contest,
   return "FD" + contest.mode + contest.year + std::string(extension);
 }
 
+/// True when name, in any case, is the name of a contest file with that
+/// extension (in upper case, ".ALL"): "FD", CW or PH, two digits of a
+/// year, and the extension.
+inline bool isContestFileName(std::string_view name,
+                              std::string_view extension) {
+  auto upper = [&name](size_t i) {
+    char c = name[i];
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  };
+  auto digit = [&name](size_t i) { return name[i] >= '0' && name[i] <= '9'; };
+  if (name.size() != 6 + extension.size()) return false;
+  for (size_t i = 0; i < extension.size(); ++i) {
+    if (upper(6 + i) != extension[i]) return false;
+  }
+  bool cw = upper(2) == 'C' && upper(3) == 'W';
+  bool ph = upper(2) == 'P' && upper(3) == 'H';
+  return upper(0) == 'F' && upper(1) == 'D' && (cw || ph) && digit(4) &&
+         digit(5);
+}
+
 /// One QSO of the band in work, its texts in the widths of the listing.
 struct QsoRow {
   BoundedText<4> time;        ///< HHMM

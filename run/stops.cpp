@@ -72,13 +72,9 @@ std::vector<OtherPart> otherParts(const RunContext& run,
   std::vector<OtherPart> parts;
   for (const char* extension : {".ALL", ".BIN"}) {
     for (const std::string& name : sorted) {
+      if (!isContestFileName(name, extension)) continue;
       std::string upper = asciiUpper(name);
-      bool contestFile =
-          upper.size() == 10 && upper.starts_with("FD") &&
-          (upper.substr(2, 2) == "CW" || upper.substr(2, 2) == "PH") &&
-          upper[4] >= '0' && upper[4] <= '9' && upper[5] >= '0' &&
-          upper[5] <= '9' && upper.ends_with(extension);
-      if (!contestFile || upper.substr(0, 6) == own) continue;
+      if (upper.substr(0, 6) == own) continue;
       std::string mode = upper.substr(2, 2);
       int year = nearestYear((upper[4] - '0') * 10 + (upper[5] - '0'),
                              run.contest.fullYear);

@@ -26,23 +26,23 @@ struct Q {
 
 /// A log of the CW part of 2026: its own call (portable when it ends in
 /// /P) and its QSOs.
-struct LogSpec {
+struct TestLog {
   const char* call;
   std::vector<Q> qsos;
 };
 
-std::string cabrilloOf(const LogSpec& spec) {
-  std::string call = spec.call;
+std::string cabrilloOf(const TestLog& log) {
+  std::string call = log.call;
   bool portable = call.ends_with("/P");
   std::string text = "START-OF-LOG: 3.0\nCONTEST: IARU-FD-R1-DARC-CW\n";
   text += "CALLSIGN: " + call + "\n";
   text += std::string("CATEGORY-STATION: ") +
           (portable ? "PORTABLE" : "FIXED") + "\n";
-  for (const Q& q : spec.qsos) {
+  for (const Q& q : log.qsos) {
     char line[160];
     std::snprintf(line, sizeof line,
                   "QSO: %5d CW 2026-06-%02d %04d %-10s 599 %-4s %-10s 599 %s\n",
-                  q.khz, q.time >= 1500 ? 6 : 7, q.time, spec.call, q.sent,
+                  q.khz, q.time >= 1500 ? 6 : 7, q.time, log.call, q.sent,
                   q.call, q.rcvd);
     text += line;
   }
@@ -52,13 +52,13 @@ std::string cabrilloOf(const LogSpec& spec) {
 /// The first QSO line of each log (the four header lines before it).
 constexpr int kFirstLine = 5;
 
-std::vector<CrossEntry> entriesOf(const std::vector<LogSpec>& specs) {
+std::vector<CrossEntry> entriesOf(const std::vector<TestLog>& logs) {
   std::vector<CrossEntry> entries;
-  for (const LogSpec& spec : specs) {
+  for (const TestLog& log : logs) {
     CrossEntry e;
-    e.file = std::string(spec.call) + ".log";
+    e.file = std::string(log.call) + ".log";
     e.log = std::make_unique<ContestLog>();
-    EXPECT_TRUE(readLogBytes(viewOfText(cabrilloOf(spec)), *e.log));
+    EXPECT_TRUE(readLogBytes(viewOfText(cabrilloOf(log)), *e.log));
     takeEntryTags({}, *e.log);
     Entry entry;
     EXPECT_TRUE(settleEntry(*e.log, EntryOverrides{}, entry));
@@ -89,7 +89,7 @@ struct Score {
 
 struct Case {
   const char* name;
-  std::vector<LogSpec> logs;
+  std::vector<TestLog> logs;
   CrossOptions options;
   std::vector<Expected> qsos;
   std::vector<Score> scores = {};
@@ -310,7 +310,7 @@ TEST(CrossCheck, ThePenaltyTakesPointsOfNilsAndBandsNeverGoBelowZero) {
   // DL), a unique (2, OE); on 80 m only a nil with DL3CC (2). fdcheck
   // counts 10 points and 3 multipliers; what stands is 6 points and the
   // two multipliers of 40 m.
-  const std::vector<LogSpec> logs = {
+  const std::vector<TestLog> logs = {
       {"DL1AA/P",
        {{7010, 1500, "DL2BB/P", "001", "001"},
         {7010, 1510, "DL3CC", "002", "001"},
