@@ -6,6 +6,7 @@
 #include <map>
 
 #include "checker/report.h"
+#include "checker/text.h"
 #include "common/bands.h"
 #include "common/qso_time.h"
 
@@ -16,13 +17,6 @@ constexpr Verdict kListed[] = {Verdict::confirmed,    Verdict::portableMismatch,
                                Verdict::badExchange,  Verdict::bustedCall,
                                Verdict::bandMismatch, Verdict::nil,
                                Verdict::unique};
-
-template <typename... Args>
-std::string formatted(const char* format, Args... args) {
-  char text[512];
-  std::snprintf(text, sizeof text, format, args...);
-  return text;
-}
 
 int countOf(const EntryCheck& check, Verdict v) {
   return check.counts[static_cast<size_t>(v)];

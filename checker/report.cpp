@@ -18,12 +18,6 @@ const char* stationName(bool portable) {
   return stationWord(portable ? StationKind::portable : StationKind::fixed);
 }
 
-std::string formatted(const char* format, auto... values) {
-  char buffer[256];
-  int n = std::snprintf(buffer, sizeof buffer, format, values...);
-  return std::string(buffer, n < 0 ? 0 : static_cast<size_t>(n));
-}
-
 /// Appends n in decimal.
 void appendNumber(std::string& out, long long n) {
   char digits[24];

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,16 @@
 #include "common/conversions.h"
 #include "common/qso_time.h"
 #include "common/trimmed.h"
+
+/// The text printf writes for format and values, however long.
+template <typename... Values>
+std::string formatted(const char* format, Values... values) {
+  int n = std::snprintf(nullptr, 0, format, values...);
+  if (n <= 0) return {};
+  std::string text(static_cast<size_t>(n), '\0');
+  std::snprintf(text.data(), text.size() + 1, format, values...);
+  return text;
+}
 
 /// The text in upper case (ASCII letters only).
 std::string upperCase(std::string_view text);
