@@ -11,6 +11,7 @@
 #include "common/calendar.h"
 #include "common/conversions.h"
 #include "common/hash_table.h"
+#include "common/one_of.h"
 #include "platform/threads.h"
 
 namespace {
@@ -103,6 +104,9 @@ struct Contest {
   std::vector<Record> records;  ///< by (call, entry, band, minute): the index
   /// Where the records of each call number begin, and one past the last.
   std::vector<size_t> callStart;
+  /// Where the parts of the records begin that the cores take at once, and
+  /// one past the last: each at the start of a call's records.
+  std::vector<size_t> partStart;
   /// Where each entry's records start, by entry and log order: the record
   /// of QSO q of entry e is records[place[byQso[e] + q]] (UINT32_MAX for a
   /// flagged QSO).
@@ -126,22 +130,30 @@ bool keyBefore(const Record& a, const Record& b) {
 /// The least records worth a thread of their own.
 constexpr size_t kLeastRecordsPerPart = 1 << 16;
 
-/// Runs work(begin, end) on the records from begin to end, for parts of the
-/// records that end where a call's records end, on the cores the process
-/// may use. The QSOs of two stations with each other that one of them
-/// drives (matchedByLower) stand in one call's records, so that parts
-/// which match them never share a record.
-void forCallParts(const Contest& c,
-                  const std::function<void(size_t, size_t)>& work) {
+/// The parts of the records that the cores take at once (Contest::
+/// partStart), each ending where a call's records end. The QSOs of two
+/// stations with each other that one of them drives (matchedByLower) stand
+/// in one call's records, so that parts which match them never share a
+/// record.
+std::vector<size_t> callPartStarts(const Contest& c) {
   size_t n = c.records.size();
   size_t parts = platform::partsFor(n, kLeastRecordsPerPart);
-  std::vector<size_t> bounds;
+  std::vector<size_t> starts;
   for (size_t p = 0; p <= parts; ++p) {
     size_t target = n * p / parts;
-    bounds.push_back(
+    starts.push_back(
         *std::lower_bound(c.callStart.begin(), c.callStart.end(), target));
   }
-  platform::runParts(parts, [&](size_t p) { work(bounds[p], bounds[p + 1]); });
+  return starts;
+}
+
+/// Runs work(part, begin, end) on the records from begin to end of each
+/// part of Contest::partStart, on the cores the process may use.
+void forCallParts(const Contest& c,
+                  const std::function<void(size_t, size_t, size_t)>& work) {
+  platform::runParts(c.partStart.size() - 1, [&](size_t p) {
+    work(p, c.partStart[p], c.partStart[p + 1]);
+  });
 }
 
 /// The entry of the station that record r logs, when r is the side of the
@@ -206,7 +218,8 @@ void buildIndex(Contest& c) {
   }
   callOf = {};
   next = {};
-  forCallParts(c, [&c](size_t begin, size_t end) {
+  c.partStart = callPartStarts(c);
+  forCallParts(c, [&c](size_t, size_t begin, size_t end) {
     size_t call = static_cast<size_t>(
         std::upper_bound(c.callStart.begin(), c.callStart.end(), begin) -
         c.callStart.begin() - 1);
@@ -310,11 +323,9 @@ void estimateOffsets(Contest& c) {
     uint32_t a, b;  ///< the entries
     int minutes;    ///< a's time less b's
   };
-  std::vector<std::vector<Gap>> gaps(
-      platform::partsFor(c.records.size(), kLeastRecordsPerPart));
-  std::atomic<size_t> nextPart{0};
-  forCallParts(c, [&](size_t begin, size_t end) {
-    std::vector<Gap>& found = gaps[nextPart++];
+  std::vector<std::vector<Gap>> gaps(c.partStart.size() - 1);
+  forCallParts(c, [&](size_t part, size_t begin, size_t end) {
+    std::vector<Gap>& found = gaps[part];
     for (size_t i = begin; i < end; ++i) {
       const Record& r = c.records[i];
       uint32_t other = matchedByLower(c, r);
@@ -356,7 +367,7 @@ void pair(Contest& c, uint32_t a, uint32_t b, Verdict verdict) {
 
 // The QSOs that the worked station's entry holds, strict pairs first.
 void matchInEntries(Contest& c) {
-  forCallParts(c, [&c](size_t begin, size_t end) {
+  forCallParts(c, [&c](size_t, size_t begin, size_t end) {
     for (bool strict : {true, false}) {
       for (size_t i = begin; i < end; ++i) {
         if (c.partner[i] != kNone) continue;
@@ -453,7 +464,7 @@ void matchBustedCalls(Contest& c) {
 
 // A QSO that the worked station's entry holds on another band.
 void matchOtherBands(Contest& c) {
-  forCallParts(c, [&c](size_t begin, size_t end) {
+  forCallParts(c, [&c](size_t, size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) {
       if (c.partner[i] != kNone) continue;
       const Record& r = c.records[i];
@@ -582,9 +593,7 @@ std::string crossCall(std::string_view call) {
     size_t slash = text.rfind('/');
     if (slash == std::string::npos) return text;
     std::string_view part = std::string_view(text).substr(slash + 1);
-    bool plain = std::find(std::begin(kPlainSuffixes), std::end(kPlainSuffixes),
-                           part) != std::end(kPlainSuffixes);
-    if (!plain) return text;
+    if (!isOneOf(part, kPlainSuffixes)) return text;
     text.resize(slash);
   }
 }
@@ -614,12 +623,10 @@ std::vector<EntryCheck> crossCheck(const std::vector<CrossEntry>& entries,
   matchOtherBands(c);
   judgeTheRest(c);
   std::vector<EntryCheck> checks(entries.size());
-  std::atomic<size_t> next{0};
-  platform::runParts(platform::partsFor(entries.size(), 64), [&](size_t) {
-    for (size_t e = next++; e < entries.size(); e = next++) {
-      checks[e] = scoreEntry(c, static_cast<uint32_t>(e));
-    }
-  });
+  platform::runEach(entries.size(), platform::partsFor(entries.size(), 64),
+                    [&](size_t e, size_t) {
+                      checks[e] = scoreEntry(c, static_cast<uint32_t>(e));
+                    });
   // What others copied wrong of each station: its call (busted, the likely
   // call its own) or its serial.
   for (uint32_t e = 0; e < entries.size(); ++e) {

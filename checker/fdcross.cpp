@@ -266,18 +266,15 @@ void readEntry(const std::string& path, int year, const CountryTable& countries,
 std::vector<ReadEntry> readEntries(const std::vector<std::string>& paths,
                                    int year, const CountryTable& countries) {
   std::vector<ReadEntry> read(paths.size());
-  std::atomic<size_t> next{0};
   std::atomic<size_t> done{0};
   bool progress = platform::standardErrorIsTerminal() && paths.size() >= 100;
   size_t parts = platform::partsFor(paths.size(), 1);
-  platform::runParts(parts, [&](size_t part) {
-    for (size_t i = next++; i < paths.size(); i = next++) {
-      readEntry(paths[i], year, countries, read[i]);
-      size_t finished = ++done;
-      if (progress && part == 0) {
-        std::fprintf(stderr, "\rfdcross: %zu of %zu entries read", finished,
-                     paths.size());
-      }
+  platform::runEach(paths.size(), parts, [&](size_t i, size_t part) {
+    readEntry(paths[i], year, countries, read[i]);
+    size_t finished = ++done;
+    if (progress && part == 0) {
+      std::fprintf(stderr, "\rfdcross: %zu of %zu entries read", finished,
+                   paths.size());
     }
   });
   if (progress) {

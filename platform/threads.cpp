@@ -183,4 +183,12 @@ void runParts(size_t parts, const std::function<void(size_t)>& work) {
   }
 }
 
+void runEach(size_t count, size_t parts,
+             const std::function<void(size_t item, size_t part)>& work) {
+  std::atomic<size_t> next{0};
+  runParts(parts, [&](size_t part) {
+    for (size_t item = next++; item < count; item = next++) work(item, part);
+  });
+}
+
 }  // namespace platform

@@ -27,6 +27,13 @@ std::size_t partsFor(std::size_t size, std::size_t leastPerPart);
 /// have ended (the first part's that threw, in part order).
 void runParts(std::size_t parts, const std::function<void(std::size_t)>& work);
 
+/// Runs work(item, part) for each item from 0 to count - 1 on parts parts
+/// at once (runParts), each part taking the next item not yet taken, so
+/// that items of uneven cost keep every part busy.
+void runEach(
+    std::size_t count, std::size_t parts,
+    const std::function<void(std::size_t item, std::size_t part)>& work);
+
 /// Starts thread with work, with the ending signals blocked from its first
 /// instruction on; false where the system gives no thread. A new thread
 /// tends to start on the core of the thread that starts it, where it waits

@@ -99,6 +99,23 @@ TEST(Threads, PartsForSmallAndLargeWork) {
   EXPECT_EQ(onOne, 1u);
 }
 
+TEST(Threads, EachItemRunsOnceOnOneOfTheParts) {
+  for (size_t parts : {1, 3, 8}) {
+    for (size_t count : {0, 1, 5, 1000}) {
+      std::vector<std::atomic<int>> runs(count);
+      std::atomic<bool> partInRange{true};
+      platform::runEach(count, parts, [&](size_t item, size_t part) {
+        ++runs[item];
+        if (part >= parts) partInRange = false;
+      });
+      for (size_t item = 0; item < count; ++item) {
+        ASSERT_EQ(runs[item].load(), 1) << parts << " parts, item " << item;
+      }
+      EXPECT_TRUE(partInRange.load());
+    }
+  }
+}
+
 TEST(Threads, AStartedThreadBlocksTheEndingSignals) {
   std::thread thread;
   sigset_t blocked;
