@@ -4,9 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
 #include <utility>
-#include <vector>
 
 #include "checker/entry_tags.h"
 #include "checker/text.h"

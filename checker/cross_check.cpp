@@ -1,7 +1,6 @@
 #include "checker/cross_check.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <functional>

@@ -65,28 +65,6 @@ bool placeTexts(LogQso& qso, const Refs& refs) {
 void ContestLog::placeAnywhere(LogQso& qso, const QsoTexts& texts) {
   const auto from = reinterpret_cast<std::uintptr_t>(file_.bytes.data());
   const std::uintptr_t fileSize = file_.bytes.size();
-  // Most QSOs have every text in the file, all of them within a TextPlace
-  // of the first (the fields of one line): their places are set at once.
-  std::array<std::uintptr_t, kQsoTexts> at;
-  std::uintptr_t base = UINTPTR_MAX, end = 0;
-  bool outside = false;
-  for (size_t i = 0; i < kQsoTexts; ++i) {
-    at[i] = reinterpret_cast<std::uintptr_t>(texts[i].data()) - from;
-    if (texts[i].empty()) continue;
-    outside |= at[i] > fileSize;
-    base = std::min(base, at[i]);
-    end = std::max(end, at[i] + texts[i].size());
-  }
-  if (!outside && end <= fileSize && end - base <= kMost) {
-    for (size_t i = 0; i < kQsoTexts; ++i) {
-      bool empty = texts[i].empty();
-      qso.textFrom[i] = static_cast<TextPlace>(empty ? 0 : at[i] - base);
-      qso.textSize[i] = static_cast<TextPlace>(texts[i].size());
-    }
-    qso.wide = false;
-    qso.textsAt = base == UINTPTR_MAX ? 0 : static_cast<uint32_t>(base);
-    return;
-  }
   // The texts of the file where they stand; the others copied next to
   // each other, after the store's end.
   TextRefs refs{};
@@ -95,8 +73,9 @@ void ContestLog::placeAnywhere(LogQso& qso, const QsoTexts& texts) {
     std::string_view t = texts[i];
     if (t.empty()) continue;
     auto size = static_cast<uint32_t>(t.size());
-    if (at[i] <= fileSize && t.size() <= fileSize - at[i]) {
-      refs[i] = {static_cast<uint32_t>(at[i]), size};
+    std::uintptr_t at = reinterpret_cast<std::uintptr_t>(t.data()) - from;
+    if (at <= fileSize && t.size() <= fileSize - at) {
+      refs[i] = {static_cast<uint32_t>(at), size};
     } else {
       refs[i] = {static_cast<uint32_t>(fileSize + made_.size() + copies.size()),
                  size};
