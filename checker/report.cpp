@@ -156,12 +156,14 @@ void openMessage(std::string& json, bool& first, std::string_view code) {
 }
 
 /// The name of a value of an open message, up to where its value goes.
+/// Names are the checker's own words, which need no escapes.
 void appendValueName(std::string& json, bool& firstValue,
                      std::string_view name) {
   if (!firstValue) json += ", ";
   firstValue = false;
-  appendJsonString(json, name);
-  json += ": ";
+  json += '"';
+  json += name;
+  json += "\": ";
 }
 
 void closeMessage(std::string& json) { json += "}}"; }
